@@ -1,0 +1,24 @@
+# pkg_program(<name> <sources>...): one deliverable, built into bin/.
+function(pkg_program name)
+  add_executable(${name} ${ARGN})
+endfunction()
+
+# pkg_test(<name> SOURCES <files>... [PROGRAMS <targets>...] [LIBS <libs>...] [TIMEOUT <s>])
+# A GoogleTest executable registered with CTest, one CTest test per gtest case.
+# PROGRAMS are the deliverables it runs; they are built before it.
+function(pkg_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;PROGRAMS;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 900)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE pkg_harness GTest::gtest_main ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PKG_TEST_DIR})
+  if(T_PROGRAMS)
+    add_dependencies(${name} ${T_PROGRAMS})
+  endif()
+  get_filename_component(problem ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${problem} TIMEOUT ${T_TIMEOUT})
+endfunction()

@@ -1,0 +1,81 @@
+// Black-box test helpers: run a built program of the package as a user would
+// (stdin text and arguments in; stdout bytes, stderr text, exit status out),
+// tables of named cases, and a seeded random source for generated inputs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pkg {
+
+// Path of a deliverable in the build's bin/ folder.
+std::string bin(const std::string& program);
+
+struct Options {
+  std::vector<std::string> args;  // argv[1..]
+  double timeout = 60;            // seconds of wall time before the child is killed
+  std::string stdout_path = {};   // when set, stdout goes to this file instead of a pipe
+};
+
+struct Result {
+  std::string out, err;
+  int status = -1;         // exit status when the program exited normally, else -1
+  int signal = 0;          // the signal that ended it, else 0
+  bool timed_out = false;  // killed by the harness after Options::timeout
+  double seconds = 0;      // wall time
+  long max_rss_kb = 0;     // peak resident memory of the child
+};
+
+// Runs `path` (a full path, see bin()) with `input` on stdin. Never hangs:
+// a child still running after the time-out is killed and reported.
+Result run(const std::string& path, const std::string& input, const Options& options = {});
+
+// Status value in a Case for "ended abnormally by SIGABRT" (a failed assertion).
+inline constexpr int aborted = -6;
+
+struct Case {
+  std::string name = {};   // letters, digits and _ only (it names the gtest case)
+  std::string input = {};  // stdin
+  std::string out = {};    // expected stdout, byte for byte
+  int status = 0;          // expected exit status, or pkg::aborted
+  std::string err = {};    // fragment expected on stderr; empty: stderr must be empty
+  std::vector<std::string> args = {};
+};
+
+// Checks one case against `program` (a deliverable name) with gtest expectations.
+// A case expecting a failed assertion also requires empty stdout.
+void expect_case(const std::string& program, const Case& c);
+
+// Names parameterised tests after Case::name.
+struct CaseName {
+  template <class P>
+  std::string operator()(const testing::TestParamInfo<P>& info) const {
+    return info.param.name;
+  }
+};
+
+// Deterministic random source for generated test inputs (xorshift64*), the
+// same numbers on every compiler and machine for a given seed.
+class Rand {
+ public:
+  explicit Rand(std::uint64_t seed) : x_(seed ? seed : 0x9e3779b97f4a7c15ULL) {}
+  std::uint64_t next() {
+    x_ ^= x_ >> 12;
+    x_ ^= x_ << 25;
+    x_ ^= x_ >> 27;
+    return x_ * 0x2545f4914f6cdd1dULL;
+  }
+  // Uniform-ish integer in [lo, hi], lo <= hi.
+  long long range(long long lo, long long hi) {
+    return lo + static_cast<long long>(next() % static_cast<std::uint64_t>(hi - lo + 1));
+  }
+  bool chance(int percent) { return range(0, 99) < percent; }
+
+ private:
+  std::uint64_t x_;
+};
+
+}  // namespace pkg
