@@ -15,9 +15,9 @@ namespace pkg {
 std::string bin(const std::string& program);
 
 struct Options {
-  std::vector<std::string> args;  // argv[1..]
-  double timeout = 60;            // seconds of wall time before the child is killed
-  std::string stdout_path = {};   // when set, stdout goes to this file instead of a pipe
+  std::vector<std::string> args = {};  // argv[1..]
+  double timeout = 60;                 // seconds of wall time before the child is killed
+  std::string stdout_path = {};        // when set, stdout goes to this file instead of a pipe
 };
 
 struct Result {
