@@ -1,6 +1,6 @@
-// Black-box test helpers: run a built program of the package as a user would
-// (stdin text and arguments in; stdout bytes, stderr text, exit status out),
-// tables of named cases, and a seeded random source for generated inputs.
+// Black-box test helpers: tables of named cases checked against a built
+// program (see process.hpp for running one), and a seeded random source for
+// generated inputs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,29 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "process.hpp"
+
 namespace pkg {
-
-// Path of a deliverable in the build's bin/ folder.
-std::string bin(const std::string& program);
-
-struct Options {
-  std::vector<std::string> args = {};  // argv[1..]
-  double timeout = 60;                 // seconds of wall time before the child is killed
-  std::string stdout_path = {};        // when set, stdout goes to this file instead of a pipe
-};
-
-struct Result {
-  std::string out, err;
-  int status = -1;         // exit status when the program exited normally, else -1
-  int signal = 0;          // the signal that ended it, else 0
-  bool timed_out = false;  // killed by the harness after Options::timeout
-  double seconds = 0;      // wall time
-  long max_rss_kb = 0;     // peak resident memory of the child
-};
-
-// Runs `path` (a full path, see bin()) with `input` on stdin. Never hangs:
-// a child still running after the time-out is killed and reported.
-Result run(const std::string& path, const std::string& input, const Options& options = {});
 
 // Status value in a Case for "ended abnormally by SIGABRT" (a failed assertion).
 inline constexpr int aborted = -6;
