@@ -1,6 +1,7 @@
 # pkg_program(<name> <sources>...): one deliverable, built into bin/.
 function(pkg_program name)
   add_executable(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY PKG_PROGRAMS ${name})
 endfunction()
 
 # pkg_test(<name> SOURCES <files>... [PROGRAMS <targets>...] [LIBS <libs>...] [TIMEOUT <s>])
