@@ -1,0 +1,191 @@
+// Black-box tests of the three first-problem programs: the stated examples,
+// the timing line, and a seeded comparison with an exact brute force that
+// tries every combination of row orders.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness.hpp"
+
+namespace {
+
+const std::vector<std::string> programs = {"first_main", "first_slower", "first_tl_nextperm"};
+
+// True when `err` is exactly one timing line, the pattern
+// "time = [0-9]+ ms\n".
+bool timing_line(const std::string& err) {
+  const std::string head = "time = ", tail = " ms\n";
+  if (err.size() <= head.size() + tail.size() || !err.starts_with(head) || !err.ends_with(tail))
+    return false;
+  std::string digits = err.substr(head.size(), err.size() - head.size() - tail.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return '0' <= c && c <= '9'; });
+}
+
+TEST(TimingLine, Pattern) {
+  for (const char* good : {"time = 0 ms\n", "time = 1234 ms\n"}) EXPECT_TRUE(timing_line(good)) << good;
+  for (const char* bad : {"", "time =  ms\n", "time = 12 ms", "time = 12 ms\n\n", "time = -1 ms\n",
+                          "time = 1 2 ms\n", "x\ntime = 12 ms\n", "time = 12ms\n", "Time = 1 ms\n"})
+    EXPECT_FALSE(timing_line(bad)) << bad;
+}
+
+// Runs `program` and requires status 0, `out` on stdout and exactly the
+// timing line on stderr.
+void expect_answer(const std::string& program, const std::string& input, const std::string& out) {
+  SCOPED_TRACE(program);
+  pkg::Result r = pkg::run(pkg::bin(program), input);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, out) << "input:\n" << input;
+  EXPECT_TRUE(timing_line(r.err)) << "stderr: " << r.err;
+}
+
+const std::vector<pkg::Case> cases = {
+    {"no_rows", "0 3 5\n", ""},
+    {"no_rows_no_columns", "0 0 0\n", ""},
+    {"rows_without_columns", "2 0 4\n", "0\n0\n"},
+    {"k_zero", "2 2 0\n1 2\n3 0\n", "0\n0\n"},
+    {"one_row_two_cells", "1 2 2\n1 2\n", "1\n"},
+    {"half_for_the_second_row", "2 2 2\n1 1\n2 0\n", "2\n499122177\n"},
+    {"tie_at_time_one", "2 1 5\n1\n1\n", "1\n1\n"},
+    {"zero_row_never_blocks", "2 2 3\n0 0\n1 1\n", "0\n2\n"},
+    // The cell 3 > k never scores but delays the cell 1 when taken first.
+    {"cell_above_k_delays", "1 2 2\n3 1\n", "499122177\n"},
+    {"all_cells_above_k", "2 2 1\n2 3\n5 0\n", "0\n0\n"},
+    // Row 0 finishes column 1 at 3 or 2, row 1 always at 2: row 0 gets 3/2.
+    {"later_row_wins_sometimes", "2 2 5\n1 2\n0 2\n", "499122178\n1\n"},
+    {"line_structure_free", "2\n2 2 1\n1\n\n2 0", "2\n499122177\n"},
+};
+
+class FirstExamples : public testing::TestWithParam<pkg::Case> {};
+TEST_P(FirstExamples, AllPrograms) {
+  for (const auto& program : programs) expect_answer(program, GetParam().input, GetParam().out);
+}
+INSTANTIATE_TEST_SUITE_P(First, FirstExamples, testing::ValuesIn(cases), pkg::CaseName());
+
+// A row of 30 cells where, for column 7 at time 1444, the probability of not
+// having finished it before is a non-zero fraction whose residue is 0; the
+// crediting phase's division then stops on the inverse's assertion, before
+// any answer is printed. (first_tl_nextperm cannot walk 30! orders.)
+TEST(FirstPrograms, ZeroResidueStopsOnTheInverse) {
+  const std::string input =
+      "1 30 1444\n"
+      "90 97 91 91 90 43 47 8 85 20 91 3 22 85 60 100 46 66 60 54 86 80 97 38 32 90 8 39 17 81\n";
+  for (const char* program : {"first_main", "first_slower"})
+    pkg::expect_case(program, {"zero_residue", input, "", pkg::aborted, "m == 1"});
+  // One step earlier the same row is answered.
+  const std::string earlier = "1 30 1443\n" + input.substr(input.find('\n') + 1);
+  pkg::Result r = pkg::run(pkg::bin("first_main"), earlier);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(timing_line(r.err)) << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+  expect_answer("first_slower", earlier, r.out);
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The bundled example files: every program prints NAME.ans on NAME.in.
+TEST(FirstExamples, BundledFiles) {
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(FIRST_EXAMPLES)) {
+    if (entry.path().extension() != ".in") continue;
+    auto ans = entry.path();
+    ans.replace_extension(".ans");
+    ASSERT_TRUE(std::filesystem::exists(ans)) << ans;
+    ++seen;
+    for (const auto& program : programs) expect_answer(program, read_file(entry.path()), read_file(ans));
+  }
+  EXPECT_GE(seen, 1);
+}
+
+constexpr int64_t p = 998244353;
+
+int64_t power(int64_t b, int64_t e) {
+  int64_t r = 1;
+  for (b %= p; e; e >>= 1, b = b * b % p)
+    if (e & 1) r = r * b % p;
+  return r;
+}
+
+// The answers from the definition: every combination of one order per row,
+// each equally likely; a row scores a column when its cell there finishes at
+// a time <= k and no other row's non-zero cell there finishes earlier. The
+// expected count total / combinations is an exact fraction, printed as a
+// residue.
+std::string brute(int n, int m, int k, const std::vector<std::vector<int>>& a) {
+  std::vector<std::vector<std::vector<int>>> orders(n);  // per row: every order of its non-zero columns
+  int64_t combinations = 1;
+  for (int r = 0; r < n; ++r) {
+    std::vector<int> ids;
+    for (int c = 0; c < m; ++c)
+      if (a[r][c] != 0) ids.push_back(c);
+    do orders[r].push_back(ids);
+    while (std::next_permutation(ids.begin(), ids.end()));
+    combinations *= static_cast<int64_t>(orders[r].size());
+  }
+  std::vector<int64_t> total(n, 0);
+  std::vector<size_t> pick(n, 0);  // mixed-radix counter over the combinations
+  std::vector<std::vector<int64_t>> finish(n, std::vector<int64_t>(m));
+  for (int64_t done = 0; done < combinations; ++done) {
+    for (int r = 0; r < n; ++r) {
+      int64_t time = 0;
+      for (int c : orders[r][pick[r]]) finish[r][c] = time += a[r][c];
+    }
+    for (int c = 0; c < m; ++c)
+      for (int r = 0; r < n; ++r) {
+        if (a[r][c] == 0 || finish[r][c] > k) continue;
+        bool first = true;
+        for (int o = 0; o < n; ++o)
+          if (o != r && a[o][c] != 0 && finish[o][c] < finish[r][c]) first = false;
+        total[r] += first;
+      }
+    for (int r = 0; r < n && ++pick[r] == orders[r].size(); ++r) pick[r] = 0;
+  }
+  std::string out;
+  for (int r = 0; r < n; ++r) {
+    int64_t g = std::gcd(total[r], combinations), num = total[r] / g, den = combinations / g;
+    out += std::to_string(num % p * power(den, p - 2) % p) + "\n";
+  }
+  return out;
+}
+
+TEST(FirstPrograms, RandomAgainstBruteForce) {
+  pkg::Rand rnd(5);
+  for (int round = 0; round < 150; ++round) {
+    int n = static_cast<int>(rnd.range(0, 3)), m = static_cast<int>(rnd.range(0, 4)),
+        k = static_cast<int>(rnd.range(0, 8));
+    int zero = static_cast<int>(rnd.range(10, 60)), above = static_cast<int>(rnd.range(0, 30));
+    std::vector<std::vector<int>> a(n, std::vector<int>(m));
+    std::ostringstream in;
+    in << n << " " << m << " " << k << "\n";
+    for (auto& row : a) {
+      for (int& x : row) {
+        if (rnd.chance(zero))
+          x = 0;
+        else if (rnd.chance(above))
+          x = static_cast<int>(rnd.range(k + 1, k + 4));
+        else
+          x = static_cast<int>(rnd.range(1, std::max(k, 1)));
+        in << x << " ";
+      }
+      in << "\n";
+    }
+    std::string expected = brute(n, m, k, a);
+    for (const auto& program : programs) {
+      expect_answer(program, in.str(), expected);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace
