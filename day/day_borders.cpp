@@ -7,24 +7,76 @@
 // so both structures must be back to their starting contents (self-check).
 // Needs the moments in non-decreasing order.
 // Time O(n log n) per test case, independent of k; memory O(n).
+// Input outside the limits (a broken file) ends the program with status 1 and
+// one line on stderr naming the test case and the item; the answers of the
+// test cases before it stay on stdout.
+#include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 using namespace std;
+
+[[noreturn]] void reject(const string& what) {
+  cout.flush();
+  cerr << "day_borders: " << what << '\n';
+  exit(1);
+}
+
+bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Reads the next token as a signed 32-bit decimal integer (optional sign, then
+// digits); anything else is rejected with where() naming the item.
+template <class Where>
+int read_int(Where where) {
+  streambuf& in = *cin.rdbuf();
+  int c = in.sbumpc();
+  while (blank(c)) c = in.sbumpc();
+  if (c == EOF) reject(where() + ": the input ends early");
+  string text;  // the token as written, for the message
+  bool neg = c == '-', digits = false, number = true;
+  long long v = 0;  // saturates above 2^32, enough to see that it does not fit
+  if (c == '-' || c == '+') text += char(c), c = in.sbumpc();
+  for (; c != EOF && !blank(c); c = in.sbumpc()) {
+    if (text.size() < 20) text += c >= ' ' && c <= '~' ? char(c) : '?';
+    if (c < '0' || c > '9') number = false;
+    else digits = true, v = min(v * 10 + (c - '0'), 1LL << 32);
+  }
+  if (neg) v = -v;
+  if (!number || !digits) reject(where() + ": \"" + text + "\" is not a decimal integer");
+  if (v < -(1LL << 31) || v >= 1LL << 31) reject(where() + ": " + text + " does not fit in 32 bits");
+  return int(v);
+}
 
 int main() {
   ios::sync_with_stdio(false);
   cin.tie(nullptr);
-  int t = 0;
-  cin >> t;
-  while (t--) {
-    int n, k;
-    cin >> n >> k;
-    vector<int> a(n);
-    for (int& v : a) cin >> v;
+  int t = read_int([] { return string("test count T"); });
+  if (t < 0) reject("test count T = " + to_string(t) + " is negative");
+  for (int test = 1; t--; ++test) {
+    string at = "test case " + to_string(test);
+    int n = read_int([&] { return at + ", n"; });
+    if (n < 1 || n > (1 << 30) - 1) reject(at + ": n = " + to_string(n) + " is not in 1..1073741823");
+    int k = read_int([&] { return at + ", k"; });
+    if (k < 1) reject(at + ": k = " + to_string(k) + " is not positive");
+    // Growing the array as the moments arrive keeps a file that promises more
+    // moments than it holds from claiming the memory.
+    vector<int> a;
+    a.reserve(min(n, 1 << 16));
+    for (int i = 1; i <= n; ++i) {
+      auto item = [&] { return at + ", moment " + to_string(i); };
+      int v = read_int(item);
+      if (v < 0) reject(item() + " = " + to_string(v) + " is negative");
+      if (i > 1 && v < a.back())
+        reject(item() + " = " + to_string(v) + " is smaller than the moment before it, " + to_string(a.back()));
+      if (v + 1LL + k > (1LL << 31) - 1)
+        reject(item() + " = " + to_string(v) + " is too large: moment + k + 1 exceeds 2147483647");
+      a.push_back(v);
+    }
 
     // Shift -> ascending indices whose moment moves one day forward at that shift.
     map<int, vector<int>> by_shift;
@@ -87,4 +139,7 @@ int main() {
     assert(init_streaks == streaks);
     cout << best << ' ' << best_shift << '\n';
   }
+  int c = cin.rdbuf()->sbumpc();
+  while (blank(c)) c = cin.rdbuf()->sbumpc();
+  if (c != EOF) reject("data after the last test case");
 }

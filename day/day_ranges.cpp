@@ -7,20 +7,68 @@
 // shift. The occupied days are kept as maximal runs with a multiset of their
 // lengths, so each moved moment costs O(log n).
 // Time O(n log n) per test case, independent of k; memory O(n).
+// Input outside the limits (a broken file) ends the program with status 1 and
+// one line on stderr naming the test case and the item; the answers of the
+// test cases before it stay on stdout.
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <iterator>
+#include <cstdlib>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 using namespace std;
 
-void solve() {
-  int n, k;
-  scanf("%d%d", &n, &k);
-  vector<int> a(n);
-  for (int& v : a) scanf("%d", &v);
+[[noreturn]] void reject(const string& what) {
+  fflush(stdout);
+  fprintf(stderr, "day_ranges: %s\n", what.c_str());
+  exit(1);
+}
+
+bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Reads the next token as a signed 32-bit decimal integer (optional sign, then
+// digits); anything else is rejected with where() naming the item.
+template <class Where>
+int read_int(Where where) {
+  int c = getchar_unlocked();
+  while (blank(c)) c = getchar_unlocked();
+  if (c == EOF) reject(where() + ": the input ends early");
+  string text;  // the token as written, for the message
+  bool neg = c == '-', digits = false, number = true;
+  long long v = 0;  // saturates above 2^32, enough to see that it does not fit
+  if (c == '-' || c == '+') text += char(c), c = getchar_unlocked();
+  for (; c != EOF && !blank(c); c = getchar_unlocked()) {
+    if (text.size() < 20) text += c >= ' ' && c <= '~' ? char(c) : '?';
+    if (c < '0' || c > '9') number = false;
+    else digits = true, v = min(v * 10 + (c - '0'), 1LL << 32);
+  }
+  if (neg) v = -v;
+  if (!number || !digits) reject(where() + ": \"" + text + "\" is not a decimal integer");
+  if (v < -(1LL << 31) || v >= 1LL << 31) reject(where() + ": " + text + " does not fit in 32 bits");
+  return int(v);
+}
+
+void solve(int test) {
+  string at = "test case " + to_string(test);
+  int n = read_int([&] { return at + ", n"; });
+  if (n < 1 || n > (1 << 30) - 1) reject(at + ": n = " + to_string(n) + " is not in 1..1073741823");
+  int k = read_int([&] { return at + ", k"; });
+  if (k < 1) reject(at + ": k = " + to_string(k) + " is not positive");
+  // The moments come in any order. Growing the array as they arrive keeps a
+  // file that promises more moments than it holds from claiming the memory.
+  vector<int> a;
+  a.reserve(min(n, 1 << 16));
+  for (int i = 1; i <= n; ++i) {
+    auto item = [&] { return at + ", moment " + to_string(i); };
+    int v = read_int(item);
+    if (v < 0) reject(item() + " = " + to_string(v) + " is negative");
+    if (v + 1LL + k > (1LL << 31) - 1)
+      reject(item() + " = " + to_string(v) + " is too large: moment + k + 1 exceeds 2147483647");
+    a.push_back(v);
+  }
   sort(a.begin(), a.end(), [&](int x, int y) { return x % k > y % k; });
 
   map<int, int> day_count;  // occupied day -> moments on it; no zero counts
@@ -83,7 +131,10 @@ void solve() {
 }
 
 int main() {
-  int t = 0;
-  scanf("%d", &t);
-  while (t--) solve();
+  int t = read_int([] { return string("test count T"); });
+  if (t < 0) reject("test count T = " + to_string(t) + " is negative");
+  for (int test = 1; t--; ++test) solve(test);
+  int c = getchar_unlocked();
+  while (blank(c)) c = getchar_unlocked();
+  if (c != EOF) reject("data after the last test case");
 }

@@ -3,10 +3,12 @@
 // force over every shift and every day.
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "fuzz.hpp"
 #include "harness.hpp"
 
 namespace {
@@ -38,6 +40,9 @@ const std::vector<pkg::Case> cases = {
     {"tabs_and_carriage_returns", "1\r\n4\t3\r\n1 2\t4 5\r\n", "3 1\n"},
     {"largest_moments", "1\n2 2\n2147483642 2147483643\n", "2 1\n"},
     {"moment_at_the_limit", "1\n2 2\n2147483643 2147483644\n", "2 0\n"},
+    {"signs_and_leading_zeros", "1\n+2 003\n-0 +04\n", "2 0\n"},
+    {"no_final_newline", "1\n1 3\n5", "1 0\n"},
+    {"trailing_whitespace", "1\n1 3\n5\n\n  \t\n", "1 0\n"},
 };
 
 std::string param_name(const testing::TestParamInfo<std::tuple<std::string, pkg::Case>>& info) {
@@ -68,16 +73,114 @@ const std::vector<pkg::Case> no_shift_cases = {
     {"k_zero", "1\n2 0\n1 2\n", "-1 -1\n"},
     {"k_negative", "1\n1 -5\n3\n", "-1 -1\n"},
     {"k_zero_between_cases", "3\n1 2\n3\n2 0\n4 4\n2 4\n1 3\n", "1 0\n-1 -1\n2 1\n"},
+    {"k_smallest", "1\n2 -2147483648\n0 2147483647\n", "-1 -1\n"},
+    {"k_zero_then_broken_case", "2\n1 0\n3\n1 2\n-3\n", "-1 -1\n", 1,
+     "day_tl: test case 2, moment 1 = -3 is negative\n"},
+    {"k_zero_needs_a_moment", "1\n0 0\n", "", 1, "day_tl: test case 1: n = 0 is not in 1..1073741823\n"},
+    {"k_zero_needs_all_moments", "1\n3 0\n1 2\n", "", 1, "day_tl: test case 1, moment 3: the input ends early\n"},
+    {"k_zero_keeps_order", "1\n2 -1\n4 3\n", "", 1,
+     "day_tl: test case 1, moment 2 = 3 is smaller than the moment before it, 4\n"},
 };
 
 class DayTlNoShift : public testing::TestWithParam<pkg::Case> {};
 TEST_P(DayTlNoShift, Table) { pkg::expect_case("day_tl", GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Day, DayTlNoShift, testing::ValuesIn(no_shift_cases), pkg::CaseName());
 
+// Input outside the limits: status 1, the answers of the complete test cases
+// before the fault on stdout, and one stderr line "<program>: <message>".
+struct Bad {
+  std::string name, input, out, message;
+};
+
+void expect_rejected(const std::string& program, const Bad& c) {
+  SCOPED_TRACE(program + " / " + c.name);
+  pkg::Result r = pkg::run(pkg::bin(program), c.input, {.timeout = 20});
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, program + ": " + c.message + "\n");
+}
+
+std::string bad_name(const testing::TestParamInfo<std::tuple<std::string, Bad>>& info) {
+  return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+}
+
+// Rejected by all four programs.
+const std::vector<Bad> bad_cases = {
+    {"empty_input", "", "", "test count T: the input ends early"},
+    {"blank_input", " \n\t\n", "", "test count T: the input ends early"},
+    {"count_not_a_number", "x\n", "", "test count T: \"x\" is not a decimal integer"},
+    {"count_negative", "-1\n1 3\n5\n", "", "test count T = -1 is negative"},
+    {"count_too_large", "2147483648\n", "", "test count T: 2147483648 does not fit in 32 bits"},
+    {"count_huge", "99999999999999999999\n", "", "test count T: 99999999999999999999 does not fit in 32 bits"},
+    {"more_cases_promised", "2\n1 3\n5\n", "1 0\n", "test case 2, n: the input ends early"},
+    {"k_missing", "1\n3", "", "test case 1, k: the input ends early"},
+    {"moments_missing", "1\n3 3\n1 2\n", "", "test case 1, moment 3: the input ends early"},
+    {"n_zero", "1\n0 3\n", "", "test case 1: n = 0 is not in 1..1073741823"},
+    {"n_negative", "1\n-2 3\n1 2\n", "", "test case 1: n = -2 is not in 1..1073741823"},
+    {"n_above_the_array", "1\n1073741824 3\n1\n", "", "test case 1: n = 1073741824 is not in 1..1073741823"},
+    {"n_largest_but_moments_missing", "1\n1073741823 3\n1 2\n", "", "test case 1, moment 3: the input ends early"},
+    {"moment_negative", "1\n3 3\n-1 2 4\n", "", "test case 1, moment 1 = -1 is negative"},
+    {"moment_overflows_with_k", "1\n1 3\n2147483644\n", "",
+     "test case 1, moment 1 = 2147483644 is too large: moment + k + 1 exceeds 2147483647"},
+    {"moment_overflows_with_large_k", "1\n2 1000000007\n0 1147483640\n", "",
+     "test case 1, moment 2 = 1147483640 is too large: moment + k + 1 exceeds 2147483647"},
+    {"moment_exponent", "1\n2 3\n1 1e5\n", "", "test case 1, moment 2: \"1e5\" is not a decimal integer"},
+    {"moment_hex", "1\n1 3\n0x10\n", "", "test case 1, moment 1: \"0x10\" is not a decimal integer"},
+    {"moment_fraction", "1\n1 3\n1.5\n", "", "test case 1, moment 1: \"1.5\" is not a decimal integer"},
+    {"moment_double_sign", "1\n1 3\n--1\n", "", "test case 1, moment 1: \"--1\" is not a decimal integer"},
+    {"moment_sign_only", "1\n1 3\n+\n", "", "test case 1, moment 1: \"+\" is not a decimal integer"},
+    {"moment_not_ascii", "1\n1 3\n\xd9\xa3\n", "", "test case 1, moment 1: \"??\" is not a decimal integer"},
+    {"moment_long_garbage", "1\n1 3\n12345678901234567890123456789x\n", "",
+     "test case 1, moment 1: \"12345678901234567890\" is not a decimal integer"},
+    {"moment_too_large", "1\n1 3\n4294967296\n", "", "test case 1, moment 1: 4294967296 does not fit in 32 bits"},
+    {"moment_too_small", "1\n1 3\n-2147483649\n", "", "test case 1, moment 1: -2147483649 does not fit in 32 bits"},
+    {"second_case_broken", "2\n1 3\n5\n2 3\n4 x\n", "1 0\n", "test case 2, moment 2: \"x\" is not a decimal integer"},
+    {"data_after_last_case", "1\n1 3\n5\n7\n", "1 0\n", "data after the last test case"},
+    {"data_after_no_cases", "0\n1 3\n5\n", "", "data after the last test case"},
+};
+
+class DayBad : public testing::TestWithParam<std::tuple<std::string, Bad>> {};
+TEST_P(DayBad, Rejected) { expect_rejected(std::get<0>(GetParam()), std::get<1>(GetParam())); }
+INSTANTIATE_TEST_SUITE_P(Day, DayBad, testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(bad_cases)),
+                         bad_name);
+
+// day_tl answers these with -1 -1 (see DayTlNoShift).
+const std::vector<Bad> bad_k_cases = {
+    {"k_zero", "1\n2 0\n1 2\n", "", "test case 1: k = 0 is not positive"},
+    {"k_negative", "1\n1 -5\n3\n", "", "test case 1: k = -5 is not positive"},
+    {"k_zero_in_second_case", "2\n1 3\n5\n1 0\n5\n", "1 0\n", "test case 2: k = 0 is not positive"},
+};
+
+INSTANTIATE_TEST_SUITE_P(DayK, DayBad, testing::Combine(testing::ValuesIn(k_free_programs), testing::ValuesIn(bad_k_cases)),
+                         bad_name);
+
+// Moments out of order: the programs that rely on the order reject them...
+const std::vector<std::string> ordered_programs = {"day_borders", "day_tl2", "day_tl"};
+const std::vector<Bad> bad_order_cases = {
+    {"moments_decrease", "1\n3 3\n1 5 4\n", "", "test case 1, moment 3 = 4 is smaller than the moment before it, 5"},
+    {"moments_decrease_in_second_case", "2\n1 3\n5\n2 3\n5 1\n", "1 0\n",
+     "test case 2, moment 2 = 1 is smaller than the moment before it, 5"},
+};
+
+INSTANTIATE_TEST_SUITE_P(DayOrder, DayBad,
+                         testing::Combine(testing::ValuesIn(ordered_programs), testing::ValuesIn(bad_order_cases)), bad_name);
+
+// ... and day_ranges answers them.
+const std::vector<pkg::Case> unsorted_cases = {
+    {"moments_decrease", "1\n3 3\n1 5 4\n", "3 1\n"},
+    {"moments_decrease_in_second_case", "2\n1 3\n5\n2 3\n5 1\n", "1 0\n2 0\n"},
+};
+
+class DayRangesUnsorted : public testing::TestWithParam<pkg::Case> {};
+TEST_P(DayRangesUnsorted, Table) { pkg::expect_case("day_ranges", GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Day, DayRangesUnsorted, testing::ValuesIn(unsorted_cases), pkg::CaseName());
+
 // The answer straight from the definition: every shift, every day.
-std::string brute(const std::vector<int>& a, int k) {
+std::string brute_over(const std::vector<int>& a, int k, const std::vector<int>& shifts) {
   int best = -1, best_shift = -1;
-  for (int s = 0; s < k; ++s) {
+  for (int s : shifts) {
     std::set<long long> days;
     for (int v : a) days.insert((static_cast<long long>(v) + s) / k);
     int run = 0, longest = 0;
@@ -90,6 +193,21 @@ std::string brute(const std::vector<int>& a, int k) {
     if (longest > best) best = longest, best_shift = s;
   }
   return std::to_string(best) + " " + std::to_string(best_shift) + "\n";
+}
+
+std::string brute(const std::vector<int>& a, int k) {
+  std::vector<int> shifts;
+  for (int s = 0; s < k; ++s) shifts.push_back(s);
+  return brute_over(a, k, shifts);
+}
+
+// For large k: the days change only at shift 0 and at the shifts k - r for
+// the residues r > 0 that occur, so the smallest best shift is one of them.
+std::string brute_large_k(const std::vector<int>& a, int k) {
+  std::set<int> shifts = {0};
+  for (int v : a)
+    if (v % k) shifts.insert(k - v % k);
+  return brute_over(a, k, std::vector<int>(shifts.begin(), shifts.end()));
 }
 
 // Many test cases in one input, with the brute force's expected output.
@@ -164,5 +282,79 @@ TEST(DayAll, RandomSortedAgainstBruteForce) {
     for (const std::string& program : all_programs) expect_brute(program, batch);
   }
 }
+
+TEST(DayBrute, LargeKShortcutMatchesEveryShift) {
+  pkg::Rand rnd(77);
+  for (int round = 0; round < 3000; ++round) {
+    int n = static_cast<int>(rnd.range(1, 8)), k = static_cast<int>(rnd.range(1, 30));
+    std::vector<int> a(n);
+    for (int& v : a) v = static_cast<int>(rnd.range(0, 100));
+    ASSERT_EQ(brute_large_k(a, k), brute(a, k));
+  }
+}
+
+// What a fuzzed program must print when it answers (status 0): the input must
+// lie inside the limits as the program reads them, and every line must be the
+// brute force's. `ordered`: the program relies on non-decreasing moments;
+// `no_shift`: a k of 0 or less is answered with -1 -1.
+bool valid_answer(const std::string& input, const std::string& out, bool ordered, bool no_shift) {
+  std::istringstream in(input);
+  std::vector<long long> v;
+  for (std::string token; in >> token;) {
+    size_t start = token[0] == '-' || token[0] == '+' ? 1 : 0;
+    if (start == token.size() || token.find_first_not_of("0123456789", start) != std::string::npos) return false;
+    std::string body = token.substr(start);
+    body.erase(0, std::min(body.find_first_not_of('0'), body.size() - 1));
+    if (body.size() > 10) return false;
+    long long x = std::stoll(body) * (token[0] == '-' ? -1 : 1);
+    if (x < -(1LL << 31) || x >= 1LL << 31) return false;
+    v.push_back(x);
+  }
+  size_t at = 0;
+  auto next = [&](long long& x) { return at < v.size() ? (x = v[at++], true) : false; };
+  long long t, n, k;
+  if (!next(t) || t < 0) return false;
+  std::string expected;
+  for (long long c = 0; c < t; ++c) {
+    if (!next(n) || !next(k) || n < 1 || (k < 1 && !no_shift)) return false;
+    std::vector<int> a;
+    for (long long i = 0, x; i < n; ++i) {
+      if (!next(x) || x < 0 || x + k + 1 > (1LL << 31) - 1 || (ordered && !a.empty() && x < a.back())) return false;
+      a.push_back(static_cast<int>(x));
+    }
+    expected += k < 1 ? "-1 -1\n" : brute_large_k(a, static_cast<int>(k));
+  }
+  return at == v.size() && out == expected;
+}
+
+// Damaged inputs: every run must answer correctly or be rejected cleanly.
+// Large moments with small k in day_tl's seeds: a mutation that makes k large
+// then overflows a moment and is rejected, so day_tl never meets a huge k.
+const std::vector<std::string> fuzz_seeds = {
+    "1\n4 3\n1 2 4 5\n",
+    "3\n4 3\n1 2 4 5\n2 4\n1 3\n1 5\n7\n",
+    "2\n6 1\n0 1 2 3 10 11\n3 10\n0 1 2\n",
+    "1\n5 3\n5 5 5 6 9\n",
+    "1\n4 3\n0 3 6 9\n",
+    "1\n3 1000000007\n0 1000000006 1147483639\n",
+};
+const std::vector<std::string> fuzz_seeds_tl = {
+    "1\n4 3\n2147483640 2147483641 2147483642 2147483643\n",
+    "1\n5 7\n2147483600 2147483600 2147483601 2147483607 2147483610\n",
+    "1\n6 2\n2147483000 2147483001 2147483003 2147483003 2147483004 2147483007\n",
+};
+
+class DayFuzz : public testing::TestWithParam<std::string> {};
+TEST_P(DayFuzz, DamagedInput) {
+  const std::string& program = GetParam();
+  bool ordered = program != "day_ranges", no_shift = program == "day_tl";
+  pkg::FuzzRules rules;
+  rules.valid = [=](const std::string& in, const std::string& out) { return valid_answer(in, out, ordered, no_shift); };
+  rules.partial_output = true;
+  pkg::FuzzStats stats = pkg::fuzz(program, no_shift ? fuzz_seeds_tl : fuzz_seeds, 100, 9001, rules);
+  EXPECT_GT(stats.answered, 0);
+  EXPECT_GT(stats.rejected, 0);
+}
+INSTANTIATE_TEST_SUITE_P(Day, DayFuzz, testing::ValuesIn(all_programs));
 
 }  // namespace
