@@ -1,0 +1,89 @@
+// kaleidoscopic_bt: exhaustive search for the kaleidoscopic problem.
+// Among the shortest paths (in edges) from vertex 1 to vertex n of an
+// undirected weighted graph, prints one whose spread (largest edge weight
+// minus smallest) is largest; among equal spreads the first one found wins.
+// Idea: BFS distances from vertex 1, then a depth-first search that follows
+// only edges from distance t to t + 1, in input order, and records a path at
+// the target whenever its spread is strictly greater than the best so far.
+// The search keeps its own stack of frames instead of recursing, so a shortest
+// path of a million vertices does not exhaust the call stack; the order of
+// the search and every recorded path are those of the plain recursion.
+// Time: every path of the shortest-path structure from vertex 1 is visited
+// once, each visit costs its vertex's adjacency list, so exponential in the
+// worst case; memory O(n + m) plus the depth of the search.
+// Role: exhaustive search.
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <utility>
+#include <vector>
+using namespace std;
+
+int n, m;
+vector<vector<pair<int, int>>> g;  // 0-based neighbour and weight, in input order
+vector<int> d;                     // BFS distance from vertex index 0, -1 if unreached
+vector<int> p;                     // the path being extended, from index 0
+vector<int> resp;                  // the best path recorded so far
+int res = -2147483648;             // spread of resp
+
+// One level of the search: the vertex, the weight bounds of the path up to it
+// and the next entry of its list to try. Frame k belongs to p[k].
+struct frame {
+  int v, mn, mx;
+  size_t i;
+};
+
+// The depth-first search from v, which is the last vertex of p.
+void bt(int v, int mn, int mx) {
+  vector<frame> st;
+  auto enter = [&](int u, int lo, int hi) {
+    if (u == n - 1) {
+      // mx - mn as a 32-bit two's-complement difference: wraps on overflow.
+      int spread = static_cast<int>(static_cast<uint32_t>(hi) - static_cast<uint32_t>(lo));
+      if (spread > res) res = spread, resp = p;
+    }
+    st.push_back({u, lo, hi, 0});
+  };
+  enter(v, mn, mx);
+  while (!st.empty()) {
+    frame& f = st.back();
+    if (f.i == g[f.v].size()) {
+      st.pop_back();
+      if (!st.empty()) p.pop_back();  // back in the caller: drop the vertex it appended
+      continue;
+    }
+    auto [to, w] = g[f.v][f.i++];
+    if (d[to] == d[f.v] + 1) {
+      int lo = min(f.mn, w), hi = max(f.mx, w);
+      p.push_back(to);
+      enter(to, lo, hi);
+    }
+  }
+}
+
+int main() {
+  ios::sync_with_stdio(false);  // input stays tied to output
+  cin >> n >> m;
+  g.assign(n, {});
+  for (int i = 0; i < m; ++i) {
+    int x, y, w;
+    cin >> x >> y >> w;
+    g[x - 1].push_back({y - 1, w});
+    g[y - 1].push_back({x - 1, w});
+  }
+
+  d.assign(n, -1);
+  d[0] = 0;
+  vector<int> q = {0};
+  for (size_t head = 0; head < q.size(); ++head) {
+    int u = q[head];
+    for (auto [to, w] : g[u])
+      if (d[to] == -1) d[to] = d[u] + 1, q.push_back(to);
+  }
+
+  p.push_back(0);
+  bt(0, 2147483647, -2147483648);
+
+  cout << static_cast<uint32_t>(resp.size() - 1) << "\n";
+  for (int v : resp) cout << v + 1 << " ";
+}

@@ -1,0 +1,51 @@
+// quarn_wa1: a pair (x, y) that brings x*a + y*b close to n.
+// Walks x = 0, 1, ... while x*a <= n; for each x the partner y is
+// q = (n - x*a) / b (truncated) or q + 1. A pair replaces the best only when
+// its distance |x*a + y*b - n| is strictly smaller, so the first pair met at
+// the smallest distance wins, starting with (0, 0) at distance n.
+// Time O(n / a) steps, memory O(1).
+// Role: wrong on purpose; the base of the four quarn variants, which differ
+// in the walked multiplier and in the bound of the walk.
+// Contract: a and b positive and every value of the walk inside 32 bits;
+// other input is rejected (status 1, one line on stderr) before the walk.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+using namespace std;
+
+int main() {
+  ios::sync_with_stdio(false);
+  cin.tie(nullptr);
+  int n, a, b;
+  cin >> n >> a >> b;
+  auto reject = [](const string& why) {
+    cerr << "quarn_wa1: " << why << "\n";
+    exit(1);
+  };
+  if (a <= 0) reject("a = " + to_string(a) + " is not positive");
+  if (b <= 0) reject("b = " + to_string(b) + " is not positive");
+  if (n >= 0) {
+    // The extremes of the walk, in 64 bits. It makes k + 1 steps; after the
+    // last one the bound t = x*a has grown to (k + 1)*a (x and r stay
+    // within). The largest partner product (q + 1)*b is met at x = 0.
+    int64_t k = n / a;
+    int64_t t = (k + 1) * a;
+    if (t > INT32_MAX) reject("the walk's x*a would reach " + to_string(t) + ", beyond 32 bits");
+    int64_t top = (n / b + 1) * int64_t{b};
+    if (top > INT32_MAX) reject("the partner's (q + 1)*b would reach " + to_string(top) + ", beyond 32 bits");
+  }
+
+  int bx = 0, by = 0, best = n;  // the best pair and its distance
+  // Running values: t = x*a grows by a, r = n - x*a shrinks by a; the walk
+  // runs while t <= n. x*a + y*b - n is y*b - r.
+  for (int x = 0, t = 0, r = n; t <= n; ++x, t += a, r -= a) {
+    int q = r / b;
+    int dist = abs(q * b - r);
+    if (dist < best) best = dist, bx = x, by = q;
+    dist = abs((q + 1) * b - r);
+    if (dist < best) best = dist, bx = x, by = q + 1;
+  }
+  cout << bx << " " << by << "\n";
+}

@@ -1,0 +1,51 @@
+// quarn_wa3: a pair (x, y) that brings x*a + y*b close to n.
+// quarn_wa1 with the roles of a and b exchanged: walks y = 0, 1, ... while
+// y*b <= n; for each y the partner x is q = (n - y*b) / a (truncated) or
+// q + 1. A pair replaces the best only when its distance |x*a + y*b - n| is
+// strictly smaller, so the first pair met at the smallest distance wins,
+// starting with (0, 0) at distance n; ties go to the smallest y. Prints x and y.
+// Time O(n / b) steps, memory O(1).
+// Role: wrong on purpose; quarn_wa1 walking the multiplier of b.
+// Contract: a and b positive and every value of the walk inside 32 bits;
+// other input is rejected (status 1, one line on stderr) before the walk.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+using namespace std;
+
+int main() {
+  ios::sync_with_stdio(false);
+  cin.tie(nullptr);
+  int n, a, b;
+  cin >> n >> a >> b;
+  auto reject = [](const string& why) {
+    cerr << "quarn_wa3: " << why << "\n";
+    exit(1);
+  };
+  if (a <= 0) reject("a = " + to_string(a) + " is not positive");
+  if (b <= 0) reject("b = " + to_string(b) + " is not positive");
+  if (n >= 0) {
+    // The extremes of the walk, in 64 bits. It makes k + 1 steps; after the
+    // last one the bound t = y*b has grown to (k + 1)*b (y and r stay
+    // within). The largest partner product (q + 1)*a is met at y = 0.
+    int64_t k = n / b;
+    int64_t t = (k + 1) * b;
+    if (t > INT32_MAX) reject("the walk's y*b would reach " + to_string(t) + ", beyond 32 bits");
+    int64_t top = (n / a + 1) * int64_t{a};
+    if (top > INT32_MAX) reject("the partner's (q + 1)*a would reach " + to_string(top) + ", beyond 32 bits");
+  }
+
+  int bx = 0, by = 0, best = n;  // the best pair and its distance
+  // Running values: t = y*b grows by b, r = n - y*b shrinks by b; the walk
+  // runs while t <= n. y*b + x*a - n is x*a - r.
+  for (int y = 0, t = 0, r = n; t <= n; ++y, t += b, r -= b) {
+    int q = r / a;
+    int dist = abs(q * a - r);
+    if (dist < best) best = dist, bx = q, by = y;
+    dist = abs((q + 1) * a - r);
+    if (dist < best) best = dist, bx = q + 1, by = y;
+  }
+  cout << bx << " " << by << "\n";
+}
