@@ -289,8 +289,9 @@ string shown(const string& s) {
 using Judge = function<bool(const string& input, const string& prog, string& mine, string& theirs)>;
 
 // Lowers the generator's size parameters while the program still differs;
-// returns the smallest differing input found (and its generator call).
-void counterexample(const Problem& pb, const string& prog, const Judge& differs) {
+// prints the smallest differing input found, with its generator call and both
+// outputs. Returns whether any differing input was found.
+bool counterexample(const Problem& pb, const string& prog, const Judge& differs) {
   vector<string> best_args;
   string best_input, mine, theirs;
   auto attempt = [&](const vector<string>& shape, int seeds) {
@@ -313,7 +314,7 @@ void counterexample(const Problem& pb, const string& prog, const Judge& differs)
     if (attempt(shape, seeds)) found.push_back(shape);
   if (found.empty()) {
     printf("  %s: no differing generated input found\n", prog.c_str());
-    return;
+    return false;
   }
   // Shrink every size parameter of each differing shape in turn, as far as it
   // still differs: to its minimum, to half, or by one.
@@ -341,6 +342,7 @@ void counterexample(const Problem& pb, const string& prog, const Judge& differs)
   printf("  %s: smallest differing input (%s):\n%s  %s prints:\n%s  expected:\n%s", prog.c_str(),
          joined(best_args).c_str(), shown(best_input).c_str(), prog.c_str(), shown(mine).c_str(),
          shown(theirs).c_str());
+  return true;
 }
 
 pkg::Result run_on(const string& prog, const Test& t, double limit) {
@@ -381,10 +383,13 @@ void check_problem(const Problem& pb) {
     }
   }
 
-  // What a program's output on test i is compared with.
-  auto expected = [&](size_t i, const string& prog, string& want) {
+  // What a program's output on test i is compared with. `own` tells that the
+  // expectation is the program's own (an example's NAME.<program>.ans), which
+  // every program, wrong variants included, must meet.
+  auto expected = [&](size_t i, const string& prog, string& want, bool& own) {
     const Test& t = tests[i];
-    if (t.expected.count(prog)) return want = t.expected.at(prog), true;
+    own = t.expected.count(prog);
+    if (own) return want = t.expected.at(prog), true;
     if (t.expected.count("*")) return want = t.expected.at("*"), true;
     if (i < example_count) return false;
     if (!pb.reference.empty() && prog != pb.reference && outputs[i].count(pb.reference))
@@ -396,32 +401,25 @@ void check_problem(const Problem& pb) {
     if (!rows.count(p.name)) continue;
     Row& row = rows[p.name];
     for (size_t i = 0; i < tests.size(); ++i) {
-      if (!outputs[i].count(p.name)) {
-        if (p.role == "wrong" && !row.differs && row.first_diff.empty())
-          row.first_diff = tests[i].name + " (failed)";
-        continue;
-      }
+      if (!outputs[i].count(p.name)) continue;  // cut off or failed: reported above
       const string& out = outputs[i].at(p.name);
       string want;
-      bool ok;
+      bool own = false, ok = true;  // nothing to compare with: a clean run is all that is asked
       if (pb.name == "cleanup" && i >= example_count)
         ok = cleanup_ok(out);
-      else if (expected(i, p.name, want))
+      else if (expected(i, p.name, want, own))
         ok = out == want;
-      else
-        ok = true;  // nothing to compare with: a clean run is all that is asked
       if (ok) {
         ++row.agree;
-      } else {
-        row.differs = true;
-        if (row.first_diff.empty()) row.first_diff = tests[i].name;
+        continue;
       }
+      if (row.first_diff.empty()) row.first_diff = tests[i].name;
+      if (own || (p.role != "wrong" && p.role != "base"))
+        broken.push_back(p.name + " (" + p.role + ") prints something else than expected on " +
+                         tests[i].name);
+      else
+        row.differs = true;
     }
-    if (p.role == "wrong" && pb.reference.empty()) continue;  // quarn: judged below
-    if (p.role == "wrong" && !row.differs)
-      broken.push_back(p.name + " (wrong) agrees with " + pb.reference + " on every test");
-    if (p.role != "wrong" && p.role != "base" && row.differs)
-      broken.push_back(p.name + " (" + p.role + ") differs on " + row.first_diff);
   }
   print_table(pb, rows);
 
@@ -444,14 +442,14 @@ void check_problem(const Problem& pb) {
         printf(" %10d", d);
       }
       printf("\n");
-      if (total == 0) broken.push_back(p.name + " (wrong) agrees with every other variant");
+      if (total) rows[p.name].differs = true;
     }
   }
 
   // Smallest counterexample per wrong variant.
   bool any_wrong = false;
   for (auto& p : pb.progs) any_wrong |= p.role == "wrong";
-  if (!any_wrong || pb.gen.empty() || !exists(pb.gen)) return;
+  if (!any_wrong) return;
   printf("  counterexamples:\n");
   for (auto& p : pb.progs) {
     if (p.role != "wrong" || !rows.count(p.name)) continue;
@@ -469,7 +467,13 @@ void check_problem(const Problem& pb) {
       }
       return false;
     };
-    counterexample(pb, p.name, differs);
+    bool found = !pb.gen.empty() && exists(pb.gen) && counterexample(pb, p.name, differs);
+    // A wrong variant must differ from the reference (quarn: from another
+    // variant) on some test of the series or in the counterexample search.
+    if (!found && !rows[p.name].differs)
+      broken.push_back(p.name + " (wrong) agrees with " +
+                       (pb.reference.empty() ? "every other variant" : pb.reference) +
+                       " on every test");
   }
 }
 
