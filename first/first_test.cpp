@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz.hpp"
 #include "harness.hpp"
 
 namespace {
@@ -185,6 +186,139 @@ TEST(FirstPrograms, RandomAgainstBruteForce) {
       expect_answer(program, in.str(), expected);
       if (HasFailure()) return;
     }
+  }
+}
+
+// Input outside the contract: status 1, nothing on stdout, and exactly one
+// stderr line "<program>: ..." containing the fragment.
+struct Bad {
+  std::string name, input, fragment;
+};
+
+const std::vector<Bad> bad_inputs = {
+    {"empty", "", "input ends early: no n (token 1)"},
+    {"blank", " \n\t\r\n", "input ends early: no n (token 1)"},
+    {"no_k", "2 2", "input ends early: no k (token 3)"},
+    {"short_matrix", "2 2 2\n1 1\n2", "input ends early: no cell at row 2, column 2 (token 7)"},
+    {"no_cells", "1 1 1\n", "input ends early: no cell at row 1, column 1 (token 4)"},
+    {"word_for_n", "x 1 1\n1\n", "n (token 1) is \"x\", not a 32-bit integer"},
+    {"word_for_m", "1 AD 1\n1\n", "m (token 2) is \"AD\", not a 32-bit integer"},
+    {"fraction_cell", "1 1 1\n1.5\n", "cell at row 1, column 1 (token 4) is \"1.5\", not a 32-bit integer"},
+    {"digits_then_letters", "1 2 3\n1 12abc\n", "cell at row 1, column 2 (token 5) is \"12abc\""},
+    {"hex", "1 1 0x10\n1\n", "k (token 3) is \"0x10\""},
+    {"exponent", "1 1 1\n1e5\n", "(token 4) is \"1e5\""},
+    {"lone_minus", "1 1 1\n- 1\n", "(token 4) is \"-\""},
+    {"lone_plus", "+ 1 1\n1\n", "n (token 1) is \"+\""},
+    {"two_signs", "1 1 1\n+-3\n", "(token 4) is \"+-3\""},
+    {"double_minus", "1 1 1\n--1\n", "(token 4) is \"--1\""},
+    {"above_int", "2147483648 1 1\n", "n (token 1) is \"2147483648\", not a 32-bit integer"},
+    {"below_int", "1 1 1\n-2147483649\n", "(token 4) is \"-2147483649\""},
+    {"huge_cell", "1 1 1\n99999999999999999999\n", "(token 4) is \"99999999999999999999\""},
+    {"long_token_cut", "1 1 1\n123456789012345678901234567890\n", "\"12345678901234567890...\""},
+    {"negative_n", "-1 2 2\n", "n (token 1) is negative: -1"},
+    {"negative_m", "1 -2 2\n1 1\n", "m (token 2) is negative: -2"},
+    {"negative_k", "1 2 -1\n1 1\n", "k (token 3) is negative: -1"},
+    {"smallest_k", "1 1 -2147483648\n1\n", "k (token 3) is negative: -2147483648"},
+    {"negative_cell", "2 2 2\n1 1\n2 -3\n", "cell at row 2, column 2 (token 7) is negative: -3"},
+    {"negative_first_cell", "2 2 2\n-1 1\n2 3\n", "cell at row 1, column 1 (token 4) is negative: -1"},
+    {"k_too_large", "2 2 2147483647\n1 1\n1 1\n", "n = 2, m = 2, k = 2147483647 is too large"},
+    {"all_largest", "2147483647 2147483647 2147483647\n", "is too large: (n + 1)(m + 1)(k + 1) is above 134217728"},
+    {"rows_columns_too_large", "100000 100000 0\n", "n = 100000, m = 100000, k = 0 is too large"},
+    {"columns_too_large", "0 134217728 0\n", "is too large"},
+    {"k_too_large_without_rows", "0 0 134217728\n", "is too large"},
+    {"just_above_limit", "1 1 33554432\n1\n", "n = 1, m = 1, k = 33554432 is too large"},
+    {"too_large_before_cells", "3 3 1000000000\n", "is too large"},
+};
+
+void expect_rejected(const std::string& program, const Bad& c) {
+  SCOPED_TRACE(program + " / " + c.name);
+  pkg::Result r = pkg::run(pkg::bin(program), c.input);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.starts_with(program + ": ")) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
+  EXPECT_NE(r.err.find(c.fragment), std::string::npos) << "stderr: " << r.err;
+}
+
+class FirstBadInput : public testing::TestWithParam<Bad> {};
+TEST_P(FirstBadInput, AllPrograms) {
+  for (const auto& program : programs) expect_rejected(program, GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(First, FirstBadInput, testing::ValuesIn(bad_inputs),
+                         [](const testing::TestParamInfo<Bad>& info) { return info.param.name; });
+
+// Inputs at the edges of the contract that must still be answered.
+const std::vector<pkg::Case> edge_inputs = {
+    {"plus_signs_and_leading_zeros", "+1 +02 002\n+1 02\n", "1\n"},
+    {"minus_zero", "-0 1 1\n", ""},
+    {"largest_cell", "1 2 2\n2147483647 1\n", "499122177\n"},
+    {"largest_cells_everywhere", "2 2 3\n2147483647 2147483647\n1 2147483647\n", "0\n499122177\n"},
+    {"at_the_limit_without_work", "0 0 134217727\n", ""},
+    {"trailing_tokens_ignored", "1 1 1\n1\n5 x\n", "1\n"},
+    {"tabs_and_crlf", "1\t2\r\n2\r\n1\t2\r\n", "1\n"},
+};
+
+class FirstEdgeInput : public testing::TestWithParam<pkg::Case> {};
+TEST_P(FirstEdgeInput, AllPrograms) {
+  for (const auto& program : programs) expect_answer(program, GetParam().input, GetParam().out);
+}
+INSTANTIATE_TEST_SUITE_P(First, FirstEdgeInput, testing::ValuesIn(edge_inputs), pkg::CaseName());
+
+// Judge of a fuzzed run that ended with status 0: the input must be inside
+// the contract, and the answer must be the brute force's (or, for inputs too
+// big to try every order, n residues, one per line).
+bool fuzz_valid(const std::string& input, const std::string& out) {
+  std::istringstream in(input);
+  std::vector<long long> v;
+  std::string token;
+  while (in >> token) {
+    char* end = nullptr;
+    long long x = std::strtoll(token.c_str(), &end, 10);
+    if (*end || x < 0 || x > 2147483647) break;  // the program may stop reading before it
+    v.push_back(x);
+  }
+  if (v.size() < 3) return false;
+  long long n = v[0], m = v[1], k = v[2];
+  if (static_cast<long long>(v.size()) < 3 + n * m) return false;
+  std::vector<std::vector<int>> a(n, std::vector<int>(m));
+  double combinations = 1;
+  for (long long r = 0; r < n; ++r) {
+    int cells = 0;
+    for (long long c = 0; c < m; ++c) cells += (a[r][c] = static_cast<int>(v[3 + r * m + c])) != 0;
+    for (int f = 2; f <= cells; ++f) combinations *= f;
+  }
+  if (combinations <= 20000) return out == brute(static_cast<int>(n), static_cast<int>(m), static_cast<int>(k), a);
+  std::istringstream lines(out);
+  std::string line;
+  long long count = 0;
+  while (std::getline(lines, line)) {
+    ++count;
+    if (line.empty() || line.size() > 9 || line.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoll(line) >= p)
+      return false;
+  }
+  return count == n && (out.empty() || out.back() == '\n');
+}
+
+TEST(FirstPrograms, Fuzz) {
+  std::vector<std::string> seeds;
+  for (const auto& c : cases) seeds.push_back(c.input);
+  pkg::Rand rnd(909);
+  for (int i = 0; i < 10; ++i) {
+    int n = static_cast<int>(rnd.range(1, 3)), m = static_cast<int>(rnd.range(1, 4)), k = static_cast<int>(rnd.range(0, 6));
+    std::string s = std::to_string(n) + " " + std::to_string(m) + " " + std::to_string(k) + "\n";
+    for (int c = 0; c < n * m; ++c) s += std::to_string(rnd.chance(30) ? 0 : rnd.range(1, 7)) + " ";
+    seeds.push_back(s + "\n");
+  }
+  pkg::FuzzRules rules{.valid = fuzz_valid, .assertions = {"m == 1"}};
+  std::uint64_t seed = 1;
+  for (const auto& program : programs) {
+    pkg::FuzzStats stats = pkg::fuzz(program, seeds, 120, seed++, rules);
+    EXPECT_GT(stats.answered, 0);
+    EXPECT_GT(stats.rejected, 0);
   }
 }
 

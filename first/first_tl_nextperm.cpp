@@ -17,7 +17,7 @@ using namespace std;
 int main() {
   ios::sync_with_stdio(false);
   cin.tie(nullptr);
-  Test test = read_test();
+  Test test = read_test("first_tl_nextperm");
   int n = test.n, m = test.m, k = test.k;
   auto& a = test.a;
   FinishProb finish_prob(test);
