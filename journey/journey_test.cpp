@@ -4,12 +4,15 @@
 // straight from the formula (close values), which an order mistake copied by
 // the first would not fool.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz.hpp"
 #include "harness.hpp"
 
 namespace {
@@ -44,9 +47,53 @@ const std::vector<pkg::Case> cases = {
     {"unsorted_negative", "3 1 100\n-1 -2 5\n", "", pkg::aborted, sorted_assertion},
 };
 
+// Input outside the contract: status 1, one stderr line naming the item, no
+// output. The checks run while reading, so an unsorted sequence with a bad
+// value is rejected rather than asserted.
+const std::vector<pkg::Case> bad_cases = {
+    {"empty_input", "", "", 1, "journey_main: the input ends early: n is missing"},
+    {"blank_input", " \n\t\n", "", 1, "the input ends early: n is missing"},
+    {"a_missing", "3\n", "", 1, "the input ends early: a is missing"},
+    {"b_missing", "3 10", "", 1, "the input ends early: b is missing"},
+    {"value_missing", "3 10 5\n1 2\n", "", 1, "the input ends early: v[2] is missing"},
+    {"huge_n_short_input", "2147483647 1 1\n1 2 3\n", "", 1, "the input ends early: v[3] is missing"},
+    {"n_not_a_number", "x 10 5\n1\n", "", 1, "n: \"x\" is not a decimal integer"},
+    {"a_letters_after_digits", "1 10a 5\n1\n", "", 1, "a: \"10a\" is not a decimal integer"},
+    {"b_exponent", "1 10 1e3\n1\n", "", 1, "b: \"1e3\" is not a decimal integer"},
+    {"value_decimal_point", "2 10 5\n1 2.5\n", "", 1, "v[1]: \"2.5\" is not a decimal integer"},
+    {"value_sign_only", "1 10 5\n-\n", "", 1, "v[0]: \"-\" is not a decimal integer"},
+    {"value_two_signs", "1 10 5\n+-3\n", "", 1, "v[0]: \"+-3\" is not a decimal integer"},
+    {"value_hex", "1 10 5\n0x10\n", "", 1, "v[0]: \"0x10\" is not a decimal integer"},
+    {"value_non_ascii", "1 10 5\n\xff\n", "", 1, "v[0]: \"?\" is not a decimal integer"},
+    {"n_too_large", "2147483648 10 5\n1\n", "", 1, "n: 2147483648 does not fit in 32 bits"},
+    {"a_too_small", "1 -2147483649 5\n1\n", "", 1, "a: -2147483649 does not fit in 32 bits"},
+    {"value_huge", "1 10 5\n99999999999999999999\n", "", 1, "v[0]: 99999999999999999999 does not fit in 32 bits"},
+    {"n_zero", "0 10 5\n", "", 1, "n = 0, but the sequence needs at least one value"},
+    {"n_negative", "-3 10 5\n1 2 3\n", "", 1, "n = -3, but the sequence needs at least one value"},
+    {"value_zero", "3 10 5\n-1 0 1\n", "", 1, "v[1] = 0: a / v[i] divides by zero"},
+    {"b_plus_value_zero", "2 10 5\n-5 1\n", "", 1, "b + v[0] = 0: the terms divide by zero"},
+    {"b_plus_value_too_large", "1 1 2147483647\n1\n", "", 1, "b + v[0] = 2147483648 does not fit in 32 bits"},
+    {"b_plus_value_too_small", "2 1 -2147483648\n-1 1\n", "", 1, "b + v[0] = -2147483649 does not fit in 32 bits"},
+    {"b_minus_value_too_small", "1 1 -2\n2147483647\n", "", 1, "b - v[0] = -2147483649 does not fit in 32 bits"},
+    {"b_minus_value_too_large", "2 1 2147483647\n-2 -1\n", "", 1, "b - v[0] = 2147483649 does not fit in 32 bits"},
+    {"data_after_the_values", "1 10 5\n1 2\n", "", 1, "data after the last value v[0]"},
+    {"unsorted_with_zero_later", "3 10 5\n2 1 0\n", "", 1, "v[2] = 0: a / v[i] divides by zero"},
+    {"unsorted_with_data_after", "2 10 5\n2 1 7\n", "", 1, "data after the last value v[1]"},
+};
+
 class JourneyTable : public testing::TestWithParam<pkg::Case> {};
 TEST_P(JourneyTable, Case) { pkg::expect_case("journey_main", GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Journey, JourneyTable, testing::ValuesIn(cases), pkg::CaseName());
+INSTANTIATE_TEST_SUITE_P(JourneyBad, JourneyTable, testing::ValuesIn(bad_cases), pkg::CaseName());
+
+// A rejection is exactly one line.
+TEST(JourneyBadInput, OneStderrLine) {
+  for (const pkg::Case& c : bad_cases) {
+    pkg::Result r = pkg::run(pkg::bin("journey_main"), c.input);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err.back(), '\n') << c.name;
+  }
+}
 
 struct Input {
   int a = 0, b = 0;
@@ -150,6 +197,62 @@ TEST(JourneyRandom, LongerAndWiderAgainstBruteForces) {
     expect_brute(t);
     if (testing::Test::HasFatalFailure()) return;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The input read back by the test's own strict rules (decimal 32-bit tokens,
+// n >= 1, no zero divisor, b +- v[i] in 32 bits, nothing after the values),
+// or false when the program should not have answered it.
+bool parse(const std::string& text, Input& t) {
+  std::vector<long long> x;
+  size_t i = 0;
+  while (true) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == text.size()) break;
+    size_t j = i;
+    if (text[j] == '+' || text[j] == '-') ++j;
+    size_t digits = j;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+    if (j == digits || j - digits > 12) return false;
+    if (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) return false;
+    long long v = std::stoll(text.substr(i, j - i));
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    x.push_back(v);
+    i = j;
+  }
+  if (x.size() < 4 || x[0] != static_cast<long long>(x.size()) - 3) return false;
+  t.a = static_cast<int>(x[1]);
+  t.b = static_cast<int>(x[2]);
+  t.v.clear();
+  for (size_t k = 3; k < x.size(); ++k) {
+    long long s = t.b + x[k], d = t.b - x[k];
+    if (x[k] == 0 || s == 0 || s < INT32_MIN || s > INT32_MAX || d < INT32_MIN || d > INT32_MAX) return false;
+    t.v.push_back(static_cast<int>(x[k]));
+  }
+  return std::is_sorted(t.v.begin(), t.v.end());
+}
+
+// Mutants of valid inputs: every answer must be the brute force's on an input
+// the test itself accepts; everything else must be the sortedness assertion or
+// a clean one-line rejection.
+TEST(JourneyFuzz, AnswersAssertionsOrCleanRejections) {
+  pkg::Rand rnd(5);
+  std::vector<std::string> seeds = {"1 10 5\n1\n", "2 10 5\n1 2\n", "3 6 2\n-5 1 1\n",
+                                    "2 2147483647 1\n2147483646 2147483646\n",
+                                    "2 -7 -2147483647\n-1 -1\n"};
+  for (int k = 0; k < 5; ++k) seeds.push_back(random_test(rnd, static_cast<int>(rnd.range(1, 8)), 30).input());
+  pkg::FuzzRules rules;
+  rules.assertions = {sorted_assertion};
+  rules.valid = [](const std::string& input, const std::string& out) {
+    Input t;
+    return parse(input, t) && out == brute_same_order(t);
+  };
+  pkg::FuzzStats stats = pkg::fuzz("journey_main", seeds, 300, 2026, rules);
+  EXPECT_GT(stats.answered, 0);
+  EXPECT_GT(stats.rejected, 0);
 }
 
 }  // namespace
