@@ -28,36 +28,37 @@ std::string random_word(Rng& rng, std::uint64_t length, std::uint64_t max_c) {
   return w;
 }
 
-bool is_utf8(std::string_view s) {
-  size_t i = 0, n = s.size();
-  auto at = [&](size_t j) { return static_cast<unsigned char>(s[j]); };
-  while (i < n) {
-    unsigned b = at(i);
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    // Lead byte: number of continuation bytes and the allowed range of the
-    // first one, which rules out overlong forms, surrogates and > U+10FFFF.
-    size_t extra;
-    unsigned lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) extra = 1;
-    else if (b == 0xE0) extra = 2, lo = 0xA0;
-    else if (b >= 0xE1 && b <= 0xEC) extra = 2;
-    else if (b == 0xED) extra = 2, hi = 0x9F;
-    else if (b >= 0xEE && b <= 0xEF) extra = 2;
-    else if (b == 0xF0) extra = 3, lo = 0x90;
-    else if (b >= 0xF1 && b <= 0xF3) extra = 3;
-    else if (b == 0xF4) extra = 3, hi = 0x8F;
-    else return false;
-    if (n - i - 1 < extra) return false;
-    if (at(i + 1) < lo || at(i + 1) > hi) return false;
-    for (size_t j = 2; j <= extra; ++j)
-      if (at(i + j) < 0x80 || at(i + j) > 0xBF) return false;
-    i += extra + 1;
+int utf8_step(int state, unsigned char b) {
+  if (state == 0) {
+    if (b < 0x80) return 0;
+    if (b >= 0xC2 && b <= 0xDF) return 1;
+    if (b == 0xE0) return 2;
+    if (b == 0xED) return 4;
+    if (b >= 0xE1 && b <= 0xEF) return 3;
+    if (b == 0xF0) return 5;
+    if (b >= 0xF1 && b <= 0xF3) return 6;
+    if (b == 0xF4) return 7;
+    return -1;
   }
-  return true;
+  if (state < 0) return -1;
+  // The allowed range of the next continuation byte; the narrow ranges after
+  // E0, ED, F0 and F4 rule out overlong forms, surrogates and > U+10FFFF.
+  static const unsigned char lo[8] = {0, 0x80, 0xA0, 0x80, 0x80, 0x90, 0x80, 0x80};
+  static const unsigned char hi[8] = {0, 0xBF, 0xBF, 0xBF, 0x9F, 0xBF, 0xBF, 0x8F};
+  static const int after[8] = {0, 0, 1, 1, 1, 3, 3, 3};
+  if (b < lo[state] || b > hi[state]) return -1;
+  return after[state];
 }
+
+int utf8_run(int state, std::string_view s) {
+  for (char ch : s) {
+    if (state < 0) break;
+    state = utf8_step(state, static_cast<unsigned char>(ch));
+  }
+  return state;
+}
+
+bool is_utf8(std::string_view s) { return utf8_run(0, s) == 0; }
 
 void check_text(std::string_view s) {
   if (!is_utf8(s)) stop("generated word is not well-formed UTF-8 text");

@@ -24,6 +24,12 @@ std::string random_word(Rng& rng, std::uint64_t length, std::uint64_t max_c);
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF,
 // no stray continuation bytes and no truncated sequences.
 bool is_utf8(std::string_view s);
+// The automaton behind is_utf8: state 0 is "between characters", 1 to 7 are
+// inside a character (which continuation bytes may come next), -1 rejects
+// for good. A text is well-formed when its bytes lead from 0 back to 0.
+int utf8_step(int state, unsigned char b);
+// The state after the bytes of `s`, starting from `state`.
+int utf8_run(int state, std::string_view s);
 // Returns when `s` is well-formed UTF-8, else stops.
 void check_text(std::string_view s);
 

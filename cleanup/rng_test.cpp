@@ -149,6 +149,8 @@ const std::vector<Text> texts = {
     {"five_byte_form", "\xf8\x88\x80\x80\x80", false},
 };
 
+void PrintTo(const Text& t, std::ostream* os) { *os << t.name; }
+
 class Utf8 : public testing::TestWithParam<Text> {};
 TEST_P(Utf8, Table) { EXPECT_EQ(is_utf8(GetParam().bytes), GetParam().valid); }
 INSTANTIATE_TEST_SUITE_P(Text, Utf8, testing::ValuesIn(texts),
