@@ -12,9 +12,15 @@
 // once, each visit costs its vertex's adjacency list, so exponential in the
 // worst case; memory O(n + m) plus the depth of the search.
 // Role: exhaustive search.
+// Input outside the contract (early end, a token that is not a 32-bit integer,
+// n < 1 or n > 10000000, m < 0, a vertex outside 1..n) is rejected: status 1,
+// nothing on stdout, one line on stderr saying what and where.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 #include <utility>
 #include <vector>
 using namespace std;
@@ -61,13 +67,52 @@ void bt(int v, int mn, int mx) {
   }
 }
 
+[[noreturn]] void reject(const string& why) {
+  cerr << "kaleidoscopic_bt: " << why << "\n";
+  exit(1);
+}
+
+// What the token `name` of edge `edge` is called in a message (edge 0: the header).
+string where(const char* name, int edge) {
+  return string(name) + (edge ? " of edge " + to_string(edge) : "");
+}
+
+// The next token as a 32-bit decimal integer, an optional sign included.
+string tok;
+int read_int(const char* name, int edge) {
+  if (!(cin >> tok)) reject("input ends early: " + where(name, edge) + " is missing");
+  const char *first = tok.data(), *last = first + tok.size();
+  if (tok.size() > 1 && tok[0] == '+' && tok[1] != '-') ++first;
+  int v = 0;
+  auto [end, ec] = from_chars(first, last, v);
+  if (ec != errc() || end != last) {
+    string shown;
+    for (char c : tok.substr(0, 24)) shown += c >= 32 && c < 127 ? c : '?';
+    reject(where(name, edge) + " is not a 32-bit integer: \"" + shown + (tok.size() > 24 ? "...\"" : "\""));
+  }
+  return v;
+}
+
+// Vertex numbers run 1..n.
+int read_vertex(const char* name, int edge) {
+  int v = read_int(name, edge);
+  if (v < 1 || v > n) reject(where(name, edge) + " = " + to_string(v) + " is outside 1.." + to_string(n));
+  return v;
+}
+
 int main() {
   ios::sync_with_stdio(false);  // input stays tied to output
-  cin >> n >> m;
+  n = read_int("n", 0);
+  if (n < 1) reject("n = " + to_string(n) + " is less than 1");
+  // The adjacency lists alone take 24 bytes per vertex: keep n to what fits.
+  if (n > 10000000) reject("n = " + to_string(n) + " is more than 10000000");
+  m = read_int("m", 0);
+  if (m < 0) reject("m = " + to_string(m) + " is negative");
   g.assign(n, {});
   for (int i = 0; i < m; ++i) {
-    int x, y, w;
-    cin >> x >> y >> w;
+    int x = read_vertex("x", i + 1);
+    int y = read_vertex("y", i + 1);
+    int w = read_int("w", i + 1);
     g[x - 1].push_back({y - 1, w});
     g[y - 1].push_back({x - 1, w});
   }

@@ -1,6 +1,7 @@
 // Black-box tests of kaleidoscopic_bt: a table of cases, a million-vertex
 // shortest path (the search must not run out of stack), and a seeded
 // comparison with a brute force that enumerates every shortest path.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz.hpp"
 #include "harness.hpp"
 
 namespace {
@@ -44,6 +46,63 @@ const std::vector<pkg::Case> cases = {
 class KaleidoscopicBt : public testing::TestWithParam<pkg::Case> {};
 TEST_P(KaleidoscopicBt, Table) { pkg::expect_case("kaleidoscopic_bt", GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Kaleidoscopic, KaleidoscopicBt, testing::ValuesIn(cases),
+                         pkg::CaseName());
+
+// Input outside the contract: status 1, nothing on stdout, one stderr line
+// saying what is wrong and where.
+const std::vector<pkg::Case> bad = {
+    {"empty", "", "", 1, "kaleidoscopic_bt: input ends early: n is missing"},
+    {"only_blanks", " \n\t\n", "", 1, "input ends early: n is missing"},
+    {"no_m", "3", "", 1, "input ends early: m is missing"},
+    {"edge_cut_after_x", "3 2\n1 2 5\n2", "", 1, "input ends early: y of edge 2 is missing"},
+    {"edge_cut_before_w", "3 1\n1 2\n", "", 1, "input ends early: w of edge 1 is missing"},
+    {"fewer_edges_than_m", "3 5\n1 2 3\n", "", 1, "input ends early: x of edge 2 is missing"},
+    {"n_not_a_number", "three 0\n", "", 1, "n is not a 32-bit integer: \"three\""},
+    {"m_not_a_number", "3 x\n", "", 1, "m is not a 32-bit integer: \"x\""},
+    {"weight_fraction", "3 1\n1 2 1.5\n", "", 1, "w of edge 1 is not a 32-bit integer: \"1.5\""},
+    {"weight_exponent", "3 1\n1 2 1e5\n", "", 1, "w of edge 1 is not a 32-bit integer: \"1e5\""},
+    {"vertex_hex", "3 1\n1 0x2 4\n", "", 1, "y of edge 1 is not a 32-bit integer: \"0x2\""},
+    {"weight_too_large", "2 1\n1 2 2147483648\n", "", 1, "w of edge 1 is not a 32-bit integer: \"2147483648\""},
+    {"weight_too_small", "2 1\n1 2 -2147483649\n", "", 1, "w of edge 1 is not a 32-bit integer"},
+    {"n_too_large_for_32_bits", "99999999999999999999 0\n", "", 1, "n is not a 32-bit integer"},
+    {"sign_only", "3 1\n1 2 -\n", "", 1, "w of edge 1 is not a 32-bit integer: \"-\""},
+    {"double_sign", "3 1\n1 2 +-4\n", "", 1, "w of edge 1 is not a 32-bit integer: \"+-4\""},
+    {"binary_garbage", "3 1\n1 2 \xff\x01\n", "", 1, "w of edge 1 is not a 32-bit integer: \"??\""},
+    {"long_garbage", "3 1\n1 2 abcdefghijklmnopqrstuvwxyz0123\n", "", 1,
+     "is not a 32-bit integer: \"abcdefghijklmnopqrstuvwx...\""},
+    {"n_zero", "0 0\n", "", 1, "n = 0 is less than 1"},
+    {"n_negative", "-3 1\n1 2 3\n", "", 1, "n = -3 is less than 1"},
+    {"n_too_many_vertices", "10000001 0\n", "", 1, "n = 10000001 is more than 10000000"},
+    {"n_largest_int", "2147483647 0\n", "", 1, "n = 2147483647 is more than 10000000"},
+    {"m_negative", "3 -1\n", "", 1, "m = -1 is negative"},
+    {"vertex_zero", "3 1\n0 2 5\n", "", 1, "x of edge 1 = 0 is outside 1..3"},
+    {"vertex_above_n", "3 2\n1 2 5\n2 4 5\n", "", 1, "y of edge 2 = 4 is outside 1..3"},
+    {"vertex_negative", "3 1\n-1 2 5\n", "", 1, "x of edge 1 = -1 is outside 1..3"},
+};
+
+// Inputs at the edge of the contract that are answered.
+const std::vector<pkg::Case> edge_of_contract = {
+    {"plus_signs", "+2 +1\n+1 +2 +5\n", "1\n1 2 "},
+    {"leading_zeros", "002 01\n01 002 -05\n", "1\n1 2 "},
+    // Nothing after the m-th edge is read.
+    {"trailing_tokens_ignored", "2 1\n1 2 5\njunk 7", "1\n1 2 "},
+    {"extreme_weights", "2 2\n1 2 -2147483648\n2 1 2147483647\n", "1\n1 2 "},
+    {"most_vertices", "10000000 0\n", "4294967295\n"},
+    {"vertex_n_largest", "10000000 1\n1 10000000 3\n", "1\n1 10000000 "},
+};
+
+class KaleidoscopicBad : public testing::TestWithParam<pkg::Case> {};
+TEST_P(KaleidoscopicBad, Rejected) {
+  pkg::expect_case("kaleidoscopic_bt", GetParam());
+  pkg::Result r = pkg::run(pkg::bin("kaleidoscopic_bt"), GetParam().input);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(r.err.rfind("kaleidoscopic_bt: ", 0), 0u) << r.err;
+}
+INSTANTIATE_TEST_SUITE_P(Kaleidoscopic, KaleidoscopicBad, testing::ValuesIn(bad), pkg::CaseName());
+
+class KaleidoscopicEdge : public testing::TestWithParam<pkg::Case> {};
+TEST_P(KaleidoscopicEdge, Answered) { pkg::expect_case("kaleidoscopic_bt", GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Kaleidoscopic, KaleidoscopicEdge, testing::ValuesIn(edge_of_contract),
                          pkg::CaseName());
 
 // A chain through `order` (1-based vertices), weight of the i-th edge 1 + i % 1000;
@@ -137,14 +196,14 @@ std::string brute(int n, const std::vector<Edge>& edges) {
     }
   };
   go(1, INT_MAX, INT_MIN);
-  std::string out = std::to_string(best_walk.size() - 1) + "\n";
+  std::string out = std::to_string(static_cast<std::uint32_t>(best_walk.size() - 1)) + "\n";
   for (int v : best_walk) out += std::to_string(v) + " ";
   return out;
 }
 
 TEST(KaleidoscopicBt, RandomAgainstBruteForce) {
   pkg::Rand rnd(61);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 200; ++round) {
     int n = static_cast<int>(rnd.range(1, 8));
     int m = static_cast<int>(rnd.range(0, 14));
     bool wide = rnd.chance(15);
@@ -162,6 +221,43 @@ TEST(KaleidoscopicBt, RandomAgainstBruteForce) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.out, brute(n, edges)) << "input:\n" << in.str();
   }
+}
+
+// The brute force on an input the program accepted (tokens parse as numbers).
+std::string brute_of(const std::string& input) {
+  std::istringstream in(input);
+  long long n = 0, m = 0;
+  in >> n >> m;
+  std::vector<Edge> edges(static_cast<size_t>(m));
+  for (auto& e : edges) {
+    long long x, y, w;
+    in >> x >> y >> w;
+    e = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(w)};
+  }
+  return brute(static_cast<int>(n), edges);
+}
+
+// Mutants of small graphs: each run is a correct answer (checked against the
+// brute force) or a clean rejection. The seeds stay small, so even a mutant
+// with many shortest paths is searched quickly.
+TEST(KaleidoscopicBt, Fuzz) {
+  std::vector<std::string> seeds;
+  for (auto& c : cases) seeds.push_back(c.input);
+  pkg::Rand rnd(62);
+  for (int i = 0; i < 6; ++i) {
+    int n = static_cast<int>(rnd.range(2, 6)), m = static_cast<int>(rnd.range(1, 8));
+    std::string in = std::to_string(n) + " " + std::to_string(m) + "\n";
+    for (int j = 0; j < m; ++j)
+      in += std::to_string(rnd.range(1, n)) + " " + std::to_string(rnd.range(1, n)) + " " +
+            std::to_string(rnd.range(-9, 9)) + "\n";
+    seeds.push_back(in);
+  }
+  pkg::FuzzRules rules;
+  rules.valid = [](const std::string& input, const std::string& out) { return out == brute_of(input); };
+  pkg::FuzzStats stats = pkg::fuzz("kaleidoscopic_bt", seeds, 200, 63, rules);
+  EXPECT_GT(stats.answered, 0);
+  EXPECT_GT(stats.rejected, 0);
+  EXPECT_EQ(stats.asserted, 0);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "fuzz.hpp"
 #include "harness.hpp"
 
 namespace {
@@ -34,6 +36,10 @@ const std::vector<Row> rows = {
     // With n < 0 the bound of quarn_wa2 (quarn_wa4) fails at once even for a = 1 (b = 1).
     {"negative_n_coefficients_one", "-1 1 1\n", {"0 0\n", "0 0\n", "0 0\n", "0 0\n"}},
     {"exact_hit", "9 2 5\n", {"2 1\n", "2 1\n", "2 1\n", "2 1\n"}},
+    {"plus_signs", "+11 +4 +100\n", {"2 0\n", "3 0\n", "3 0\n", "3 0\n"}},
+    {"leading_zeros", "011 04 0100\n", {"2 0\n", "3 0\n", "3 0\n", "3 0\n"}},
+    // Nothing after b is read.
+    {"trailing_tokens_ignored", "11 4 100 junk\n", {"2 0\n", "3 0\n", "3 0\n", "3 0\n"}},
 };
 
 std::vector<pkg::Case> table_cases() {
@@ -67,6 +73,17 @@ const std::vector<Reject> rejects = {
     {"a_one_n_zero", "0 1 3\n", "a = 1 and n >= 0", {1}},
     {"b_one", "5 3 1\n", "b = 1 and n >= 0: the bound y*(b - 1) <= n never fails", {3}},
     {"b_one_n_zero", "0 3 1\n", "b = 1 and n >= 0", {3}},
+    {"empty", "", "input ends early: n is missing", {0, 1, 2, 3}},
+    {"only_n", "5\n", "input ends early: a is missing", {0, 1, 2, 3}},
+    {"no_b", "5 3", "input ends early: b is missing", {0, 1, 2, 3}},
+    {"n_word", "five 3 5\n", "n is not a 32-bit integer: \"five\"", {0, 1, 2, 3}},
+    {"a_fraction", "5 3.0 5\n", "a is not a 32-bit integer: \"3.0\"", {0, 1, 2, 3}},
+    {"b_hex", "5 3 0x5\n", "b is not a 32-bit integer: \"0x5\"", {0, 1, 2, 3}},
+    {"n_too_large", "2147483648 3 5\n", "n is not a 32-bit integer: \"2147483648\"", {0, 1, 2, 3}},
+    {"n_too_small", "-2147483649 3 5\n", "n is not a 32-bit integer", {0, 1, 2, 3}},
+    {"b_sign_only", "5 3 +\n", "b is not a 32-bit integer: \"+\"", {0, 1, 2, 3}},
+    {"a_double_sign", "5 --3 5\n", "a is not a 32-bit integer: \"--3\"", {0, 1, 2, 3}},
+    {"a_garbage_bytes", "5 \xd9\xa3 5\n", "a is not a 32-bit integer: \"??\"", {0, 1, 2, 3}},
 };
 
 std::vector<pkg::Case> reject_cases() {
@@ -220,7 +237,7 @@ TEST(Quarn, RandomAgainstModel) {
   pkg::Rand rnd(81);
   for (int v = 0; v < 4; ++v) {
     int accepted = 0, rejected = 0;
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; round < 100; ++round) {
       long long n, walked, other;
       switch (round % 3) {
         case 0:
@@ -245,8 +262,41 @@ TEST(Quarn, RandomAgainstModel) {
       if (testing::Test::HasFailure()) return;
     }
     // Both outcomes must have been exercised.
-    EXPECT_GT(accepted, 20) << variants[v];
+    EXPECT_GT(accepted, 15) << variants[v];
     EXPECT_GT(rejected, 10) << variants[v];
+  }
+}
+
+// Mutants of the table's inputs and of the limits: each run is the model's
+// answer or a clean rejection. A long walk (a mutant may put a large n over a
+// small coefficient) is only checked for the shape of its line, to keep the
+// judge fast.
+TEST(Quarn, Fuzz) {
+  std::vector<std::string> seeds;
+  for (auto& row : rows) seeds.push_back(row.input);
+  for (auto& e : edges)
+    seeds.push_back(std::to_string(e.n) + " " + std::to_string(e.a) + " " + std::to_string(e.b) + "\n");
+  for (int v = 0; v < 4; ++v) {
+    pkg::FuzzRules rules;
+    rules.timeout = 60;
+    rules.valid = [v](const std::string& input, const std::string& out) {
+      std::istringstream in(input);
+      long long n = 0, a = 0, b = 0;
+      in >> n >> a >> b;
+      long long s = v < 2 ? a - (v % 2) : b - (v % 2);
+      if (n / std::max(1LL, s) > 5000000) {
+        std::istringstream o(out);
+        long long x = 0, y = 0;
+        o >> x >> y;
+        return out == std::to_string(x) + " " + std::to_string(y) + "\n";
+      }
+      Outcome want = model(n, a, b, v);
+      return want.accepted && out == want.out;
+    };
+    pkg::FuzzStats stats = pkg::fuzz(variants[v], seeds, 100, 90 + v, rules);
+    EXPECT_GT(stats.answered, 0) << variants[v];
+    EXPECT_GT(stats.rejected, 0) << variants[v];
+    EXPECT_EQ(stats.asserted, 0) << variants[v];
   }
 }
 

@@ -6,9 +6,11 @@
 // Time O(n / a) steps, memory O(1).
 // Role: wrong on purpose; the base of the four quarn variants, which differ
 // in the walked multiplier and in the bound of the walk.
-// Contract: a and b positive and every value of the walk inside 32 bits;
-// other input is rejected (status 1, one line on stderr) before the walk.
+// Contract: three 32-bit integers, a and b positive and every value of the
+// walk inside 32 bits; other input is rejected (status 1, one line on stderr)
+// before the walk.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -18,12 +20,26 @@ using namespace std;
 int main() {
   ios::sync_with_stdio(false);
   cin.tie(nullptr);
-  int n, a, b;
-  cin >> n >> a >> b;
   auto reject = [](const string& why) {
     cerr << "quarn_wa1: " << why << "\n";
     exit(1);
   };
+  // The next token as a 32-bit decimal integer, an optional sign included.
+  auto read = [&](const string& name) {
+    string tok;
+    if (!(cin >> tok)) reject("input ends early: " + name + " is missing");
+    const char *first = tok.data(), *last = first + tok.size();
+    if (tok.size() > 1 && tok[0] == '+' && tok[1] != '-') ++first;
+    int v = 0;
+    auto [end, ec] = from_chars(first, last, v);
+    if (ec != errc() || end != last) {
+      string shown;
+      for (char c : tok.substr(0, 24)) shown += c >= 32 && c < 127 ? c : '?';
+      reject(name + " is not a 32-bit integer: \"" + shown + (tok.size() > 24 ? "...\"" : "\""));
+    }
+    return v;
+  };
+  int n = read("n"), a = read("a"), b = read("b");
   if (a <= 0) reject("a = " + to_string(a) + " is not positive");
   if (b <= 0) reject("b = " + to_string(b) + " is not positive");
   if (n >= 0) {
