@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>

@@ -2,6 +2,11 @@
 // program must answer with the same bytes, and seeded comparisons with a brute
 // force over every shift and every day.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -85,6 +90,29 @@ const std::vector<pkg::Case> no_shift_cases = {
 class DayTlNoShift : public testing::TestWithParam<pkg::Case> {};
 TEST_P(DayTlNoShift, Table) { pkg::expect_case("day_tl", GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Day, DayTlNoShift, testing::ValuesIn(no_shift_cases), pkg::CaseName());
+
+// The bundled examples: every program prints NAME.ans (or its own
+// NAME.<program>.ans) for NAME.in.
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST(DayExamples, EveryProgram) {
+  int examples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(DAY_EXAMPLES)) {
+    if (entry.path().extension() != ".in") continue;
+    ++examples;
+    for (const std::string& program : all_programs) {
+      auto ans = std::filesystem::path(entry.path()).replace_extension("." + program + ".ans");
+      if (!std::filesystem::exists(ans)) ans = std::filesystem::path(entry.path()).replace_extension(".ans");
+      pkg::Result r = pkg::run(pkg::bin(program), slurp(entry.path()));
+      EXPECT_EQ(r.status, 0) << program << " " << entry.path();
+      EXPECT_EQ(r.out, slurp(ans)) << program << " " << entry.path();
+    }
+  }
+  EXPECT_GE(examples, 10);
+}
 
 // Input outside the limits: status 1, the answers of the complete test cases
 // before the fault on stdout, and one stderr line "<program>: <message>".
@@ -293,43 +321,56 @@ TEST(DayBrute, LargeKShortcutMatchesEveryShift) {
   }
 }
 
-// What a fuzzed program must print when it answers (status 0): the input must
-// lie inside the limits as the program reads them, and every line must be the
-// brute force's. `ordered`: the program relies on non-decreasing moments;
-// `no_shift`: a k of 0 or less is answered with -1 -1.
-bool valid_answer(const std::string& input, const std::string& out, bool ordered, bool no_shift) {
+// How a day program reads `input`: the brute force's answers of the complete
+// test cases before the first fault, whether there is a fault (a token that is
+// not a 32-bit decimal integer, a value outside the limits, missing or extra
+// data), and the n * k steps day_tl spends on those test cases.
+// `ordered`: the program relies on non-decreasing moments; `no_shift`: a k of
+// 0 or less is answered with -1 -1.
+struct Reading {
+  std::string answers;
+  bool broken = false;
+  long long shift_steps = 0;
+};
+
+Reading read_as(const std::string& input, bool ordered, bool no_shift) {
   std::istringstream in(input);
-  std::vector<long long> v;
-  for (std::string token; in >> token;) {
+  std::vector<std::string> tokens;
+  for (std::string token; in >> token;) tokens.push_back(token);
+  size_t at = 0;
+  auto next = [&](long long& x) {
+    if (at == tokens.size()) return false;
+    const std::string& token = tokens[at++];
     size_t start = token[0] == '-' || token[0] == '+' ? 1 : 0;
     if (start == token.size() || token.find_first_not_of("0123456789", start) != std::string::npos) return false;
     std::string body = token.substr(start);
     body.erase(0, std::min(body.find_first_not_of('0'), body.size() - 1));
     if (body.size() > 10) return false;
-    long long x = std::stoll(body) * (token[0] == '-' ? -1 : 1);
-    if (x < -(1LL << 31) || x >= 1LL << 31) return false;
-    v.push_back(x);
-  }
-  size_t at = 0;
-  auto next = [&](long long& x) { return at < v.size() ? (x = v[at++], true) : false; };
+    x = std::stoll(body) * (token[0] == '-' ? -1 : 1);
+    return x >= -(1LL << 31) && x < 1LL << 31;
+  };
+  Reading r;
+  r.broken = true;
   long long t, n, k;
-  if (!next(t) || t < 0) return false;
-  std::string expected;
+  if (!next(t) || t < 0) return r;
   for (long long c = 0; c < t; ++c) {
-    if (!next(n) || !next(k) || n < 1 || (k < 1 && !no_shift)) return false;
+    if (!next(n) || n < 1 || n > (1 << 30) - 1 || !next(k) || (k < 1 && !no_shift)) return r;
     std::vector<int> a;
     for (long long i = 0, x; i < n; ++i) {
-      if (!next(x) || x < 0 || x + k + 1 > (1LL << 31) - 1 || (ordered && !a.empty() && x < a.back())) return false;
+      if (!next(x) || x < 0 || x + k + 1 > (1LL << 31) - 1 || (ordered && !a.empty() && x < a.back())) return r;
       a.push_back(static_cast<int>(x));
     }
-    expected += k < 1 ? "-1 -1\n" : brute_large_k(a, static_cast<int>(k));
+    r.answers += k < 1 ? "-1 -1\n" : brute_large_k(a, static_cast<int>(k));
+    r.shift_steps += n * std::max(k, 0LL);
   }
-  return at == v.size() && out == expected;
+  r.broken = at != tokens.size();
+  return r;
 }
 
+bool ordered(const std::string& program) { return program != "day_ranges"; }
+bool no_shift(const std::string& program) { return program == "day_tl"; }
+
 // Damaged inputs: every run must answer correctly or be rejected cleanly.
-// Large moments with small k in day_tl's seeds: a mutation that makes k large
-// then overflows a moment and is rejected, so day_tl never meets a huge k.
 const std::vector<std::string> fuzz_seeds = {
     "1\n4 3\n1 2 4 5\n",
     "3\n4 3\n1 2 4 5\n2 4\n1 3\n1 5\n7\n",
@@ -338,23 +379,69 @@ const std::vector<std::string> fuzz_seeds = {
     "1\n4 3\n0 3 6 9\n",
     "1\n3 1000000007\n0 1000000006 1147483639\n",
 };
-const std::vector<std::string> fuzz_seeds_tl = {
-    "1\n4 3\n2147483640 2147483641 2147483642 2147483643\n",
-    "1\n5 7\n2147483600 2147483600 2147483601 2147483607 2147483610\n",
-    "1\n6 2\n2147483000 2147483001 2147483003 2147483003 2147483004 2147483007\n",
-};
 
+// day_tl is left to the strict test below: a mutant may legitimately ask it
+// for billions of steps (a small moment with a huge k), which would time out.
 class DayFuzz : public testing::TestWithParam<std::string> {};
 TEST_P(DayFuzz, DamagedInput) {
   const std::string& program = GetParam();
-  bool ordered = program != "day_ranges", no_shift = program == "day_tl";
   pkg::FuzzRules rules;
-  rules.valid = [=](const std::string& in, const std::string& out) { return valid_answer(in, out, ordered, no_shift); };
+  rules.valid = [=](const std::string& in, const std::string& out) {
+    Reading want = read_as(in, ordered(program), no_shift(program));
+    return !want.broken && out == want.answers;
+  };
   rules.partial_output = true;
-  pkg::FuzzStats stats = pkg::fuzz(program, no_shift ? fuzz_seeds_tl : fuzz_seeds, 100, 9001, rules);
+  pkg::FuzzStats stats = pkg::fuzz(program, fuzz_seeds, 100, 9001, rules);
   EXPECT_GT(stats.answered, 0);
   EXPECT_GT(stats.rejected, 0);
 }
-INSTANTIATE_TEST_SUITE_P(Day, DayFuzz, testing::ValuesIn(all_programs));
+INSTANTIATE_TEST_SUITE_P(Day, DayFuzz, testing::ValuesIn(k_free_programs));
+
+// All four programs on the same damaged inputs, judged strictly: an input
+// inside the limits is answered exactly as the brute force does, any other is
+// rejected with status 1, one "<program>: " line on stderr and exactly the
+// answers of the test cases before the fault on stdout. Mutants that ask
+// day_tl for more than a million steps are skipped for it (slow by design).
+// PKG_FUZZ_RUNS sets the number of inputs, as for the tests above.
+TEST(DayFuzzStrict, AllProgramsSameVerdict) {
+  const char* env = std::getenv("PKG_FUZZ_RUNS");
+  int runs = env && std::atoi(env) > 0 ? std::atoi(env) : 100;
+  pkg::Rand rnd(31337);
+  std::map<std::string, std::map<std::string, int>> count;
+  int failures = 0;
+  for (int i = 0; i < runs && failures < 10; ++i) {
+    std::string input =
+        pkg::mutate(fuzz_seeds[static_cast<size_t>(rnd.range(0, static_cast<long long>(fuzz_seeds.size()) - 1))], rnd);
+    for (const std::string& program : all_programs) {
+      Reading want = read_as(input, ordered(program), no_shift(program));
+      if (no_shift(program) && want.shift_steps > 1000000) {
+        ++count[program]["skipped"];
+        continue;
+      }
+      pkg::Result r = pkg::run(pkg::bin(program), input, {.timeout = 10});
+      bool ok = !r.timed_out && r.signal == 0 && r.out == want.answers;
+      if (want.broken)
+        ok = ok && r.status == 1 && r.err.rfind(program + ": ", 0) == 0 &&
+             std::count(r.err.begin(), r.err.end(), '\n') == 1 && r.err.back() == '\n';
+      else
+        ok = ok && r.status == 0 && r.err.empty();
+      ++count[program][ok ? (want.broken ? "rejected" : "answered") : "failed"];
+      if (!ok) {
+        ++failures;
+        ADD_FAILURE() << program << (want.broken ? " must reject" : " must answer") << "\n--- input ---\n"
+                      << input << "\n--- expected stdout ---\n" << want.answers << "--- stdout ---\n"
+                      << r.out << "--- stderr ---\n" << r.err << "--- status " << r.status << ", signal "
+                      << r.signal << (r.timed_out ? ", timed out" : "");
+      }
+    }
+  }
+  for (auto& [program, c] : count) {
+    std::cout << "strict fuzz " << program << ":";
+    for (auto& [what, n] : c) std::cout << " " << what << "=" << n;
+    std::cout << "\n";
+    EXPECT_GT(c["answered"], 0) << program;
+    EXPECT_GT(c["rejected"], 0) << program;
+  }
+}
 
 }  // namespace
