@@ -101,7 +101,7 @@ inline Test read_test(const char* program) {
 struct FinishProb {
   std::size_t m, width;
   std::vector<mint> p;
-  FinishProb(const Test& t)
+  explicit FinishProb(const Test& t)
       : m(t.m), width(static_cast<std::size_t>(t.k) + 1), p(static_cast<std::size_t>(t.n) * m * width) {}
   mint* operator()(int r, int c) { return p.data() + (r * m + c) * width; }
 };

@@ -73,10 +73,12 @@ INSTANTIATE_TEST_SUITE_P(First, FirstExamples, testing::ValuesIn(cases), pkg::Ca
 // having finished it before is a non-zero fraction whose residue is 0; the
 // crediting phase's division then stops on the inverse's assertion, before
 // any answer is printed. (first_tl_nextperm cannot walk 30! orders.)
+const std::string zero_residue_input =
+    "1 30 1444\n"
+    "90 97 91 91 90 43 47 8 85 20 91 3 22 85 60 100 46 66 60 54 86 80 97 38 32 90 8 39 17 81\n";
+
 TEST(FirstPrograms, ZeroResidueStopsOnTheInverse) {
-  const std::string input =
-      "1 30 1444\n"
-      "90 97 91 91 90 43 47 8 85 20 91 3 22 85 60 100 46 66 60 54 86 80 97 38 32 90 8 39 17 81\n";
+  const std::string& input = zero_residue_input;
   for (const char* program : {"first_main", "first_slower"})
     pkg::expect_case(program, {"zero_residue", input, "", pkg::aborted, "m == 1"});
   // One step earlier the same row is answered.
@@ -320,6 +322,14 @@ TEST(FirstPrograms, Fuzz) {
     EXPECT_GT(stats.answered, 0);
     EXPECT_GT(stats.rejected, 0);
   }
+  // Damaged versions of the row whose crediting hits a zero residue: the
+  // assertion must stay the named one (first_tl_nextperm cannot walk 30!).
+  std::vector<std::string> long_row(6, zero_residue_input);
+  long_row.push_back(seeds.front());
+  int asserted = 0;
+  for (const char* program : {"first_main", "first_slower"})
+    asserted += pkg::fuzz(program, long_row, 60, seed++, rules).asserted;
+  EXPECT_GT(asserted, 0);  // some mutants keep the zero residue
 }
 
 }  // namespace
