@@ -12,6 +12,7 @@
 
 #include "harness.hpp"
 #include "model.hpp"
+#include "shape.hpp"
 
 namespace {
 
@@ -468,6 +469,7 @@ TEST(Property, AgreesWithModelAndRepeats) {
     }
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.out, o.out);
+    EXPECT_TRUE(well_shaped(r.out));
     ++finished;
     Parsed p = parse(r.out);
     std::set<std::string> distinct(p.words.begin(), p.words.end());
