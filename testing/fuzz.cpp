@@ -1,6 +1,7 @@
 #include "fuzz.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -60,7 +61,8 @@ std::string damaged(const std::string& token, Rand& rnd) {
     case 2: {
       char* end = nullptr;
       long long v = std::strtoll(token.c_str(), &end, 10);
-      if (token.empty() || *end) return pick(limits, rnd);
+      // strtoll saturates out-of-range tokens; those get a limit instead of +-1.
+      if (token.empty() || *end || v == LLONG_MAX || v == LLONG_MIN) return pick(limits, rnd);
       return std::to_string(v + (rnd.chance(50) ? 1 : -1));
     }
     default:

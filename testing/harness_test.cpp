@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "fuzz.hpp"
+
 namespace {
 
 const std::string probe = std::string(PKG_TEST_DIR) + "/assert_probe";
@@ -32,6 +34,24 @@ TEST(Harness, FeedsLargeInputWhileReadingOutput) {
   pkg::Result r = pkg::run("/bin/cat", big);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.size(), big.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The same seed gives the same mutants, and tokens at the 64-bit limits are
+// mutated without overflow (the sanitizer build would stop here otherwise).
+TEST(Fuzz, MutationsAreDeterministicAndSafeAtLimits) {
+  const std::string input = "9223372036854775807 -9223372036854775808 99999999999999999999 5\n";
+  pkg::Rand a(5), b(5);
+  int changed = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string x = pkg::mutate(input, a);
+    ASSERT_EQ(x, pkg::mutate(input, b));
+    changed += x != input;
+  }
+  EXPECT_GT(changed, 2500);
 }
 
 }  // namespace
