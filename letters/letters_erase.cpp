@@ -34,9 +34,7 @@ const vector<vector<pair<int, int>>> shapes = {
 }
 
 // A token for a diagnostic: in double quotes, cut after 20 characters.
-string quoted(const string& t) {
-  return '"' + (t.size() > 20 ? t.substr(0, 20) + "..." : t) + '"';
-}
+string quoted(const string& t) { return '"' + (t.size() > 20 ? t.substr(0, 20) + "..." : t) + '"'; }
 
 // Reads h or w: a decimal number from 0 to 2147483647, else the program ends.
 int read_size(const string& what) {

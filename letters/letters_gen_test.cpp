@@ -10,11 +10,11 @@
 
 #include "fuzz.hpp"
 #include "harness.hpp"
+#include "letters_pictures.hpp"
 
 namespace {
 
-const std::vector<std::string> solvers = {"letters_stamps", "letters_erase", "letters_wa2",
-                                          "letters_wa3"};
+using letters::programs;
 
 pkg::Result gen(const std::vector<std::string>& args) {
   return pkg::run(pkg::bin("letters_gen"), "", {.args = args});
@@ -116,8 +116,7 @@ TEST(LettersGen, Parameters) {
                          &f);
   EXPECT_GT(q, 10);
   EXPECT_EQ(f, 0);
-  expect_inside_contract(gen({"seed=1", "h=40", "w=40", "letters=200", "q=0"}).out, "q=0", &q,
-                         &f);
+  expect_inside_contract(gen({"seed=1", "h=40", "w=40", "letters=200", "q=0"}).out, "q=0", &q, &f);
   EXPECT_EQ(q, 0);
   EXPECT_GT(f, 10);
   expect_inside_contract(gen({"seed=1", "h=4", "w=40", "letters=100"}).out, "too low", &q, &f);
@@ -131,12 +130,12 @@ TEST(LettersGen, OverlapDecidesWhetherVariantsDiffer) {
   int differ = 0;
   for (int seed = 1; seed <= 12; ++seed) {
     for (const std::string overlap : {"0", "1"}) {
-      std::vector<std::string> args = {"seed=" + std::to_string(seed), "h=16", "w=16",
-                                       "letters=40", "overlap=" + overlap};
+      std::vector<std::string> args = {"seed=" + std::to_string(seed), "h=16", "w=16", "letters=40",
+                                       "overlap=" + overlap};
       std::string test = gen(args).out;
       std::string stamps = pkg::run(pkg::bin("letters_stamps"), test).out;
       ASSERT_NE(stamps, "") << test;
-      for (const auto& p : solvers) {
+      for (const auto& p : programs) {
         std::string out = pkg::run(pkg::bin(p), test).out;
         if (overlap == "0")
           EXPECT_EQ(out, stamps) << p << "\n" << test;
@@ -162,14 +161,18 @@ const std::vector<BadArgs> bad_args = {
     {"seed_zero", {"seed=0"}, "argument \"seed\" is 0, must be at least 1"},
     {"seed_negative", {"seed=-3"}, "argument \"seed\" is not a number: \"-3\""},
     {"seed_empty", {"seed="}, "argument \"seed\" is not a number: \"\""},
-    {"seed_above_64_bits", {"seed=18446744073709551616"},
+    {"seed_above_64_bits",
+     {"seed=18446744073709551616"},
      "argument \"seed\" is not a number: \"18446744073709551616\""},
     {"h_not_a_number", {"seed=1", "h=ten"}, "argument \"h\" is not a number: \"ten\""},
-    {"w_too_large", {"seed=1", "h=0", "w=100000001"},
+    {"w_too_large",
+     {"seed=1", "h=0", "w=100000001"},
      "argument \"w\" is 100000001, at most 100000000"},
-    {"picture_too_large", {"seed=1", "h=100000", "w=1001"},
+    {"picture_too_large",
+     {"seed=1", "h=100000", "w=1001"},
      "picture of 100000 x 1001 cells, at most 100000000"},
-    {"letters_too_many", {"seed=1", "letters=100000001"},
+    {"letters_too_many",
+     {"seed=1", "letters=100000001"},
      "argument \"letters\" is 100000001, at most 100000000"},
     {"q_above_100", {"seed=1", "q=101"}, "argument \"q\" is 101, at most 100"},
     {"overlap_two", {"seed=1", "overlap=2"}, "argument \"overlap\" is 2, at most 1"},
@@ -184,8 +187,7 @@ TEST_P(LettersGenBad, Stops) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, GetParam().err + "\n");
 }
-INSTANTIATE_TEST_SUITE_P(LettersGen, LettersGenBad, testing::ValuesIn(bad_args),
-                         pkg::CaseName());
+INSTANTIATE_TEST_SUITE_P(LettersGen, LettersGenBad, testing::ValuesIn(bad_args), pkg::CaseName());
 
 TEST(LettersGen, FuzzArguments) {
   pkg::FuzzRules rules;
@@ -216,7 +218,7 @@ TEST(LettersExamples, AllPrograms) {
     if (in.extension() != ".in") continue;
     ++examples;
     std::string input = slurp(in);
-    for (const auto& p : solvers) {
+    for (const auto& p : programs) {
       fs::path own = in, plain = in;
       own.replace_extension("." + p + ".ans");
       plain.replace_extension(".ans");

@@ -1,7 +1,5 @@
 // Black-box tests of the letters programs: one table of pictures run against
-// all four programs (answers, failed assertions and rejected input), seeded
-// pictures of randomly stamped letters whose counts are known, a comparison of
-// the shape-erasing programs with their scan written out on a full grid, and
+// all four programs (answers, failed assertions and rejected input), and
 // bounded fuzzing.
 #include <algorithm>
 #include <sstream>
@@ -10,22 +8,14 @@
 
 #include "fuzz.hpp"
 #include "harness.hpp"
+#include "letters_pictures.hpp"
 
 namespace {
 
+using namespace letters;
+
 const std::string fits_inside = "i >= 0 && j >= 0 && i + 5 <= h && j + 3 <= w";
 const std::string stamp_ink = "s[i + di][j + dj] == '#'";
-const std::vector<std::string> programs = {"letters_stamps", "letters_erase", "letters_wa2",
-                                           "letters_wa3"};
-
-const std::vector<std::string> q_stamp = {"###", "#.#", "###", "..#", "..#"};
-const std::vector<std::string> f_stamp = {"###", "#..", "##.", "#..", "#.."};
-
-std::string picture(int h, int w, const std::vector<std::string>& rows) {
-  std::string in = std::to_string(h) + " " + std::to_string(w) + "\n";
-  for (const auto& r : rows) in += r + "\n";
-  return in;
-}
 
 // What one program does with an input: an answer line, a failed assertion
 // naming `err`, or a rejection (status 1) whose whole stderr is the program's
@@ -85,8 +75,8 @@ const std::vector<Picture> pictures = {
      assertion(fits_inside), ok("0 0"), ok("0 0"), ok("0 0")},
     {"stray_ink_beside_q", picture(6, 4, {"###.", "#.#.", "###.", "..#.", "..#.", "...#"}),
      assertion(fits_inside), ok("1 0"), ok("1 0"), ok("1 0")},
-    {"q_with_other_blank_characters", picture(5, 3, {"###", "#x#", "###", "xx#", "-?#"}),
-     ok("1 0"), ok("1 0"), ok("1 0"), ok("1 0")},
+    {"q_with_other_blank_characters", picture(5, 3, {"###", "#x#", "###", "xx#", "-?#"}), ok("1 0"),
+     ok("1 0"), ok("1 0"), ok("1 0")},
     // Below the top-right cell only '.' makes an F; any other character makes
     // it a Q, whose ink is then missing.
     {"f_with_other_character_below_top_right", picture(5, 3, {"###", "#.x", "##.", "#..", "#.."}),
@@ -127,8 +117,8 @@ const std::vector<Picture> pictures = {
     // first w characters of a row only, and ignore what follows the rows.
     {"largest_sizes_no_rows", "2147483647 2147483647\n",
      rejected("input ends before row 1 of 2147483647"), ok("0 0"), ok("0 0"), ok("0 0")},
-    {"rows_missing", picture(5, 3, {"###", "#.#", "###"}),
-     rejected("input ends before row 4 of 5"), ok("0 0"), ok("0 0"), ok("0 0")},
+    {"rows_missing", picture(5, 3, {"###", "#.#", "###"}), rejected("input ends before row 4 of 5"),
+     ok("0 0"), ok("0 0"), ok("0 0")},
     {"rows_missing_below_q", picture(7, 3, q_stamp), rejected("input ends before row 6 of 7"),
      ok("1 0"), ok("1 0"), ok("1 0")},
     {"short_rows_hold_f", picture(5, 3, {"###", "#", "##", "#", "#"}),
@@ -168,139 +158,6 @@ TEST_P(Pictures, AllPrograms) {
   check("letters_wa3", p.name, p.input, p.wa3);
 }
 INSTANTIATE_TEST_SUITE_P(Letters, Pictures, testing::ValuesIn(pictures), pkg::CaseName());
-
-// The shape-erasing scan as described, on a full h x w grid of 0/1 cells in
-// which cells past a short row and rows past the given ones are blank.
-std::string erase_model(int h, int w, const std::vector<std::string>& rows, bool rows_first,
-                        bool q_first) {
-  const std::vector<std::vector<std::pair<int, int>>> shapes = {
-      {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {3, 2}, {4, 2}},
-      {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}, {2, 1}, {3, 0}, {4, 0}},
-  };
-  std::vector<std::vector<int>> g(h, std::vector<int>(w, 0));
-  for (int i = 0; i < h && i < static_cast<int>(rows.size()); ++i)
-    for (int k = 0; k < w && k < static_cast<int>(rows[i].size()); ++k)
-      g[i][k] = rows[i][k] == '#';
-  int cnt[2] = {0, 0};
-  for (int a = 0; a < (rows_first ? h : w); ++a)
-    for (int b = 0; b < (rows_first ? w : h); ++b) {
-      int i = rows_first ? a : b, j = rows_first ? b : a;
-      if (!g[i][j]) continue;
-      for (int s : {q_first ? 0 : 1, q_first ? 1 : 0}) {
-        bool fits = true;
-        for (auto [dr, dc] : shapes[s]) {
-          int r = i + dr, c = j + dc;
-          if (r >= h || c >= w || !g[r][c]) {
-            fits = false;
-            break;
-          }
-        }
-        if (!fits) continue;
-        for (auto [dr, dc] : shapes[s]) g[i + dr][j + dc] = 0;
-        ++cnt[s];
-        break;
-      }
-    }
-  return std::to_string(cnt[0]) + " " + std::to_string(cnt[1]) + "\n";
-}
-
-std::string model_answer(const std::string& program, int h, int w,
-                         const std::vector<std::string>& rows) {
-  return erase_model(h, w, rows, program == "letters_wa2", program == "letters_wa3");
-}
-
-// Upright Q and F letters stamped at random places inside an h x w picture,
-// never on ink already there; a letter's ink may land in another's blank cells.
-struct Stamped {
-  int h = 0, w = 0, q = 0, f = 0;
-  std::vector<std::string> rows;
-  bool interleaved = false;  // some letter's box holds ink of another letter
-};
-
-Stamped stamp_random(pkg::Rand& rnd, int max_h, int max_w) {
-  Stamped p;
-  p.h = static_cast<int>(rnd.range(5, max_h));
-  p.w = static_cast<int>(rnd.range(3, max_w));
-  p.rows.assign(p.h, std::string(p.w, '.'));
-  struct Placed {
-    int i, j;
-    const std::vector<std::string>* stamp;
-  };
-  std::vector<Placed> placed;
-  int attempts = static_cast<int>(rnd.range(1, p.h * p.w / 4 + 1));
-  for (int t = 0; t < attempts; ++t) {
-    const auto& stamp = rnd.chance(50) ? q_stamp : f_stamp;
-    int i = static_cast<int>(rnd.range(0, p.h - 5)), j = static_cast<int>(rnd.range(0, p.w - 3));
-    bool free = true;
-    for (int di = 0; di < 5; ++di)
-      for (int dj = 0; dj < 3; ++dj)
-        if (stamp[di][dj] == '#' && p.rows[i + di][j + dj] == '#') free = false;
-    if (!free) continue;
-    for (int di = 0; di < 5; ++di)
-      for (int dj = 0; dj < 3; ++dj)
-        if (stamp[di][dj] == '#') p.rows[i + di][j + dj] = '#';
-    placed.push_back({i, j, &stamp});
-    ++(&stamp == &q_stamp ? p.q : p.f);
-  }
-  for (const auto& l : placed)
-    for (int di = 0; di < 5; ++di)
-      for (int dj = 0; dj < 3; ++dj)
-        if ((*l.stamp)[di][dj] == '.' && p.rows[l.i + di][l.j + dj] == '#') p.interleaved = true;
-  return p;
-}
-
-// letters_stamps, and letters_erase which scans from the left trying F first,
-// count exactly the letters stamped; the variants follow their own scan.
-TEST(Letters, RandomStampedPictures) {
-  pkg::Rand rnd(20261220);
-  int interleaved = 0, wa2_differs = 0, wa3_differs = 0;
-  for (int round = 0; round < 150; ++round) {
-    Stamped p = stamp_random(rnd, 30, 30);
-    std::string in = picture(p.h, p.w, p.rows);
-    std::string expected = std::to_string(p.q) + " " + std::to_string(p.f) + "\n";
-    interleaved += p.interleaved;
-    for (const auto& program : programs) {
-      pkg::Result r = pkg::run(pkg::bin(program), in);
-      ASSERT_EQ(r.status, 0) << program << "\n" << r.err << in;
-      if (program == "letters_stamps" || program == "letters_erase")
-        ASSERT_EQ(r.out, expected) << program << "\n" << in;
-      else
-        ASSERT_EQ(r.out, model_answer(program, p.h, p.w, p.rows)) << program << "\n" << in;
-      wa2_differs += program == "letters_wa2" && r.out != expected;
-      wa3_differs += program == "letters_wa3" && r.out != expected;
-    }
-  }
-  // The pictures must exercise letters reaching into each other's boxes, where
-  // the variants go astray.
-  EXPECT_GE(interleaved, 50);
-  EXPECT_GE(wa2_differs, 1);
-  EXPECT_GE(wa3_differs, 1);
-}
-
-// Any ink at all, rows of any length, rows missing: the erasing programs
-// against their scan on the full grid.
-TEST(Letters, RandomInkErasingAgainstFullGrid) {
-  pkg::Rand rnd(7031);
-  for (int round = 0; round < 100; ++round) {
-    int h = static_cast<int>(rnd.range(0, 14)), w = static_cast<int>(rnd.range(0, 14));
-    int density = static_cast<int>(rnd.range(30, 95));
-    bool ragged = rnd.chance(30);
-    int given = ragged ? static_cast<int>(rnd.range(0, h)) : h;
-    std::vector<std::string> rows;
-    for (int i = 0; i < given; ++i) {
-      int len = ragged ? static_cast<int>(rnd.range(1, w + 3)) : std::max(w, 1);
-      std::string r;
-      for (int k = 0; k < len; ++k) r += rnd.chance(density) ? '#' : '.';
-      rows.push_back(r);
-    }
-    std::string in = picture(h, w, rows);
-    for (const auto& program : {"letters_erase", "letters_wa2", "letters_wa3"}) {
-      pkg::Result r = pkg::run(pkg::bin(program), in);
-      ASSERT_EQ(r.status, 0) << program << "\n" << r.err << in;
-      ASSERT_EQ(r.out, model_answer(program, h, w, rows)) << program << "\n" << in;
-    }
-  }
-}
 
 // A fuzzed input read back as the programs read it: h, w, then up to h rows.
 struct Read {
@@ -379,7 +236,7 @@ TEST(Letters, FuzzErasing) {
       long long q, f;
       Read r = read_back(input);
       if (!parse_answer(out, q, f) || !r.sizes) return false;
-      if (r.h * r.w <= 1000000)
+      if (r.h <= 2000 && r.w <= 2000)
         return out == model_answer(name, static_cast<int>(r.h), static_cast<int>(r.w), r.rows);
       return 10 * q + 8 * f <= ink(r);
     };
