@@ -21,6 +21,7 @@
 // Time O(L log W) for L <= 300000 characters in W words; memory O(L).
 // Role: generator.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -154,6 +155,9 @@ int main(int argc, char* argv[]) {
   vector<string> list(words.begin(), words.end());
   for (size_t i = 1; i < list.size(); ++i) swap(list[i], list[rng.next() % (i + 1)]);
 
+  // A reader that went away is a failed write like any other (status 101),
+  // not a silent death by SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
   static char buffer[8192];
   setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   put(to_string(list.size()) + " " + to_string(k) + "\r\n");

@@ -1,6 +1,9 @@
 // Black-box tests of cleanup_maker: the worked examples, every failed check,
 // the argument rules, the large and boundary shapes, write errors, and a
 // seeded comparison of whole outputs with the model of model.hpp.
+#include <fcntl.h>
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -426,6 +429,31 @@ TEST(Output, FullDeviceStops) {
     EXPECT_EQ(r.status, 101);
     EXPECT_NE(r.err.find("standard output failed"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
+// A reader that closes the pipe early: the failed write stops with 101.
+TEST(Output, ClosedPipeStops) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  std::string path = pkg::bin("cleanup_maker");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGPIPE, SIG_DFL);  // as from a shell; the harness ignores it in this process
+    dup2(fds[1], 1);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    execl(path.c_str(), path.c_str(), "seed=12", "k=7", "max_n=1", "type=same_pref", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  if (WIFEXITED(status)) {
+    EXPECT_EQ(WEXITSTATUS(status), 101);
   }
 }
 

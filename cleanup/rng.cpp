@@ -21,8 +21,7 @@ std::uint64_t Rng::range(std::uint64_t from, std::uint64_t to) {
 }
 
 std::string random_word(Rng& rng, std::uint64_t length, std::uint64_t max_c) {
-  std::string w;
-  w.reserve(length);
+  std::string w;  // no reserve: a huge length with max_c 0 must reach the stop, not throw
   for (std::uint64_t i = 0; i < length; ++i)
     w += static_cast<char>(static_cast<unsigned char>(97 + rng.range(0, max_c)));
   return w;

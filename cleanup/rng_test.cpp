@@ -88,6 +88,15 @@ TEST(RandomWordDeathTest, AlphabetOfZeroStops) {
       testing::ExitedWithCode(101), "empty random range");
 }
 
+TEST(RandomWordDeathTest, HugeLengthWithAlphabetOfZeroStops) {
+  EXPECT_EXIT(
+      {
+        Rng rng(1);
+        random_word(rng, ~0ULL, 0);
+      },
+      testing::ExitedWithCode(101), "empty random range");
+}
+
 TEST(RandomWord, BytesFromDraws) {
   for (std::uint64_t max_c : {1ULL, 2ULL, 26ULL, 31ULL, 200ULL, 256ULL, 300ULL, ~0ULL}) {
     Rng rng(99), twin(99);
