@@ -52,6 +52,7 @@ Result run(const std::string& path, const std::string& input, const Options& opt
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], out_file})
       if (fd > 2) close(fd);
+    std::signal(SIGPIPE, SIG_DFL);  // the child sees a closed pipe as a shell would give it
     // Sanitizer reports get exit statuses of their own, distinct from the
     // programs' statuses 1 and 101, unless the caller configured them.
     setenv("ASAN_OPTIONS", "exitcode=86:detect_leaks=1", 0);
