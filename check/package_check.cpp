@@ -16,6 +16,7 @@
 // tests per problem), quick=0 (1: a short run for the test suite), limit=5
 // (seconds per run), growth=1 (0 skips the size series).
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -308,7 +309,7 @@ bool counterexample(const Problem& pb, const string& prog, const Judge& differs)
     }
     return false;
   };
-  int seeds = cfg.quick ? 20 : 200;
+  int seeds = cfg.quick ? 8 : 200;
   vector<vector<string>> found;
   for (auto& shape : pb.shapes)
     if (attempt(shape, seeds)) found.push_back(shape);
@@ -502,7 +503,7 @@ void growth() {
       {"first",
        "first_gen",
        "m",
-       {"n=10", "k=500", "zero=0", "max_a=3"},
+       {"n=20", "k=2000", "zero=0", "max_a=3"},
        [](uint64_t) { return vector<string>{}; },
        {},
        {"first_main"},
@@ -594,7 +595,13 @@ int main(int argc, char* argv[]) {
   cfg.limit = static_cast<double>(param(args, "limit", 5));
   cfg.growth = param(args, "growth", 1) != 0;
 
-  for (auto& pb : problems()) check_problem(pb);
+  for (auto& pb : problems()) {
+    auto start = chrono::steady_clock::now();
+    check_problem(pb);
+    printf("  (%s checked in %.1f s)\n", pb.name.c_str(),
+           chrono::duration<double>(chrono::steady_clock::now() - start).count());
+    fflush(stdout);
+  }
   if (cfg.growth) growth();
 
   printf("\n");

@@ -45,8 +45,10 @@ void bt(int v, int mn, int mx) {
   auto enter = [&](int u, int lo, int hi) {
     if (u == n - 1) {
       // mx - mn as a 32-bit two's-complement difference: wraps on overflow.
+      // A spread that wraps to the smallest value still records the first path
+      // found, so a reachable target is never reported as unreachable.
       int spread = static_cast<int>(static_cast<uint32_t>(hi) - static_cast<uint32_t>(lo));
-      if (spread > res) res = spread, resp = p;
+      if (spread > res || resp.empty()) res = spread, resp = p;
     }
     st.push_back({u, lo, hi, 0});
   };

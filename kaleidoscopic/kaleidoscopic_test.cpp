@@ -37,8 +37,11 @@ const std::vector<pkg::Case> cases = {
     // with spread 0 found later is greater.
     {"spread_wraps", "4 4\n1 2 -2147483648\n2 4 2147483647\n1 3 5\n3 4 5\n", "2\n1 3 4 "},
     // The only path's spread is 2^31, which wraps to INT_MIN: not greater than
-    // the starting record, so nothing is recorded.
-    {"spread_wraps_to_int_min", "3 2\n1 2 -2147483648\n2 3 0\n", "4294967295\n"},
+    // the starting record, but the first path found is always recorded, so the
+    // reachable target is not reported as unreachable.
+    {"spread_wraps_to_int_min", "3 2\n1 2 -2147483648\n2 3 0\n", "2\n1 2 3 "},
+    {"int_min_spread_first_then_larger", "4 4\n1 2 -2147483648\n2 4 0\n1 3 1\n3 4 5\n", "2\n1 3 4 "},
+    {"int_min_spread_only_first_kept", "4 4\n1 2 -2147483648\n2 4 0\n1 3 0\n3 4 -2147483648\n", "2\n1 2 4 "},
     {"spread_largest_without_wrap", "4 4\n1 2 -2147483647\n2 4 0\n1 3 5\n3 4 5\n", "2\n1 2 4 "},
     {"disconnected_target", "5 3\n1 2 1\n2 3 1\n4 5 1\n", "4294967295\n"},
     {"line_structure_free", "4\n4 1 2 1 1\n3 5 2 4\n10 3 4 5", "2\n1 2 4 "},
@@ -182,8 +185,8 @@ struct Edge {
 // walk of exactly L edges from 1 to n is a shortest path. The walks are listed
 // in the order of the search: at each vertex its edge ends in input order (a
 // loop twice). A walk is recorded when its 32-bit spread is greater than the
-// record, which starts at INT_MIN; a path without edges has the spread of the
-// bounds INT_MAX and INT_MIN, wrapped.
+// record, which starts at INT_MIN, or when it is the first walk found; a path
+// without edges has the spread of the bounds INT_MAX and INT_MIN, wrapped.
 std::string brute(int n, const std::vector<Edge>& edges) {
   const int inf = INT_MAX;
   std::vector<std::vector<int>> dist(n + 1, std::vector<int>(n + 1, inf));
@@ -205,7 +208,7 @@ std::string brute(int n, const std::vector<Edge>& edges) {
     int t = static_cast<int>(walk.size()) - 1;
     if (t == len) {
       std::int32_t spread = static_cast<std::int32_t>(mx - mn);
-      if (v == n && spread > best) best = spread, best_walk = walk;
+      if (v == n && (spread > best || best_walk.empty())) best = spread, best_walk = walk;
       return;
     }
     for (auto& e : edges) {
