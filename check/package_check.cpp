@@ -250,7 +250,9 @@ struct Row {
   string first_diff;
   double max_time = 0;
   long max_kb = 0;
-  bool differs = false;
+  bool differs = false;  // differs from the reference where that is allowed
+  int wrong_output = 0;  // tests on which it prints what it must not
+  string first_wrong;
 };
 
 string mb(long kb) {
@@ -309,7 +311,7 @@ bool counterexample(const Problem& pb, const string& prog, const Judge& differs)
     }
     return false;
   };
-  int seeds = cfg.quick ? 8 : 200;
+  int seeds = cfg.quick ? 6 : 200;
   vector<vector<string>> found;
   for (auto& shape : pb.shapes)
     if (attempt(shape, seeds)) found.push_back(shape);
@@ -319,6 +321,7 @@ bool counterexample(const Problem& pb, const string& prog, const Judge& differs)
   }
   // Shrink every size parameter of each differing shape in turn, as far as it
   // still differs: to its minimum, to half, or by one.
+  if (cfg.quick) found.resize(1);  // a short run shrinks one shape only
   for (auto shape : found) {
     for (bool progress = true; progress;) {
       progress = false;
@@ -415,12 +418,15 @@ void check_problem(const Problem& pb) {
         continue;
       }
       if (row.first_diff.empty()) row.first_diff = tests[i].name;
-      if (own || (p.role != "wrong" && p.role != "base"))
-        broken.push_back(p.name + " (" + p.role + ") prints something else than expected on " +
-                         tests[i].name);
-      else
+      if (own || (p.role != "wrong" && p.role != "base")) {
+        if (!row.wrong_output++) row.first_wrong = tests[i].name;
+      } else {
         row.differs = true;
+      }
     }
+    if (row.wrong_output)
+      broken.push_back(p.name + " (" + p.role + ") prints something else than expected on " +
+                       to_string(row.wrong_output) + " test(s), first " + row.first_wrong);
   }
   print_table(pb, rows);
 

@@ -55,3 +55,13 @@ TEST(Fuzz, MutationsAreDeterministicAndSafeAtLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Harness, ReportsAProgramThatCannotStart) {
+  pkg::Result r = pkg::run("/nonexistent/program", "input");
+  EXPECT_EQ(r.status, 127);
+  EXPECT_NE(r.err.find("/nonexistent/program"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
+
+extern char** environ;
 
 namespace pkg {
 
@@ -29,11 +32,12 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
 
 Result run(const std::string& path, const std::string& input, const Options& options) {
   std::signal(SIGPIPE, SIG_IGN);  // the child may stop reading before stdin is drained
+  // Close-on-exec everywhere: the child gets exactly its three standard streams.
   int in[2], out[2], err[2];
-  if (pipe(in) || pipe(out) || pipe(err)) fail("pipe");
+  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) fail("pipe");
   int out_file = -1;
   if (!options.stdout_path.empty()) {
-    out_file = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    out_file = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out_file < 0) fail("open " + options.stdout_path);
   }
 
@@ -43,23 +47,47 @@ Result run(const std::string& path, const std::string& input, const Options& opt
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // Sanitizer reports get exit statuses of their own, distinct from the
+  // programs' statuses 1 and 101, unless the caller configured them.
+  std::vector<std::string> env_s;
+  bool asan = false, ubsan = false;
+  for (char** e = environ; *e; ++e) {
+    env_s.push_back(*e);
+    asan |= env_s.back().rfind("ASAN_OPTIONS=", 0) == 0;
+    ubsan |= env_s.back().rfind("UBSAN_OPTIONS=", 0) == 0;
+  }
+  if (!asan) env_s.push_back("ASAN_OPTIONS=exitcode=86:detect_leaks=1");
+  if (!ubsan) env_s.push_back("UBSAN_OPTIONS=exitcode=87:halt_on_error=1:print_stacktrace=1");
+  std::vector<char*> envp;
+  for (auto& e : env_s) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  // posix_spawn instead of fork: no copy of a large (sanitizer) address space.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out_file >= 0 ? out_file : out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);  // the child sees a closed pipe as a shell would give it
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+
   auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid < 0) fail("fork");
-  if (pid == 0) {
-    dup2(in[0], 0);
-    dup2(out_file >= 0 ? out_file : out[1], 1);
-    dup2(err[1], 2);
+  pid_t pid = 0;
+  int spawn_error = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (spawn_error) {
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], out_file})
-      if (fd > 2) close(fd);
-    std::signal(SIGPIPE, SIG_DFL);  // the child sees a closed pipe as a shell would give it
-    // Sanitizer reports get exit statuses of their own, distinct from the
-    // programs' statuses 1 and 101, unless the caller configured them.
-    setenv("ASAN_OPTIONS", "exitcode=86:detect_leaks=1", 0);
-    setenv("UBSAN_OPTIONS", "exitcode=87:halt_on_error=1:print_stacktrace=1", 0);
-    execv(path.c_str(), argv.data());
-    dprintf(2, "exec %s: %s\n", path.c_str(), std::strerror(errno));
-    _exit(127);
+      if (fd >= 0) close(fd);
+    Result r;
+    r.status = 127;
+    r.err = "exec " + path + ": " + std::strerror(spawn_error) + "\n";
+    return r;
   }
   close(in[0]);
   close(out[1]);
