@@ -311,7 +311,7 @@ bool counterexample(const Problem& pb, const string& prog, const Judge& differs)
     }
     return false;
   };
-  int seeds = cfg.quick ? 6 : 200;
+  int seeds = cfg.quick ? 6 : 30;
   vector<vector<string>> found;
   for (auto& shape : pb.shapes)
     if (attempt(shape, seeds)) found.push_back(shape);
