@@ -18,10 +18,16 @@ void expect_case(const std::string& program, const Case& c) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out);
   }
-  if (c.err.empty())
+  if (c.err.empty()) {
     EXPECT_EQ(r.err, "");
-  else
+  } else {
     EXPECT_NE(r.err.find(c.err), std::string::npos) << "stderr: " << r.err;
+  }
+  // A rejection (any other exit status than 0) says why in exactly one line.
+  if (c.status > 0 && !c.err.empty()) {
+    EXPECT_TRUE(!r.err.empty() && r.err.find('\n') == r.err.size() - 1)
+        << "a rejection writes exactly one line on stderr: " << r.err;
+  }
 }
 
 }  // namespace pkg

@@ -21,7 +21,8 @@ struct Case {
   std::string input = {};  // stdin
   std::string out = {};    // expected stdout, byte for byte
   int status = 0;          // expected exit status, or pkg::aborted
-  std::string err = {};    // fragment expected on stderr; empty: stderr must be empty
+  std::string err = {};    // fragment expected on stderr; empty: stderr must be empty.
+                           // With a status above 0, stderr must also be one line.
   std::vector<std::string> args = {};
 };
 
