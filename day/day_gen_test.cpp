@@ -2,11 +2,13 @@
 // every output lies inside the limits the day programs rely on and is answered
 // by the reference solutions, and bad arguments stop with status 101.
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fuzz.hpp"
 #include "harness.hpp"
 
 namespace {
@@ -179,6 +181,44 @@ TEST(DayGenShape, BoundaryParameters) {
   ASSERT_EQ(r.status, 0) << r.err;
   check_contract(g, r.out);
   EXPECT_EQ(pkg::run(pkg::bin("day_ranges"), r.out).status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The value of key=... in a blank-separated argument list (the last one wins),
+// or `fallback`; saturated at the 64-bit limits, a malformed value counts as 0.
+long long arg_value(const std::string& args, const std::string& key, long long fallback) {
+  std::istringstream in(args);
+  long long v = fallback;
+  for (std::string a; in >> a;)
+    if (a.rfind(key + "=", 0) == 0) v = std::strtoll(a.c_str() + key.size() + 1, nullptr, 10);
+  return v;
+}
+
+// Damaged argument lists: a test that day_ranges accepts, or a clean stop with
+// status 101. Lists asking for more than a million moments are not run: they
+// are valid, just slow to write.
+TEST(DayGenFuzz, DamagedArguments) {
+  pkg::FuzzRules rules;
+  rules.reject_status = 101;
+  rules.skip = [](const std::string& args) {
+    long long t = arg_value(args, "t", 1), n = arg_value(args, "n", 10);
+    return t > 0 && n > 0 && (t > 1000000 || n > 1000000 / t);
+  };
+  rules.valid = [](const std::string&, const std::string& out) {
+    pkg::Result r = pkg::run(pkg::bin("day_ranges"), out);
+    return r.status == 0 && r.err.empty();
+  };
+  const std::vector<std::vector<std::string>> seeds = {
+      {"seed=1"},
+      {"seed=2", "t=3", "n=20", "k=7", "max_a=100", "equal=30"},
+      {"seed=3", "n=50", "k=1000", "max_a=100000", "residues=4"},
+  };
+  pkg::FuzzStats s = pkg::fuzz_args("day_gen", seeds, 200, 20261220, rules);
+  EXPECT_GT(s.answered, 0);
+  EXPECT_GT(s.rejected, 0);
 }
 
 }  // namespace

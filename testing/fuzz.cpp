@@ -208,6 +208,7 @@ FuzzStats fuzz(const std::string& program, const std::vector<std::string>& seeds
   int failures = 0;
   for (int i = 0, n = run_count(runs); i < n && failures < 10 && !seeds.empty(); ++i) {
     std::string input = mutate(pick(seeds, rnd), rnd);
+    if (rules.skip && rules.skip(input)) continue;
     Result r = run(bin(program), input, {.timeout = rules.timeout});
     failures += !judge(program, input, r, rules, stats);
   }
@@ -226,6 +227,7 @@ FuzzStats fuzz_args(const std::string& program, const std::vector<std::vector<st
     std::vector<std::string> args = mutate_args(base, rnd);
     std::string joined;
     for (auto& a : args) joined += (joined.empty() ? "" : " ") + a;
+    if (rules.skip && rules.skip(joined)) continue;
     Result r = run(bin(program), "", {.args = args, .timeout = rules.timeout});
     failures += !judge(program, joined, r, rules, stats);
   }

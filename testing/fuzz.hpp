@@ -28,6 +28,9 @@ struct FuzzRules {
   int reject_status = 1;        // status of a clean rejection (101 for generators)
   bool partial_output = false;  // a rejection may keep complete earlier lines on stdout
   double timeout = 10;
+  // Mutants this returns true for are not run (for instance inputs inside the
+  // contract that legitimately take long); they count neither as runs nor as failures.
+  std::function<bool(const std::string& input)> skip = nullptr;
 };
 
 struct FuzzStats {
