@@ -18,7 +18,8 @@ pkg::Result gen(const std::vector<std::string>& args) {
 
 // A year as the generator writes it: digits without a sign or leading zero.
 bool plain_number(const std::string& s) {
-  return !s.empty() && s[0] != '0' && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !s.empty() && s[0] != '0' &&
+         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Two lines, each "AD y" or "y BC" with y in 1..max_year; returns how many
@@ -86,7 +87,8 @@ TEST(AnnoGen, SameArgumentsSameBytes) {
     EXPECT_EQ(first.out, second.out);
   }
   EXPECT_EQ(gen({"seed=42", "bc=10"}).out, gen({"bc=10", "seed=42"}).out);
-  EXPECT_NE(gen({"seed=42", "max_year=1000000000"}).out, gen({"seed=43", "max_year=1000000000"}).out);
+  EXPECT_NE(gen({"seed=42", "max_year=1000000000"}).out,
+            gen({"seed=43", "max_year=1000000000"}).out);
 }
 
 // A bad argument: status 101, one stderr line, nothing on stdout.
@@ -104,14 +106,8 @@ TEST(AnnoGen, BadArguments) {
       {{"seed=1", "year=5"}, "unknown argument \"year=5\""},
       {{"seed=1", "bc"}, "unknown argument \"bc\""},
   };
-  for (const auto& [args, fragment] : runs) {
-    pkg::Result r = gen(args);
-    SCOPED_TRACE(testing::PrintToString(args));
-    EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_NE(r.err.find(fragment), std::string::npos) << r.err;
-  }
+  for (const auto& [args, fragment] : runs)
+    pkg::expect_case("anno_gen", {testing::PrintToString(args), "", "", 101, fragment, args});
 }
 
 // Damaged argument lists: a valid test or a clean status-101 stop.

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <optional>
 #include <sstream>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,26 +91,8 @@ TEST_P(AnnoTable, Case) { pkg::expect_case("anno_main", GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Anno, AnnoTable, testing::ValuesIn(cases), pkg::CaseName());
 
 
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The bundled examples: NAME.in answered with the bytes of NAME.ans.
-TEST(AnnoExamples, Bundled) {
-  int examples = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(ANNO_EXAMPLES)) {
-    if (entry.path().extension() != ".in") continue;
-    ++examples;
-    auto ans = std::filesystem::path(entry.path()).replace_extension(".ans");
-    pkg::Result r = pkg::run(pkg::bin("anno_main"), slurp(entry.path()));
-    EXPECT_EQ(r.status, 0) << entry.path();
-    EXPECT_EQ(r.out, slurp(ans)) << entry.path();
-  }
-  EXPECT_GE(examples, 5);
-}
+TEST(AnnoExamples, Bundled) { EXPECT_GE(pkg::expect_examples(PKG_EXAMPLES, {"anno_main"}), 5); }
 
 // Every rejection in the table is exactly one line on stderr.
 TEST(AnnoRejection, OneLineOnStderr) {

@@ -151,7 +151,8 @@ string joined(const vector<string>& v) {
   return s;
 }
 
-// Runs a generator; an empty optional-like result (status != 0) is reported.
+// Runs a generator twice on the same arguments; a failure or a difference in
+// bytes is recorded as broken. Returns the first run.
 pkg::Result generate(const string& gen, const vector<string>& args) {
   pkg::Result first = pkg::run(pkg::bin(gen), "", {.args = args, .timeout = 60});
   pkg::Result again = pkg::run(pkg::bin(gen), "", {.args = args, .timeout = 60});
@@ -208,7 +209,8 @@ vector<Test> generated(const Problem& pb) {
   return tests;
 }
 
-// cleanup_maker's own series: deterministic, well-formed tests.
+// cleanup_maker's own series: every argument list is run twice by generate()
+// and the check's own run must print those bytes again, in the layout of a test.
 vector<Test> cleanup_series() {
   vector<Test> tests;
   const vector<vector<string>> shapes = {
@@ -216,11 +218,12 @@ vector<Test> cleanup_series() {
       {"k=5", "max_n=20", "type=same_pref", "max_c=3"},
       {"max_k=9", "max_n=300", "max_len=3", "max_c=2"},
   };
-  for (uint64_t i = 0; i < cfg.tests / 4 + 1; ++i)
-    tests.push_back({"cleanup_maker " + joined(with_seed(shapes[i % shapes.size()], cfg.seed + i)),
-                     "",
-                     with_seed(shapes[i % shapes.size()], cfg.seed + i),
-                     {}});
+  if (!exists("cleanup_maker")) return tests;
+  for (uint64_t i = 0; i < cfg.tests / 4 + 1; ++i) {
+    auto args = with_seed(shapes[i % shapes.size()], cfg.seed + i);
+    tests.push_back(
+        {"cleanup_maker " + joined(args), "", args, {{"*", generate("cleanup_maker", args).out}}});
+  }
   return tests;
 }
 
@@ -409,10 +412,8 @@ void check_problem(const Problem& pb) {
       const string& out = outputs[i].at(p.name);
       string want;
       bool own = false, ok = true;  // nothing to compare with: a clean run is all that is asked
-      if (pb.name == "cleanup" && i >= example_count)
-        ok = cleanup_ok(out);
-      else if (expected(i, p.name, want, own))
-        ok = out == want;
+      if (expected(i, p.name, want, own)) ok = out == want;
+      if (pb.name == "cleanup" && i >= example_count) ok = ok && cleanup_ok(out);
       if (ok) {
         ++row.agree;
         continue;
@@ -487,9 +488,8 @@ void check_problem(const Problem& pb) {
 // ---------------------------------------------------------------- growth
 
 struct Series {
-  string problem, gen, key;                  // generator and the size parameter that doubles
-  vector<string> fixed;                      // its other arguments
-  function<vector<string>(uint64_t)> extra;  // size-dependent arguments
+  string problem, gen, key;                 // generator and the size parameter that doubles
+  function<vector<string>(uint64_t)> args;  // the generator's arguments for one size
   vector<uint64_t> sizes;
   vector<string> refs, slow;
 };
@@ -499,9 +499,9 @@ void growth() {
       {"day",
        "day_gen",
        "n",
-       {"t=1", "equal=0"},
        [](uint64_t n) {
-         return vector<string>{"k=" + to_string(n), "max_a=" + to_string(n * 100)};
+         return vector<string>{"t=1", "equal=0", "n=" + to_string(n), "k=" + to_string(n),
+                               "max_a=" + to_string(n * 100)};
        },
        {},
        {"day_ranges", "day_borders"},
@@ -509,8 +509,9 @@ void growth() {
       {"first",
        "first_gen",
        "m",
-       {"n=20", "k=2000", "zero=0", "max_a=3"},
-       [](uint64_t) { return vector<string>{}; },
+       [](uint64_t m) {
+         return vector<string>{"n=20", "k=2000", "zero=0", "max_a=3", "m=" + to_string(m)};
+       },
        {},
        {"first_main"},
        {"first_slower", "first_tl_nextperm"}},
@@ -531,6 +532,7 @@ void growth() {
     for (auto s : se.sizes) printf(" %9llu", static_cast<unsigned long long>(s));
     printf("  exponent\n");
     map<string, vector<double>> times;
+    map<uint64_t, pkg::Result> inputs;  // generated once per size, on first use
     for (auto& prog : progs) {
       if (!exists(prog)) continue;
       printf("%-18s", prog.c_str());
@@ -540,10 +542,8 @@ void growth() {
         double t = -1;
         bool cut_here = false;
         if (!cut) {
-          auto args = se.fixed;
-          args.push_back(se.key + "=" + to_string(s));
-          for (auto& e : se.extra(s)) args.push_back(e);
-          pkg::Result g = generate(se.gen, with_seed(args, cfg.seed));
+          if (!inputs.count(s)) inputs[s] = generate(se.gen, with_seed(se.args(s), cfg.seed));
+          const pkg::Result& g = inputs[s];
           if (g.status != 0) break;
           pkg::Result r = pkg::run(pkg::bin(prog), g.out, {.timeout = growth_limit});
           if (r.timed_out)

@@ -14,6 +14,8 @@ function(pkg_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE pkg_harness GTest::gtest_main ${T_LIBS})
+  # The problem's bundled examples, for pkg::expect_examples.
+  target_compile_definitions(${name} PRIVATE PKG_EXAMPLES="${CMAKE_CURRENT_SOURCE_DIR}/examples")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PKG_TEST_DIR})
   if(T_PROGRAMS)
     add_dependencies(${name} ${T_PROGRAMS})

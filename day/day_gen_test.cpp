@@ -163,14 +163,10 @@ const std::vector<BadArgs> bad_args = {
 };
 
 class DayGenBad : public testing::TestWithParam<BadArgs> {};
+// Status 101, nothing on stdout, one stderr line with the message.
 TEST_P(DayGenBad, Stops) {
   const BadArgs& c = GetParam();
-  pkg::Result r = pkg::run(pkg::bin("day_gen"), "", {.args = c.args});
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.status, 101);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  pkg::expect_case("day_gen", {c.name, "", "", 101, c.message, c.args});
 }
 INSTANTIATE_TEST_SUITE_P(Day, DayGenBad, testing::ValuesIn(bad_args), pkg::CaseName());
 

@@ -3,8 +3,6 @@
 // force over every shift and every day.
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -93,26 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Day, DayTlNoShift, testing::ValuesIn(no_shift_cases), p
 
 // The bundled examples: every program prints NAME.ans (or its own
 // NAME.<program>.ans) for NAME.in.
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-TEST(DayExamples, EveryProgram) {
-  int examples = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(DAY_EXAMPLES)) {
-    if (entry.path().extension() != ".in") continue;
-    ++examples;
-    for (const std::string& program : all_programs) {
-      auto ans = std::filesystem::path(entry.path()).replace_extension("." + program + ".ans");
-      if (!std::filesystem::exists(ans)) ans = std::filesystem::path(entry.path()).replace_extension(".ans");
-      pkg::Result r = pkg::run(pkg::bin(program), slurp(entry.path()));
-      EXPECT_EQ(r.status, 0) << program << " " << entry.path();
-      EXPECT_EQ(r.out, slurp(ans)) << program << " " << entry.path();
-    }
-  }
-  EXPECT_GE(examples, 10);
-}
+TEST(DayExamples, EveryProgram) { EXPECT_GE(pkg::expect_examples(PKG_EXAMPLES, all_programs), 10); }
 
 // Input outside the limits: status 1, the answers of the complete test cases
 // before the fault on stdout, and one stderr line "<program>: <message>".

@@ -141,23 +141,21 @@ const std::vector<BadArgs> bad_args = {
 };
 
 class FirstGenBad : public testing::TestWithParam<BadArgs> {};
+// Status 101, nothing on stdout, one stderr line with the fragment.
 TEST_P(FirstGenBad, Status101) {
-  pkg::Result r = gen(GetParam().args);
-  EXPECT_EQ(r.status, 101);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_NE(r.err.find(GetParam().fragment), std::string::npos) << r.err;
+  const BadArgs& c = GetParam();
+  pkg::expect_case("first_gen", {c.name, "", "", 101, c.fragment, c.args});
 }
-INSTANTIATE_TEST_SUITE_P(First, FirstGenBad, testing::ValuesIn(bad_args),
-                         [](const testing::TestParamInfo<BadArgs>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(First, FirstGenBad, testing::ValuesIn(bad_args), pkg::CaseName());
 
 // Damaged argument lists: a test inside the contract or a clean 101.
 TEST(FirstGenDraws, Fuzz) {
   std::vector<std::vector<std::string>> seeds;
   for (const auto& s : shapes)
     if (s.m * s.n <= 20) seeds.push_back(s.args);
-  pkg::FuzzRules rules{.valid = [](const std::string&, const std::string& out) { return parse(out).ok; },
-                       .reject_status = 101};
+  pkg::FuzzRules rules{
+      .valid = [](const std::string&, const std::string& out) { return parse(out).ok; },
+      .reject_status = 101};
   pkg::FuzzStats stats = pkg::fuzz_args("first_gen", seeds, 150, 17, rules);
   EXPECT_GT(stats.answered, 0);
   EXPECT_GT(stats.rejected, 0);

@@ -3,8 +3,6 @@
 // tries every combination of row orders.
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -90,25 +88,9 @@ TEST(FirstPrograms, ZeroResidueStopsOnTheInverse) {
   expect_answer("first_slower", earlier, r.out);
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The bundled example files: every program prints NAME.ans on NAME.in.
 TEST(FirstExamples, BundledFiles) {
-  int seen = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(FIRST_EXAMPLES)) {
-    if (entry.path().extension() != ".in") continue;
-    auto ans = entry.path();
-    ans.replace_extension(".ans");
-    ASSERT_TRUE(std::filesystem::exists(ans)) << ans;
-    ++seen;
-    for (const auto& program : programs) expect_answer(program, read_file(entry.path()), read_file(ans));
-  }
-  EXPECT_GE(seen, 1);
+  EXPECT_GE(pkg::expect_examples(PKG_EXAMPLES, programs, timing_line), 1);
 }
 
 constexpr int64_t p = 998244353;

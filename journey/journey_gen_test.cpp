@@ -71,7 +71,9 @@ TEST(JourneyGen, SizesAndRanges) {
 
 TEST(JourneyGen, SameArgumentsSameBytes) {
   const std::vector<std::vector<std::string>> runs = {
-      {"seed=1"}, {"seed=42", "n=1000", "max_v=1000000"}, {"n=7", "seed=18446744073709551615", "max_a=3"}};
+      {"seed=1"},
+      {"seed=42", "n=1000", "max_v=1000000"},
+      {"n=7", "seed=18446744073709551615", "max_a=3"}};
   for (const auto& args : runs) {
     pkg::Result first = gen(args), second = gen(args);
     ASSERT_EQ(first.status, 0) << first.err;
@@ -103,14 +105,8 @@ TEST(JourneyGen, BadArguments) {
       {{"seed=1", "size=5"}, "unknown argument \"size=5\""},
       {{"seed=1", "n"}, "unknown argument \"n\""},
   };
-  for (const auto& [args, fragment] : runs) {
-    pkg::Result r = gen(args);
-    SCOPED_TRACE(testing::PrintToString(args));
-    EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_NE(r.err.find(fragment), std::string::npos) << r.err;
-  }
+  for (const auto& [args, fragment] : runs)
+    pkg::expect_case("journey_gen", {testing::PrintToString(args), "", "", 101, fragment, args});
 }
 
 // Damaged argument lists: a valid test or a clean status-101 stop.
@@ -121,7 +117,8 @@ TEST(JourneyGen, FuzzArguments) {
     return pkg::run(pkg::bin("journey_main"), out).status == 0;
   };
   pkg::FuzzStats stats = pkg::fuzz_args(
-      "journey_gen", {{"seed=1"}, {"seed=5", "n=20", "max_a=100", "max_b=3", "max_v=1000"}}, 150, 99, rules);
+      "journey_gen", {{"seed=1"}, {"seed=5", "n=20", "max_a=100", "max_b=3", "max_v=1000"}}, 150,
+      99, rules);
   EXPECT_GT(stats.answered, 0);
   EXPECT_GT(stats.rejected, 0);
 }

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,26 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Journey, JourneyTable, testing::ValuesIn(cases), pkg::C
 INSTANTIATE_TEST_SUITE_P(JourneyBad, JourneyTable, testing::ValuesIn(bad_cases), pkg::CaseName());
 
 
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The bundled examples: NAME.in answered with the bytes of NAME.ans.
-TEST(JourneyExamples, Bundled) {
-  int examples = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(JOURNEY_EXAMPLES)) {
-    if (entry.path().extension() != ".in") continue;
-    ++examples;
-    auto ans = std::filesystem::path(entry.path()).replace_extension(".ans");
-    pkg::Result r = pkg::run(pkg::bin("journey_main"), slurp(entry.path()));
-    EXPECT_EQ(r.status, 0) << entry.path();
-    EXPECT_EQ(r.out, slurp(ans)) << entry.path();
-  }
-  EXPECT_GE(examples, 5);
-}
+TEST(JourneyExamples, Bundled) { EXPECT_GE(pkg::expect_examples(PKG_EXAMPLES, {"journey_main"}), 5); }
 
 // A rejection is exactly one line.
 TEST(JourneyBadInput, OneStderrLine) {

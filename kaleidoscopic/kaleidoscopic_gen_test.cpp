@@ -180,11 +180,7 @@ const std::vector<pkg::Case> bad = {
 };
 
 class KaleidoscopicGenBad : public testing::TestWithParam<pkg::Case> {};
-TEST_P(KaleidoscopicGenBad, Refused) {
-  pkg::expect_case("kaleidoscopic_gen", GetParam());
-  pkg::Result r = gen(GetParam().args);
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-}
+TEST_P(KaleidoscopicGenBad, Refused) { pkg::expect_case("kaleidoscopic_gen", GetParam()); }
 INSTANTIATE_TEST_SUITE_P(KaleidoscopicGen, KaleidoscopicGenBad, testing::ValuesIn(bad), pkg::CaseName());
 
 // The edge limit of the layered shape on both sides. Two layers of k vertices

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -53,25 +51,9 @@ TEST_P(KaleidoscopicBt, Table) { pkg::expect_case("kaleidoscopic_bt", GetParam()
 INSTANTIATE_TEST_SUITE_P(Kaleidoscopic, KaleidoscopicBt, testing::ValuesIn(cases),
                          pkg::CaseName());
 
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 // The bundled examples: every NAME.in with its NAME.ans, byte for byte.
 TEST(KaleidoscopicBt, BundledExamples) {
-  int count = 0;
-  for (auto& entry : std::filesystem::directory_iterator(KALEIDOSCOPIC_EXAMPLES)) {
-    if (entry.path().extension() != ".in") continue;
-    std::filesystem::path ans = entry.path();
-    ans.replace_extension(".ans");
-    ASSERT_TRUE(std::filesystem::exists(ans)) << ans;
-    pkg::Result r = pkg::run(pkg::bin("kaleidoscopic_bt"), slurp(entry.path()));
-    EXPECT_EQ(r.status, 0) << entry.path();
-    EXPECT_EQ(r.out, slurp(ans)) << entry.path();
-    ++count;
-  }
-  EXPECT_EQ(count, 6);
+  EXPECT_EQ(pkg::expect_examples(PKG_EXAMPLES, {"kaleidoscopic_bt"}), 6);
 }
 
 // Input outside the contract: status 1, nothing on stdout, one stderr line

@@ -2,8 +2,6 @@
 // letter rules, rejected arguments) and of the bundled examples against every
 // letters program.
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -206,29 +204,6 @@ TEST(LettersGen, FuzzArguments) {
 
 // Every example against every program: NAME.<program>.ans where a program is
 // expected to print something else, NAME.ans otherwise.
-TEST(LettersExamples, AllPrograms) {
-  namespace fs = std::filesystem;
-  auto slurp = [](const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  int examples = 0;
-  for (const auto& entry : fs::directory_iterator(LETTERS_EXAMPLES)) {
-    fs::path in = entry.path();
-    if (in.extension() != ".in") continue;
-    ++examples;
-    std::string input = slurp(in);
-    for (const auto& p : programs) {
-      fs::path own = in, plain = in;
-      own.replace_extension("." + p + ".ans");
-      plain.replace_extension(".ans");
-      ASSERT_TRUE(fs::exists(plain)) << plain;
-      pkg::Result r = pkg::run(pkg::bin(p), input);
-      EXPECT_EQ(r.status, 0) << p << " " << in;
-      EXPECT_EQ(r.out, slurp(fs::exists(own) ? own : plain)) << p << " " << in;
-    }
-  }
-  EXPECT_GE(examples, 7);
-}
+TEST(LettersExamples, AllPrograms) { EXPECT_GE(pkg::expect_examples(PKG_EXAMPLES, programs), 7); }
 
 }  // namespace

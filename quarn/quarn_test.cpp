@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -58,30 +57,17 @@ TEST_P(QuarnTable, Answer) {
 }
 INSTANTIATE_TEST_SUITE_P(Quarn, QuarnTable, testing::ValuesIn(table_cases()), pkg::CaseName());
 
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 // The bundled examples: quarn has no reference, so every NAME.in comes with
 // NAME.quarn_wa1.ans to NAME.quarn_wa4.ans and no NAME.ans.
+// Quarn has no reference: every example has one answer file per variant and
+// no NAME.ans.
 TEST(Quarn, BundledExamples) {
-  int count = 0;
-  for (auto& entry : std::filesystem::directory_iterator(QUARN_EXAMPLES)) {
+  EXPECT_EQ(pkg::expect_examples(PKG_EXAMPLES, variants), 7);
+  for (auto& entry : std::filesystem::directory_iterator(PKG_EXAMPLES)) {
     if (entry.path().extension() != ".in") continue;
-    std::filesystem::path base = entry.path();
-    base.replace_extension();
-    EXPECT_FALSE(std::filesystem::exists(base.string() + ".ans")) << base;
-    for (auto& v : variants) {
-      std::filesystem::path ans = base.string() + "." + v + ".ans";
-      ASSERT_TRUE(std::filesystem::exists(ans)) << ans;
-      pkg::Result r = pkg::run(pkg::bin(v), slurp(entry.path()));
-      EXPECT_EQ(r.status, 0) << v << " " << entry.path();
-      EXPECT_EQ(r.out, slurp(ans)) << v << " " << entry.path();
-    }
-    ++count;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(entry.path()).replace_extension(".ans")))
+        << entry.path();
   }
-  EXPECT_EQ(count, 7);
 }
 
 // Input outside the contract: status 1, no output, one line naming the reason.

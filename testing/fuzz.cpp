@@ -47,7 +47,8 @@ std::vector<std::string> tokens(const std::string& s) {
   return t;
 }
 
-const std::string& pick(const std::vector<std::string>& v, Rand& rnd) {
+template <class T>
+const T& pick(const std::vector<T>& v, Rand& rnd) {
   return v[static_cast<size_t>(rnd.range(0, static_cast<long long>(v.size()) - 1))];
 }
 
@@ -201,38 +202,49 @@ std::vector<std::string> mutate_args(const std::vector<std::string>& args, Rand&
   return a;
 }
 
-FuzzStats fuzz(const std::string& program, const std::vector<std::string>& seeds, int runs,
-               std::uint64_t seed, const FuzzRules& rules) {
+namespace {
+
+// One damaged run: what the judge and the report show, and what the program gets.
+struct Mutant {
+  std::string shown, input;
+  std::vector<std::string> args;
+};
+
+FuzzStats fuzz_loop(const std::string& program, int runs, std::uint64_t seed,
+                    const FuzzRules& rules, const std::function<Mutant(Rand&)>& next) {
   Rand rnd(seed);
   FuzzStats stats;
   int failures = 0;
-  for (int i = 0, n = run_count(runs); i < n && failures < 10 && !seeds.empty(); ++i) {
-    std::string input = mutate(pick(seeds, rnd), rnd);
-    if (rules.skip && rules.skip(input)) continue;
-    Result r = run(bin(program), input, {.timeout = rules.timeout});
-    failures += !judge(program, input, r, rules, stats);
+  for (int i = 0, n = run_count(runs); i < n && failures < 10; ++i) {
+    Mutant m = next(rnd);
+    if (rules.skip && rules.skip(m.shown)) continue;
+    Result r = run(bin(program), m.input, {.args = m.args, .timeout = rules.timeout});
+    failures += !judge(program, m.shown, r, rules, stats);
   }
   report(program, stats);
   return stats;
 }
 
+}  // namespace
+
+FuzzStats fuzz(const std::string& program, const std::vector<std::string>& seeds, int runs,
+               std::uint64_t seed, const FuzzRules& rules) {
+  if (seeds.empty()) return {};
+  return fuzz_loop(program, runs, seed, rules, [&](Rand& rnd) {
+    std::string input = mutate(pick(seeds, rnd), rnd);
+    return Mutant{input, input, {}};
+  });
+}
+
 FuzzStats fuzz_args(const std::string& program, const std::vector<std::vector<std::string>>& seeds,
                     int runs, std::uint64_t seed, const FuzzRules& rules) {
-  Rand rnd(seed);
-  FuzzStats stats;
-  int failures = 0;
-  for (int i = 0, n = run_count(runs); i < n && failures < 10 && !seeds.empty(); ++i) {
-    const auto& base =
-        seeds[static_cast<size_t>(rnd.range(0, static_cast<long long>(seeds.size()) - 1))];
-    std::vector<std::string> args = mutate_args(base, rnd);
+  if (seeds.empty()) return {};
+  return fuzz_loop(program, runs, seed, rules, [&](Rand& rnd) {
+    std::vector<std::string> args = mutate_args(pick(seeds, rnd), rnd);
     std::string joined;
     for (auto& a : args) joined += (joined.empty() ? "" : " ") + a;
-    if (rules.skip && rules.skip(joined)) continue;
-    Result r = run(bin(program), "", {.args = args, .timeout = rules.timeout});
-    failures += !judge(program, joined, r, rules, stats);
-  }
-  report(program, stats);
-  return stats;
+    return Mutant{joined, "", args};
+  });
 }
 
 }  // namespace pkg

@@ -1,6 +1,10 @@
 #include "harness.hpp"
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace pkg {
 
@@ -28,6 +32,55 @@ void expect_case(const std::string& program, const Case& c) {
     EXPECT_TRUE(!r.err.empty() && r.err.find('\n') == r.err.size() - 1)
         << "a rejection writes exactly one line on stderr: " << r.err;
   }
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot read " << path;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int expect_examples(const std::string& dir, const std::vector<std::string>& programs,
+                    const std::function<bool(const std::string&)>& err_ok) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    auto ext = entry.path().extension();
+    if (ext == ".in" || ext == ".args") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    Options options;
+    std::string input;
+    if (file.extension() == ".in") {
+      input = read_file(file);
+    } else {
+      std::istringstream lines(read_file(file));
+      for (std::string line; std::getline(lines, line);) options.args.push_back(line);
+    }
+    fs::path plain = fs::path(file).replace_extension(".ans");
+    for (const std::string& program : programs) {
+      SCOPED_TRACE(program + " on " + file.string());
+      fs::path own = fs::path(file).replace_extension("." + program + ".ans");
+      fs::path ans = fs::exists(own) ? own : plain;
+      if (!fs::exists(ans)) {
+        ADD_FAILURE() << "no " << plain;
+        continue;
+      }
+      Result r = run(bin(program), input, options);
+      EXPECT_FALSE(r.timed_out);
+      EXPECT_EQ(r.signal, 0);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out, read_file(ans));
+      if (err_ok)
+        EXPECT_TRUE(err_ok(r.err)) << "stderr: " << r.err;
+      else
+        EXPECT_EQ(r.err, "");
+    }
+  }
+  return static_cast<int>(files.size());
 }
 
 }  // namespace pkg

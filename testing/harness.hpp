@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,18 @@ struct Case {
 // Checks one case against `program` (a deliverable name) with gtest expectations.
 // A case expecting a failed assertion also requires empty stdout.
 void expect_case(const std::string& program, const Case& c);
+
+// The whole file as bytes.
+std::string read_file(const std::string& path);
+
+// Runs each of `programs` on every bundled example in `dir` (a problem's
+// examples/ folder; tests get it as PKG_EXAMPLES): NAME.in is stdin, or
+// NAME.args holds the arguments, one per line. Each run must exit 0 and print
+// the bytes of NAME.<program>.ans where that file exists, else of NAME.ans,
+// which must then exist. stderr must be empty, or satisfy `err_ok` when given.
+// Returns the number of examples.
+int expect_examples(const std::string& dir, const std::vector<std::string>& programs,
+                    const std::function<bool(const std::string&)>& err_ok = nullptr);
 
 // Names parameterised tests after Case::name.
 struct CaseName {
