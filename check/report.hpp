@@ -1,0 +1,68 @@
+// The results of judging one problem package, and the three ways they are
+// shown: report.txt (the text the check prints), report.html (one
+// self-contained page per problem) and index.html (one line per problem).
+// The pages show exactly the numbers of the text; nothing is computed only
+// for a page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pkg {
+
+// One run of one submission on one test, as a judge sees it.
+struct Cell {
+  std::string verdict;  // "AC", "WA", "TLE" or "RTE"
+  double cpu = 0;       // CPU seconds; for a run cut off, the time at the cut
+  bool cut = false;     // killed at the cut-off (time limit x safety margin)
+};
+
+struct ReportTest {
+  std::string name;  // e.g. "secret/07_largest_distinct"
+  std::string desc;  // the test's .desc line ("" for samples)
+  long long bytes = 0;  // size of the .in file
+};
+
+struct ReportProgram {
+  std::string name;      // e.g. "day_tl2"
+  std::string folder;    // "accepted", "wrong_answer" or "time_limit_exceeded"
+  std::string verdict;   // the judge's verdict: the first non-AC cell in test order, else "AC"
+  double worst_cpu = 0;  // largest CPU time over all tests
+  bool matches = false;  // verdict is what its folder asks for
+  bool sensitive = false;  // a verdict changes between the limit and limit x margin
+  int failing_test = -1;   // index into tests of the first non-AC cell, -1 if none
+};
+
+// CPU time against input size for the growth chart; sizes double.
+struct GrowthLine {
+  std::string program;
+  std::vector<double> cpu;  // one per size; < 0: cut off or not run
+  double exponent = -1;     // fitted slope of log time against log size; < 0: not enough points
+};
+
+struct Growth {
+  std::string key;               // the size parameter, e.g. "n"
+  std::vector<long long> sizes;  // one per column
+  std::vector<GrowthLine> lines;
+};
+
+struct Report {
+  std::string problem;             // e.g. "day"
+  int time_limit = 0;              // whole seconds, as the judge derives it
+  double time_multiplier = 2;      // from problem.yaml
+  double time_safety_margin = 1.5; // from problem.yaml
+  double slowest_accepted = 0;     // CPU seconds: the slowest run of an accepted submission
+  std::vector<ReportTest> tests;
+  std::vector<ReportProgram> programs;
+  std::vector<std::vector<Cell>> cells;  // cells[test][program], in the order of tests and programs
+  std::vector<Growth> growth;            // may be empty
+  std::vector<std::string> notes;        // lines such as what a judge still needs
+  bool ok() const;                       // errors is empty and every program matches its folder
+  std::vector<std::string> errors;       // what does not hold (the check exits non-zero when any)
+};
+
+std::string report_text(const Report& r);
+std::string report_html(const Report& r);
+std::string index_html(const std::vector<Report>& reports);  // links to <problem>/report.html
+
+}  // namespace pkg
