@@ -1,6 +1,9 @@
 #include "harness.hpp"
 
 #include <csignal>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "fuzz.hpp"
 
@@ -62,6 +65,52 @@ TEST(Harness, ReportsAProgramThatCannotStart) {
   pkg::Result r = pkg::run("/nonexistent/program", "input");
   EXPECT_EQ(r.status, 127);
   EXPECT_NE(r.err.find("/nonexistent/program"), std::string::npos) << r.err;
+}
+
+// This process's own peak resident size in KiB (VmHWM).
+long own_peak_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long kb = 0;
+  while (status >> key && key != "VmHWM:") status.ignore(1 << 20, '\n');
+  status >> kb;
+  return kb;
+}
+
+// The memory figure is the program's own, not the size of the process that
+// runs it: with this process grown to 160 MiB first, a program that touches
+// nothing shows a few pages and one that touches 64 MiB about 64 MiB. The
+// time-out path reports the figures of the killed program as well.
+TEST(Harness, PeakMemoryIsTheProgramsOwn) {
+  std::vector<char> ballast(160 << 20, 1);
+  ASSERT_GE(own_peak_kb(), 160 << 10) << "the test process did not grow";
+  const std::string probe = PKG_MEMORY_PROBE;
+  pkg::Result idle = pkg::run(probe, "", {.args = {"0"}});
+  ASSERT_EQ(idle.status, 0) << idle.err;
+  EXPECT_EQ(idle.out, "ok\n");
+  EXPECT_GT(idle.max_rss_kb, 0);
+  EXPECT_LT(idle.max_rss_kb, 4 << 10);
+  pkg::Result big = pkg::run(probe, "", {.args = {"64"}});
+  ASSERT_EQ(big.status, 0) << big.err;
+  EXPECT_GE(big.max_rss_kb, 64 << 10);
+  EXPECT_LT(big.max_rss_kb, 68 << 10);
+  pkg::Result cut = pkg::run(probe, "", {.args = {"64", "30"}, .timeout = 1});
+  EXPECT_TRUE(cut.timed_out);
+  EXPECT_EQ(cut.signal, SIGKILL);
+  EXPECT_LT(cut.seconds, 10);
+  EXPECT_GE(cut.max_rss_kb, 64 << 10);
+  EXPECT_LT(cut.max_rss_kb, 68 << 10);
+  EXPECT_EQ(ballast[12345], 1);
+}
+
+// A program that dies by a signal is reported with that signal and its
+// own figures; its CPU time is its own too.
+TEST(Harness, ReportsTheSignalAndCpuTime) {
+  pkg::Result r = pkg::run("/bin/sh", "", {.args = {"-c", "i=0; while [ $i -lt 20000 ]; do i=$((i+1)); done; kill -SEGV $$"}});
+  EXPECT_EQ(r.signal, SIGSEGV);
+  EXPECT_EQ(r.status, -1);
+  EXPECT_GT(r.cpu_seconds, 0);
+  EXPECT_LE(r.cpu_seconds, r.seconds + 0.01);
 }
 
 }  // namespace

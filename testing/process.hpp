@@ -23,12 +23,14 @@ struct Result {
   int signal = 0;          // the signal that ended it, else 0
   bool timed_out = false;  // killed by the harness after Options::timeout
   double seconds = 0;      // wall time
-  double cpu_seconds = 0;  // user + system time of the child
-  long max_rss_kb = 0;     // peak resident memory of the child
+  double cpu_seconds = 0;  // user + system time of the program
+  long max_rss_kb = 0;     // peak resident memory of the program itself, in KiB
+                           // (not this process's size: see pkg_spawn.cpp)
 };
 
 // Runs `path` (a full path, see bin()) with `input` on stdin. Never hangs:
-// a child still running after the time-out is killed and reported.
+// a child still running after the time-out is killed and reported, with the
+// time and memory it had used.
 Result run(const std::string& path, const std::string& input, const Options& options = {});
 
 }  // namespace pkg
