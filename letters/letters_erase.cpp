@@ -9,6 +9,12 @@
 // priority can fit a shape across parts of two letters.
 // Role: the base of letters_wa2 and letters_wa3; it scans column by column
 // from the left, each column from the top, and tries F before Q.
+// Input: h and w, then h row tokens. A row shorter than w holds its first
+// cells, the cells past its end are blank; of a longer row only the first w
+// characters are looked at. With w = 0 the rows are empty and no token is
+// read for them. Input that ends before the h-th row, data after it, or a
+// size that is not a number from 0 to 2147483647 is rejected: status 1,
+// nothing on stdout, one line on stderr saying what and where.
 // Time O(h * w), at most 18 cell tests per ink cell; memory O(h * w).
 #include <algorithm>
 #include <climits>
@@ -54,14 +60,16 @@ int read_size(const string& what) {
 void solve() {
   int h = read_size("h"), w = read_size("w");
   // g[i][k] is 1 for ink, 0 for anything else or erased. Row i holds the
-  // first min(w, length) cells of its token; cells past a short row and the
-  // rows past the end of the input are blank and not stored.
+  // first min(w, length) cells of its token; cells past a short row are blank
+  // and not stored.
   vector<vector<int>> g;
-  string row;
-  while (static_cast<long long>(g.size()) < h && cin >> row) {
+  for (long long i = 0; i < h && w > 0; ++i) {
+    string row;
+    if (!(cin >> row)) fail("input ends before row " + to_string(i + 1) + " of " + to_string(h));
     g.emplace_back(min(row.size(), static_cast<size_t>(w)));
     for (size_t k = 0; k < g.back().size(); ++k) g.back()[k] = row[k] == '#';
   }
+  if (string extra; cin >> extra) fail("unexpected token after the last row: " + quoted(extra));
   long long rows = static_cast<long long>(g.size()), cols = 0;
   for (auto& r : g) cols = max(cols, static_cast<long long>(r.size()));
 

@@ -89,7 +89,7 @@ TEST(Letters, EveryStampingOfASmallPicture) {
     }
 }
 
-// Any ink at all, rows of any length, rows missing: the erasing programs
+// Any ink at all, rows of any length (none when w = 0): the erasing programs
 // against their scan on the full grid.
 TEST(Letters, RandomInkErasingAgainstFullGrid) {
   pkg::Rand rnd(7031);
@@ -97,10 +97,9 @@ TEST(Letters, RandomInkErasingAgainstFullGrid) {
     int h = static_cast<int>(rnd.range(0, 14)), w = static_cast<int>(rnd.range(0, 14));
     int density = static_cast<int>(rnd.range(30, 95));
     bool ragged = rnd.chance(30);
-    int given = ragged ? static_cast<int>(rnd.range(0, h)) : h;
     std::vector<std::string> rows;
-    for (int i = 0; i < given; ++i) {
-      int len = ragged ? static_cast<int>(rnd.range(1, w + 3)) : std::max(w, 1);
+    for (int i = 0; i < (w > 0 ? h : 0); ++i) {
+      int len = ragged ? static_cast<int>(rnd.range(1, w + 3)) : w;
       std::string r;
       for (int k = 0; k < len; ++k) r += rnd.chance(density) ? '#' : '.';
       rows.push_back(r);

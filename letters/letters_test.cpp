@@ -112,25 +112,52 @@ const std::vector<Picture> pictures = {
     {"sizes_with_signs", "+5 -0\n", ok("0 0"), ok("0 0"), ok("0 0"), ok("0 0")},
     {"w_zero_rows_are_empty", "3 0\n", ok("0 0"), ok("0 0"), ok("0 0"), ok("0 0")},
 
-    // Missing, short and long rows and extra tokens: letters_stamps rejects
-    // them; the erasing programs read missing cells as blank, look at the
-    // first w characters of a row only, and ignore what follows the rows.
+    // Rows missing and data after the rows: every program rejects them.
+    // Whitespace after the last row is allowed.
+    {"second_row_missing", "2 3\n###\n", rejected("input ends before row 2 of 2"),
+     rejected("input ends before row 2 of 2"), rejected("input ends before row 2 of 2"),
+     rejected("input ends before row 2 of 2")},
     {"largest_sizes_no_rows", "2147483647 2147483647\n",
-     rejected("input ends before row 1 of 2147483647"), ok("0 0"), ok("0 0"), ok("0 0")},
+     rejected("input ends before row 1 of 2147483647"),
+     rejected("input ends before row 1 of 2147483647"),
+     rejected("input ends before row 1 of 2147483647"),
+     rejected("input ends before row 1 of 2147483647")},
     {"rows_missing", picture(5, 3, {"###", "#.#", "###"}), rejected("input ends before row 4 of 5"),
-     ok("0 0"), ok("0 0"), ok("0 0")},
+     rejected("input ends before row 4 of 5"), rejected("input ends before row 4 of 5"),
+     rejected("input ends before row 4 of 5")},
     {"rows_missing_below_q", picture(7, 3, q_stamp), rejected("input ends before row 6 of 7"),
-     ok("1 0"), ok("1 0"), ok("1 0")},
+     rejected("input ends before row 6 of 7"), rejected("input ends before row 6 of 7"),
+     rejected("input ends before row 6 of 7")},
+    {"token_after_the_rows", picture(5, 3, q_stamp) + "5 3\n",
+     rejected("unexpected token after the last row: \"5\""),
+     rejected("unexpected token after the last row: \"5\""),
+     rejected("unexpected token after the last row: \"5\""),
+     rejected("unexpected token after the last row: \"5\"")},
+    {"long_token_after_the_rows", picture(5, 3, f_stamp) + "#.#.#.#.#.#.#.#.#.#.#.#.#\n",
+     rejected("unexpected token after the last row: \"#.#.#.#.#.#.#.#.#.#....\""),
+     rejected("unexpected token after the last row: \"#.#.#.#.#.#.#.#.#.#....\""),
+     rejected("unexpected token after the last row: \"#.#.#.#.#.#.#.#.#.#....\""),
+     rejected("unexpected token after the last row: \"#.#.#.#.#.#.#.#.#.#....\"")},
+    {"w_zero_with_a_token", "2 0\n#\n", rejected("unexpected token after the last row: \"#\""),
+     rejected("unexpected token after the last row: \"#\""),
+     rejected("unexpected token after the last row: \"#\""),
+     rejected("unexpected token after the last row: \"#\"")},
+    {"h_zero_with_a_row", "0 3\n###\n", rejected("unexpected token after the last row: \"###\""),
+     rejected("unexpected token after the last row: \"###\""),
+     rejected("unexpected token after the last row: \"###\""),
+     rejected("unexpected token after the last row: \"###\"")},
+    {"whitespace_after_the_rows", picture(5, 3, q_stamp) + " \t\r\n\n  ", ok("1 0"), ok("1 0"),
+     ok("1 0"), ok("1 0")},
+
+    // Short and long rows: letters_stamps rejects them; the erasing programs
+    // read the cells past the end of a short row as blank and look at the
+    // first w characters of a row only.
     {"short_rows_hold_f", picture(5, 3, {"###", "#", "##", "#", "#"}),
      rejected("row 2 of 5 has length 1, expected w = 3"), ok("0 1"), ok("0 1"), ok("0 1")},
     {"short_row_breaks_q", picture(5, 3, {"###", "#.#", "###", "..#", "."}),
      rejected("row 5 of 5 has length 1, expected w = 3"), ok("0 0"), ok("0 0"), ok("0 0")},
     {"long_row", picture(5, 3, {"###.#", "#.#", "###", "..#", "..#"}),
      rejected("row 1 of 5 has length 5, expected w = 3"), ok("1 0"), ok("1 0"), ok("1 0")},
-    {"token_after_the_rows", picture(5, 3, q_stamp) + "5 3\n",
-     rejected("unexpected token after the last row: \"5\""), ok("1 0"), ok("1 0"), ok("1 0")},
-    {"w_zero_with_a_token", "2 0\n#\n", rejected("unexpected token after the last row: \"#\""),
-     ok("0 0"), ok("0 0"), ok("0 0")},
 };
 
 void check(const std::string& program, const std::string& name, const std::string& input,
@@ -159,9 +186,10 @@ TEST_P(Pictures, AllPrograms) {
 }
 INSTANTIATE_TEST_SUITE_P(Letters, Pictures, testing::ValuesIn(pictures), pkg::CaseName());
 
-// A fuzzed input read back as the programs read it: h, w, then up to h rows.
+// A fuzzed input read back as the programs read it: h, w, then the h rows
+// (none when w = 0). `complete`: all of them are there and nothing follows.
 struct Read {
-  bool sizes = false;
+  bool complete = false;
   long long h = 0, w = 0;
   std::vector<std::string> rows;
 };
@@ -176,9 +204,9 @@ Read read_back(const std::string& input) {
   } catch (...) {
     return r;
   }
-  r.sizes = true;
   std::string row;
-  while (static_cast<long long>(r.rows.size()) < r.h && in >> row) r.rows.push_back(row);
+  while (r.w > 0 && static_cast<long long>(r.rows.size()) < r.h && in >> row) r.rows.push_back(row);
+  r.complete = (r.w == 0 || static_cast<long long>(r.rows.size()) == r.h) && !(in >> row);
   return r;
 }
 
@@ -217,7 +245,7 @@ TEST(Letters, FuzzStamps) {
   rules.valid = [](const std::string& input, const std::string& out) {
     long long q, f;
     Read r = read_back(input);
-    return parse_answer(out, q, f) && r.sizes && 10 * q + 8 * f == ink(r);
+    return parse_answer(out, q, f) && r.complete && 10 * q + 8 * f == ink(r);
   };
   pkg::FuzzStats s = pkg::fuzz("letters_stamps", fuzz_seeds(), 200, 4242, rules);
   EXPECT_GT(s.answered, 0);
@@ -225,9 +253,10 @@ TEST(Letters, FuzzStamps) {
   EXPECT_GT(s.rejected, 0);
 }
 
-// The erasing programs never stop on a picture: their answer is the scan on
-// the full grid (or, for a grid too large to model here, erases no more ink
-// than there is).
+// The erasing programs never stop on a complete picture: their answer is the
+// scan on the full grid (or, for a grid too large to model here, erases no
+// more ink than there is); a picture with rows missing or data after it is
+// rejected.
 TEST(Letters, FuzzErasing) {
   for (const auto& program : {"letters_erase", "letters_wa2", "letters_wa3"}) {
     pkg::FuzzRules rules;
@@ -235,7 +264,7 @@ TEST(Letters, FuzzErasing) {
     rules.valid = [name](const std::string& input, const std::string& out) {
       long long q, f;
       Read r = read_back(input);
-      if (!parse_answer(out, q, f) || !r.sizes) return false;
+      if (!parse_answer(out, q, f) || !r.complete) return false;
       if (r.h <= 2000 && r.w <= 2000)
         return out == model_answer(name, static_cast<int>(r.h), static_cast<int>(r.w), r.rows);
       return 10 * q + 8 * f <= ink(r);
