@@ -36,9 +36,10 @@ inline constexpr std::int64_t max_size = std::int64_t{1} << 27;
 
 // Reads one test: n, m and k, grows fact/inv_fact to cover 0..m (C(m, 0)),
 // then the cells row by row. Input outside the contract (input ending early,
-// a token that is not a 32-bit integer, a negative count or cell, or a test
-// above max_size) stops the program with status 1 and one line
-// "<program>: <what and where>" on stderr, before anything is printed.
+// a token that is not a 32-bit integer, a negative count or cell, a test
+// above max_size, or data after the last cell; whitespace may follow) stops
+// the program with status 1 and one line "<program>: <what and where>" on
+// stderr, before anything is printed.
 inline Test read_test(const char* program) {
   auto reject = [&](const std::string& message) {
     std::cerr << program << ": " << message << '\n';
@@ -56,22 +57,25 @@ inline Test read_test(const char* program) {
   // reads of ints, and the whole token is seen for the message).
   std::streambuf& in = *std::cin.rdbuf();
   std::string text;
-  // The next token as an int: optional sign, decimal digits, in range.
-  auto next = [&] {
+  // The next token into `text`; empty at the end of the input.
+  auto scan = [&] {
     ++token;
     int ch = in.sgetc();
     while (ch != EOF && std::isspace(ch)) ch = in.snextc();
     text.clear();
     while (ch != EOF && !std::isspace(ch)) text += static_cast<char>(ch), ch = in.snextc();
+  };
+  auto shown = [&] { return text.size() > 24 ? text.substr(0, 20) + "..." : text; };
+  // The next token as an int: optional sign, decimal digits, in range.
+  auto next = [&] {
+    scan();
     if (text.empty()) reject("input ends early: no " + where());
     std::string_view digits = text;
     if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
     int x = 0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), x);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
-      if (text.size() > 24) text = text.substr(0, 20) + "...";
-      reject(where() + " is \"" + text + "\", not a 32-bit integer");
-    }
+    if (error != std::errc() || end != digits.data() + digits.size())
+      reject(where() + " is \"" + shown() + "\", not a 32-bit integer");
     if (x < 0) reject(where() + " is negative: " + std::to_string(x));
     return x;
   };
@@ -93,6 +97,12 @@ inline Test read_test(const char* program) {
   t.a.assign(t.n, std::vector<int>(t.m));
   for (row = 0; row < t.n; ++row)
     for (column = 0; column < t.m; ++column) t.a[row][column] = next();
+  scan();
+  if (!text.empty())
+    reject("data after " +
+           (t.n && t.m ? "the last cell (row " + std::to_string(t.n) + ", column " + std::to_string(t.m) + ")"
+                       : std::string("k")) +
+           ": token " + std::to_string(token) + " is \"" + shown() + "\"");
   return t;
 }
 

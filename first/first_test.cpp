@@ -212,6 +212,13 @@ const std::vector<Bad> bad_inputs = {
     {"k_too_large_without_rows", "0 0 134217728\n", "is too large"},
     {"just_above_limit", "1 1 33554432\n1\n", "n = 1, m = 1, k = 33554432 is too large"},
     {"too_large_before_cells", "3 3 1000000000\n", "is too large"},
+    {"data_after_the_last_cell", "1 1 1\n1\n5 x\n", "data after the last cell (row 1, column 1): token 5 is \"5\""},
+    {"data_after_a_larger_matrix", "2 3 4\n1 2 3\n4 5 6\n\n-\n",
+     "data after the last cell (row 2, column 3): token 10 is \"-\""},
+    {"data_after_k_without_rows", "0 3 5\n7\n", "data after k: token 4 is \"7\""},
+    {"data_after_k_without_columns", "2 0 4\nx\n", "data after k: token 4 is \"x\""},
+    {"long_token_after_the_cells", "1 1 1\n1\nabcdefghijklmnopqrstuvwxyz\n",
+     "token 5 is \"abcdefghijklmnopqrst...\""},
 };
 
 void expect_rejected(const std::string& program, const Bad& c) {
@@ -241,7 +248,7 @@ const std::vector<pkg::Case> edge_inputs = {
     {"largest_cell", "1 2 2\n2147483647 1\n", "499122177\n"},
     {"largest_cells_everywhere", "2 2 3\n2147483647 2147483647\n1 2147483647\n", "0\n499122177\n"},
     {"at_the_limit_without_work", "0 0 134217727\n", ""},
-    {"trailing_tokens_ignored", "1 1 1\n1\n5 x\n", "1\n"},
+    {"whitespace_after_the_last_cell", "1 1 1\n1\n \t\r\n\n", "1\n"},
     {"tabs_and_crlf", "1\t2\r\n2\r\n1\t2\r\n", "1\n"},
 };
 
@@ -252,7 +259,8 @@ TEST_P(FirstEdgeInput, AllPrograms) {
 INSTANTIATE_TEST_SUITE_P(First, FirstEdgeInput, testing::ValuesIn(edge_inputs), pkg::CaseName());
 
 // Judge of a fuzzed run that ended with status 0: the input must be inside
-// the contract, and the answer must be the brute force's (or, for inputs too
+// the contract (n, m, k and exactly n m cells, all non-negative 32-bit
+// integers), and the answer must be the brute force's (or, for inputs too
 // big to try every order, n residues, one per line).
 bool fuzz_valid(const std::string& input, const std::string& out) {
   std::istringstream in(input);
@@ -261,12 +269,12 @@ bool fuzz_valid(const std::string& input, const std::string& out) {
   while (in >> token) {
     char* end = nullptr;
     long long x = std::strtoll(token.c_str(), &end, 10);
-    if (*end || x < 0 || x > 2147483647) break;  // the program may stop reading before it
+    if (*end || x < 0 || x > 2147483647) return false;
     v.push_back(x);
   }
   if (v.size() < 3) return false;
   long long n = v[0], m = v[1], k = v[2];
-  if (static_cast<long long>(v.size()) < 3 + n * m) return false;
+  if (static_cast<long long>(v.size()) != 3 + n * m) return false;
   std::vector<std::vector<int>> a(n, std::vector<int>(m));
   double combinations = 1;
   for (long long r = 0; r < n; ++r) {
