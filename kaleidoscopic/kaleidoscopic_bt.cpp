@@ -13,8 +13,9 @@
 // worst case; memory O(n + m) plus the depth of the search.
 // Role: exhaustive search.
 // Input outside the contract (early end, a token that is not a 32-bit integer,
-// n < 1 or n > 10000000, m < 0, a vertex outside 1..n) is rejected: status 1,
-// nothing on stdout, one line on stderr saying what and where.
+// n < 1 or n > 10000000, m < 0, a vertex outside 1..n, data after the last
+// edge; whitespace may follow) is rejected: status 1, nothing on stdout, one
+// line on stderr saying what and where.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -79,19 +80,23 @@ string where(const char* name, int edge) {
   return string(name) + (edge ? " of edge " + to_string(edge) : "");
 }
 
-// The next token as a 32-bit decimal integer, an optional sign included.
+// The last token read, for a message: in double quotes, cut after 24
+// characters, bytes that are not printable shown as '?'.
 string tok;
+string shown() {
+  string s;
+  for (char c : tok.substr(0, 24)) s += c >= 32 && c < 127 ? c : '?';
+  return '"' + s + (tok.size() > 24 ? "...\"" : "\"");
+}
+
+// The next token as a 32-bit decimal integer, an optional sign included.
 int read_int(const char* name, int edge) {
   if (!(cin >> tok)) reject("input ends early: " + where(name, edge) + " is missing");
   const char *first = tok.data(), *last = first + tok.size();
   if (tok.size() > 1 && tok[0] == '+' && tok[1] != '-') ++first;
   int v = 0;
   auto [end, ec] = from_chars(first, last, v);
-  if (ec != errc() || end != last) {
-    string shown;
-    for (char c : tok.substr(0, 24)) shown += c >= 32 && c < 127 ? c : '?';
-    reject(where(name, edge) + " is not a 32-bit integer: \"" + shown + (tok.size() > 24 ? "...\"" : "\""));
-  }
+  if (ec != errc() || end != last) reject(where(name, edge) + " is not a 32-bit integer: " + shown());
   return v;
 }
 
@@ -118,6 +123,7 @@ int main() {
     g[x - 1].push_back({y - 1, w});
     g[y - 1].push_back({x - 1, w});
   }
+  if (cin >> tok) reject("data after " + where(m ? "w" : "m", m) + ": " + shown());
 
   d.assign(n, -1);
   d[0] = 0;

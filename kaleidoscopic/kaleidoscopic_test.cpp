@@ -86,14 +86,18 @@ const std::vector<pkg::Case> bad = {
     {"vertex_zero", "3 1\n0 2 5\n", "", 1, "x of edge 1 = 0 is outside 1..3"},
     {"vertex_above_n", "3 2\n1 2 5\n2 4 5\n", "", 1, "y of edge 2 = 4 is outside 1..3"},
     {"vertex_negative", "3 1\n-1 2 5\n", "", 1, "x of edge 1 = -1 is outside 1..3"},
+    {"data_after_the_last_edge", "2 1\n1 2 5\njunk 7", "", 1, "data after w of edge 1: \"junk\""},
+    {"edge_more_than_m", "3 1\n1 2 5\n2 3 1\n", "", 1, "data after w of edge 1: \"2\""},
+    {"data_after_m_zero", "1 0\n1\n", "", 1, "data after m: \"1\""},
+    {"long_data_after_the_edges", "2 1\n1 2 5\n\x01" "bcdefghijklmnopqrstuvwxyz\n", "", 1,
+     "data after w of edge 1: \"?bcdefghijklmnopqrstuvwx...\""},
 };
 
 // Inputs at the edge of the contract that are answered.
 const std::vector<pkg::Case> edge_of_contract = {
     {"plus_signs", "+2 +1\n+1 +2 +5\n", "1\n1 2 "},
     {"leading_zeros", "002 01\n01 002 -05\n", "1\n1 2 "},
-    // Nothing after the m-th edge is read.
-    {"trailing_tokens_ignored", "2 1\n1 2 5\njunk 7", "1\n1 2 "},
+    {"whitespace_after_the_last_edge", "2 1\n1 2 5\n \t\r\n\n", "1\n1 2 "},
     {"extreme_weights", "2 2\n1 2 -2147483648\n2 1 2147483647\n", "1\n1 2 "},
     {"most_vertices", "10000000 0\n", "4294967295\n"},
     {"vertex_n_largest", "10000000 1\n1 10000000 3\n", "1\n1 10000000 "},
@@ -231,7 +235,9 @@ TEST(KaleidoscopicBt, RandomAgainstBruteForce) {
   }
 }
 
-// The brute force on an input the program accepted (tokens parse as numbers).
+// The brute force on an input the program accepted (tokens parse as
+// numbers); an accepted input holds nothing after its m edges, so a mutant
+// with data after them is judged wrong here.
 std::string brute_of(const std::string& input) {
   std::istringstream in(input);
   long long n = 0, m = 0;
@@ -242,6 +248,7 @@ std::string brute_of(const std::string& input) {
     in >> x >> y >> w;
     e = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(w)};
   }
+  if (std::string extra; in >> extra) return "(data after the edges: " + extra + ")";
   return brute(static_cast<int>(n), edges);
 }
 

@@ -39,8 +39,7 @@ const std::vector<Row> rows = {
     {"exact_hit", "9 2 5\n", {"2 1\n", "2 1\n", "2 1\n", "2 1\n"}},
     {"plus_signs", "+11 +4 +100\n", {"2 0\n", "3 0\n", "3 0\n", "3 0\n"}},
     {"leading_zeros", "011 04 0100\n", {"2 0\n", "3 0\n", "3 0\n", "3 0\n"}},
-    // Nothing after b is read.
-    {"trailing_tokens_ignored", "11 4 100 junk\n", {"2 0\n", "3 0\n", "3 0\n", "3 0\n"}},
+    {"whitespace_after_b", "11 4 100 \t\r\n\n", {"2 0\n", "3 0\n", "3 0\n", "3 0\n"}},
 };
 
 std::vector<pkg::Case> table_cases() {
@@ -98,6 +97,12 @@ const std::vector<Reject> rejects = {
     {"b_sign_only", "5 3 +\n", "b is not a 32-bit integer: \"+\"", {0, 1, 2, 3}},
     {"a_double_sign", "5 --3 5\n", "a is not a 32-bit integer: \"--3\"", {0, 1, 2, 3}},
     {"a_garbage_bytes", "5 \xd9\xa3 5\n", "a is not a 32-bit integer: \"??\"", {0, 1, 2, 3}},
+    {"data_after_b", "11 4 100 junk\n", "data after b: \"junk\"", {0, 1, 2, 3}},
+    {"fourth_number", "11 4 100\n7\n", "data after b: \"7\"", {0, 1, 2, 3}},
+    {"long_data_after_b", "11 4 100 \x01" "bcdefghijklmnopqrstuvwxyz\n",
+     "data after b: \"?bcdefghijklmnopqrstuvwx...\"", {0, 1, 2, 3}},
+    // The extra data is rejected before the coefficients are looked at.
+    {"data_after_b_zero", "5 3 0 x\n", "data after b: \"x\"", {0, 1, 2, 3}},
 };
 
 std::vector<pkg::Case> reject_cases() {
@@ -297,6 +302,7 @@ TEST(Quarn, Fuzz) {
       std::istringstream in(input);
       long long n = 0, a = 0, b = 0;
       in >> n >> a >> b;
+      if (std::string extra; in >> extra) return false;  // data after b is rejected
       long long s = v < 2 ? a - (v % 2) : b - (v % 2);
       if (n / std::max(1LL, s) > 5000000) {
         std::istringstream o(out);

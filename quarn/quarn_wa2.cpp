@@ -8,8 +8,8 @@
 // Time O(n / (a - 1)) steps, memory O(1).
 // Role: wrong on purpose; quarn_wa1 with the looser bound x*(a - 1) <= n.
 // Contract: three 32-bit integers, a and b positive, a > 1 when n >= 0, and
-// every value of the walk inside 32 bits; other input is rejected (status 1,
-// one line on stderr) before the walk.
+// every value of the walk inside 32 bits, nothing but whitespace after b;
+// other input is rejected (status 1, one line on stderr) before the walk.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -25,6 +25,13 @@ int main() {
     cerr << "quarn_wa2: " << why << "\n";
     exit(1);
   };
+  // A token for a message: in double quotes, cut after 24 characters, bytes
+  // that are not printable shown as '?'.
+  auto shown = [](const string& tok) {
+    string s;
+    for (char c : tok.substr(0, 24)) s += c >= 32 && c < 127 ? c : '?';
+    return '"' + s + (tok.size() > 24 ? "...\"" : "\"");
+  };
   // The next token as a 32-bit decimal integer, an optional sign included.
   auto read = [&](const string& name) {
     string tok;
@@ -33,14 +40,11 @@ int main() {
     if (tok.size() > 1 && tok[0] == '+' && tok[1] != '-') ++first;
     int v = 0;
     auto [end, ec] = from_chars(first, last, v);
-    if (ec != errc() || end != last) {
-      string shown;
-      for (char c : tok.substr(0, 24)) shown += c >= 32 && c < 127 ? c : '?';
-      reject(name + " is not a 32-bit integer: \"" + shown + (tok.size() > 24 ? "...\"" : "\""));
-    }
+    if (ec != errc() || end != last) reject(name + " is not a 32-bit integer: " + shown(tok));
     return v;
   };
   int n = read("n"), a = read("a"), b = read("b");
+  if (string extra; cin >> extra) reject("data after b: " + shown(extra));
   if (a <= 0) reject("a = " + to_string(a) + " is not positive");
   if (b <= 0) reject("b = " + to_string(b) + " is not positive");
   if (n >= 0) {
