@@ -6,17 +6,30 @@
 // multiset operations. After the sweep every moment has moved exactly one day,
 // so both structures must be back to their starting contents (self-check).
 // Needs the moments in non-decreasing order.
-// Time O(n log n) per test case, independent of k; memory O(n).
+// Structures (one test case):
+//   by_shift    shift -> ascending indices whose moment moves one day forward
+//               at that shift, as one array of (shift, index) pairs sorted by
+//               shift, equal shifts in index order (a stable radix sort, or a
+//               reversal when the shifts descend, as they do when k exceeds
+//               every moment).
+//   days        the current day of every moment.
+//   borders     ordered set of indices, a 64-ary bit tree (next and previous
+//               element in O(log_64 n)).
+//   streaks     multiset of streak lengths, as a count per length (0 .. n + 1)
+//               with the lengths that occur in a bit tree for the greatest.
+//   init_borders, init_streaks  their copies before the sweep.
+// Time O(n log n) per test case (O(n) a radix pass of 11 bits of k), independent
+// of k; memory O(n).
 // Input outside the limits (a broken file) ends the program with status 1 and
 // one line on stderr naming the test case and the item; the answers of the
 // test cases before it stay on stdout.
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
-#include <iterator>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 using namespace std;
@@ -29,19 +42,54 @@ using namespace std;
 
 bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// Standard input in blocks, so that most tokens are parsed in place.
+struct input {
+  vector<char> buf = vector<char>(1 << 16);
+  size_t pos = 0, len = 0;
+  bool eof = false;
+  // At least `want` bytes after pos, unless the input ends first.
+  void need(size_t want) {
+    if (len - pos >= want || eof) return;
+    memmove(buf.data(), buf.data() + pos, len - pos);
+    len -= pos, pos = 0;
+    while (len < want && !eof) {
+      size_t got = size_t(cin.rdbuf()->sgetn(buf.data() + len, streamsize(buf.size() - len)));
+      len += got, eof = got == 0;
+    }
+  }
+  int get() {
+    if (pos == len) need(1);
+    return pos < len ? static_cast<unsigned char>(buf[pos++]) : EOF;
+  }
+};
+
 // Reads the next token as a signed 32-bit decimal integer (optional sign, then
 // digits); anything else is rejected with where() naming the item.
 template <class Where>
-int read_int(Where where) {
-  streambuf& in = *cin.rdbuf();
-  int c = in.sbumpc();
-  while (blank(c)) c = in.sbumpc();
+int read_int(input& in, Where where) {
+  int c = in.get();
+  while (blank(c)) c = in.get();
   if (c == EOF) reject(where() + ": the input ends early");
+  // Most tokens: a sign and at most 18 digits, then a blank or the end.
+  --in.pos;
+  in.need(24);
+  const char* s = in.buf.data() + in.pos;
+  size_t left = in.len - in.pos, first = s[0] == '-' || s[0] == '+', j = first;
+  long long v = 0;
+  while (j < left && j - first < 18 && s[j] >= '0' && s[j] <= '9') v = v * 10 + (s[j++] - '0');
+  if (j > first && (j == left || blank(static_cast<unsigned char>(s[j])))) {
+    in.pos += j;
+    if (s[0] == '-') v = -v;
+    if (v < -(1LL << 31) || v >= 1LL << 31) reject(where() + ": " + string(s, j) + " does not fit in 32 bits");
+    return int(v);
+  }
+  // Any other token, one byte at a time.
+  c = in.get();
   string text;  // the token as written, for the message
   bool neg = c == '-', digits = false, number = true;
-  long long v = 0;  // saturates above 2^32, enough to see that it does not fit
-  if (c == '-' || c == '+') text += char(c), c = in.sbumpc();
-  for (; c != EOF && !blank(c); c = in.sbumpc()) {
+  v = 0;  // saturates above 2^32, enough to see that it does not fit
+  if (c == '-' || c == '+') text += char(c), c = in.get();
+  for (; c != EOF && !blank(c); c = in.get()) {
     if (text.size() < 20) text += c >= ' ' && c <= '~' ? char(c) : '?';
     if (c < '0' || c > '9') number = false;
     else digits = true, v = min(v * 10 + (c - '0'), 1LL << 32);
@@ -52,24 +100,126 @@ int read_int(Where where) {
   return int(v);
 }
 
+// Ordered set of integers in [0, size): bit words in a 64-ary tree, a bit of
+// an upper word telling whether its child word is non-zero. Insert, erase and
+// the next or previous element cost O(log_64 size).
+struct bit_tree {
+  vector<vector<uint64_t>> level;  // level[0]: one bit per integer
+  explicit bit_tree(long long size) {
+    do level.emplace_back(size = (size + 63) / 64);
+    while (size > 1);
+  }
+  bool has(int x) const { return level[0][x >> 6] >> (x & 63) & 1; }
+  void insert(int x) {
+    for (auto& w : level) {
+      bool was = w[x >> 6];
+      w[x >> 6] |= 1ULL << (x & 63);
+      if (was) return;
+      x >>= 6;
+    }
+  }
+  void erase(int x) {
+    for (auto& w : level) {
+      if (w[x >> 6] &= ~(1ULL << (x & 63))) return;
+      x >>= 6;
+    }
+  }
+  // The smallest element >= x, or -1.
+  int next(int x) const {
+    for (size_t h = 0; h < level.size(); ++h, x = (x >> 6) + 1) {
+      if (size_t(x >> 6) >= level[h].size()) return -1;
+      if (uint64_t w = level[h][x >> 6] & ~0ULL << (x & 63)) {
+        x = (x & ~63) | countr_zero(w);
+        while (h--) x = x << 6 | countr_zero(level[h][x]);
+        return x;
+      }
+    }
+    return -1;
+  }
+  // The greatest element <= x, or -1.
+  int prev(int x) const {
+    for (size_t h = 0; h < level.size(); ++h, x = (x >> 6) - 1) {
+      if (x < 0) return -1;
+      if (uint64_t w = level[h][x >> 6] & ~0ULL >> (63 - (x & 63))) {
+        x = (x & ~63) | (63 - countl_zero(w));
+        while (h--) x = x << 6 | (63 - countl_zero(level[h][x]));
+        return x;
+      }
+    }
+    return -1;
+  }
+  bool operator==(const bit_tree&) const = default;
+};
+
+// Sorts v by the high 32 bits, which are below 2^bits, keeping the order of
+// equal keys: nothing to do when the keys ascend already, a reversal when they
+// descend, else an LSD radix sort of 11 bits a pass.
+void sort_by_high(vector<uint64_t>& v, int bits) {
+  auto high = [](uint64_t x) { return x >> 32; };
+  bool up = true, down = true;
+  for (size_t i = 1; i < v.size() && (up || down); ++i)
+    up = up && high(v[i - 1]) <= high(v[i]), down = down && high(v[i - 1]) >= high(v[i]);
+  if (up) return;
+  if (down) {
+    reverse(v.begin(), v.end());
+    for (size_t i = 0, j; i < v.size(); i = j) {  // equal keys back in their order
+      for (j = i + 1; j < v.size() && high(v[j]) == high(v[i]); ++j) {
+      }
+      reverse(v.begin() + i, v.begin() + j);
+    }
+    return;
+  }
+  vector<uint64_t> tmp(v.size());
+  for (int low = 32; low < 32 + bits; low += 11) {
+    vector<size_t> start(2049);
+    for (uint64_t x : v) ++start[(x >> low & 2047) + 1];
+    for (int d = 0; d < 2048; ++d) start[d + 1] += start[d];
+    for (uint64_t x : v) tmp[start[x >> low & 2047]++] = x;
+    v.swap(tmp);
+  }
+}
+
+// The multiset of streak lengths as a count per length.
+struct length_set {
+  vector<int> count;
+  bit_tree present;  // the lengths whose count is not 0
+  explicit length_set(int max_len) : count(max_len + 1), present(max_len + 1) {}
+  void erase(int len) {
+    if (--count[len] == 0) present.erase(len);
+  }
+  void insert(int len) {
+    if (count[len]++ == 0) present.insert(len);
+  }
+  int max() const { return present.prev(int(count.size()) - 1); }
+  bool operator==(const length_set&) const = default;
+};
+
+// An ordered set of indices: find() gives the index itself, or end().
+struct index_set : bit_tree {
+  using bit_tree::bit_tree;
+  int end() const { return -1; }
+  int find(int i) const { return has(i) ? i : end(); }
+};
+
 int main() {
   ios::sync_with_stdio(false);
   cin.tie(nullptr);
-  int t = read_int([] { return string("test count T"); });
+  input in;
+  int t = read_int(in, [] { return string("test count T"); });
   if (t < 0) reject("test count T = " + to_string(t) + " is negative");
   for (int test = 1; t--; ++test) {
     string at = "test case " + to_string(test);
-    int n = read_int([&] { return at + ", n"; });
+    int n = read_int(in, [&] { return at + ", n"; });
     if (n < 1 || n > (1 << 30) - 1) reject(at + ": n = " + to_string(n) + " is not in 1..1073741823");
-    int k = read_int([&] { return at + ", k"; });
+    int k = read_int(in, [&] { return at + ", k"; });
     if (k < 1) reject(at + ": k = " + to_string(k) + " is not positive");
     // Growing the array as the moments arrive keeps a file that promises more
     // moments than it holds from claiming the memory.
     vector<int> a;
-    a.reserve(min(n, 1 << 16));
+    a.reserve(min(n, 1 << 20));
     for (int i = 1; i <= n; ++i) {
       auto item = [&] { return at + ", moment " + to_string(i); };
-      int v = read_int(item);
+      int v = read_int(in, item);
       if (v < 0) reject(item() + " = " + to_string(v) + " is negative");
       if (i > 1 && v < a.back())
         reject(item() + " = " + to_string(v) + " is smaller than the moment before it, " + to_string(a.back()));
@@ -78,34 +228,37 @@ int main() {
       a.push_back(v);
     }
 
-    // Shift -> ascending indices whose moment moves one day forward at that shift.
-    map<int, vector<int>> by_shift;
-    for (int i = 0; i < n; ++i) by_shift[k - a[i] % k].push_back(i);
+    vector<uint64_t> by_shift(n);  // (shift, index): the index moves one day forward at that shift
     vector<int> days(n);
-    for (int i = 0; i < n; ++i) days[i] = a[i] / k;
+    for (int i = 0; i < n; ++i) by_shift[i] = uint64_t(k - a[i] % k) << 32 | uint32_t(i), days[i] = a[i] / k;
+    vector<int>().swap(a);
+    sort_by_high(by_shift, bit_width(unsigned(k)));
 
     // borders = {0, n} and every i with days[i] - days[i - 1] >= 2; streaks holds
     // days[R - 1] - days[L] + 1 for every pair of neighbouring borders L < R.
     // Both hold for any contents of days, also while a list is half applied.
-    set<int> borders = {0, n};
+    index_set borders(n + 1);
+    borders.insert(0), borders.insert(n);
     for (int i = 1; i < n; ++i)
       if (days[i] - days[i - 1] > 1) borders.insert(i);
-    multiset<int> streaks;
-    for (auto it = borders.begin(); *it != n; ++it) streaks.insert(days[*next(it) - 1] - days[*it] + 1);
+    length_set streaks(n + 1);  // while a moment moves, a streak may count one day more
+    for (int l = 0, r; l != n; l = r) r = borders.next(l + 1), streaks.insert(days[r - 1] - days[l] + 1);
     auto init_borders = borders;
     auto init_streaks = streaks;
     // One copy of x is present by the invariant above.
-    auto take = [&](int x) { streaks.erase(streaks.find(x)); };
+    auto take = [&](int x) { streaks.erase(x); };
 
-    int best = *streaks.rbegin(), best_shift = 0;
-    for (auto& [shift, list] : by_shift) {
-      for (int i : list) {
+    int best = streaks.max(), best_shift = 0;
+    for (size_t g = 0; g < by_shift.size();) {
+      int shift = int(by_shift[g] >> 32);
+      for (; g < by_shift.size() && int(by_shift[g] >> 32) == shift; ++g) {
+        int i = int(uint32_t(by_shift[g]));
         int m = days[i];
         // The gap before i grows from 1 to 2: i begins a streak.
         if (i > 0 && m - days[i - 1] == 1) {
           assert(borders.find(i) == borders.end());
-          auto it = borders.insert(i).first;
-          int l = *prev(it), r = *next(it);
+          borders.insert(i);
+          int l = borders.prev(i - 1), r = borders.next(i + 1);
           take(days[r - 1] - days[l] + 1);
           streaks.insert(days[i - 1] - days[l] + 1);
           streaks.insert(days[r - 1] - m + 1);
@@ -114,7 +267,7 @@ int main() {
         if (i < n - 1 && days[i + 1] - m == 2) {
           auto iter = borders.find(i + 1);
           assert(iter != borders.end());
-          int l = *prev(iter), r = *next(iter);
+          int l = borders.prev(iter - 1), r = borders.next(iter + 1);
           borders.erase(iter);
           take(m - days[l] + 1);
           take(days[r - 1] - days[i + 1] + 1);
@@ -122,24 +275,24 @@ int main() {
         }
         // i begins its streak: that streak gets one day shorter.
         if (auto it = borders.find(i); it != borders.end()) {
-          int last = *next(it) - 1;
+          int last = borders.next(it + 1) - 1;
           if (last != i) take(days[last] - m + 1), streaks.insert(days[last] - m);
         }
         // i ends its streak: that streak gets one day longer.
         if (auto it = borders.find(i + 1); it != borders.end()) {
-          int start = *prev(it);
+          int start = borders.prev(it - 1);
           if (start != i) take(m - days[start] + 1), streaks.insert(m - days[start] + 2);
         }
         days[i] = m + 1;
       }
-      int cur = *streaks.rbegin();
+      int cur = streaks.max();
       if (cur > best) best = cur, best_shift = shift;
     }
     assert(init_borders == borders);
     assert(init_streaks == streaks);
     cout << best << ' ' << best_shift << '\n';
   }
-  int c = cin.rdbuf()->sbumpc();
-  while (blank(c)) c = cin.rdbuf()->sbumpc();
+  int c = in.get();
+  while (blank(c)) c = in.get();
   if (c != EOF) reject("data after the last test case");
 }
