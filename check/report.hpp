@@ -61,6 +61,14 @@ struct Report {
   std::vector<std::string> errors;       // what does not hold (the check exits non-zero when any)
 };
 
+// The formatted numbers, shared by the text and the pages so that both show
+// the same strings.
+std::string seconds_text(double s);       // CPU seconds, 2 decimals: "0.12"
+std::string cell_text(const Cell& c);     // "AC 0.12", "TLE >4.50" for a cut run
+std::string exponent_text(double e);      // "1.98", "-" when < 0
+std::string factor_text(double f);        // multiplier or margin: "2", "1.5"
+std::string cutoff_text(const Report& r); // time limit x safety margin, as seconds_text
+
 std::string report_text(const Report& r);
 std::string report_html(const Report& r);
 std::string index_html(const std::vector<Report>& reports);  // links to <problem>/report.html

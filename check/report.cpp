@@ -1,0 +1,551 @@
+// The three renderings of a judged package: report.txt, report.html and
+// index.html. Every number on a page goes through the same formatting
+// helpers as the text, so the page shows exactly the text's strings.
+#include "report.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace pkg {
+
+using std::string;
+using std::vector;
+
+bool Report::ok() const {
+  if (!errors.empty()) return false;
+  for (auto& p : programs)
+    if (!p.matches) return false;
+  return true;
+}
+
+string seconds_text(double s) {
+  char b[32];
+  snprintf(b, sizeof b, "%.2f", s);
+  return b;
+}
+
+string cell_text(const Cell& c) { return c.verdict + (c.cut ? " >" : " ") + seconds_text(c.cpu); }
+
+string exponent_text(double e) {
+  if (e < 0) return "-";
+  char b[32];
+  snprintf(b, sizeof b, "%.2f", e);
+  return b;
+}
+
+string factor_text(double f) {
+  char b[32];
+  snprintf(b, sizeof b, "%g", f);
+  return b;
+}
+
+string cutoff_text(const Report& r) { return seconds_text(r.time_limit * r.time_safety_margin); }
+
+namespace {
+
+// ---------------------------------------------------------------- shared pieces
+
+// Columns of the verdict table: programs grouped by folder (accepted,
+// wrong_answer, time_limit_exceeded, then any other folder), each group in the
+// order of Report::programs.
+struct Group {
+  string folder;
+  vector<int> programs;
+};
+
+vector<Group> groups(const Report& r) {
+  vector<Group> g;
+  for (const char* f : {"accepted", "wrong_answer", "time_limit_exceeded"}) g.push_back({f, {}});
+  for (int i = 0; i < static_cast<int>(r.programs.size()); ++i) {
+    auto it = std::find_if(g.begin(), g.end(),
+                           [&](const Group& x) { return x.folder == r.programs[i].folder; });
+    if (it == g.end()) it = g.insert(g.end(), Group{r.programs[i].folder, {}});
+    it->programs.push_back(i);
+  }
+  std::erase_if(g, [](const Group& x) { return x.programs.empty(); });
+  return g;
+}
+
+// The programs in the order of the columns.
+vector<int> in_columns(const Report& r) {
+  vector<int> v;
+  for (auto& g : groups(r)) v.insert(v.end(), g.programs.begin(), g.programs.end());
+  return v;
+}
+
+const Cell& cell(const Report& r, int test, int program) {
+  static const Cell none{"-", 0, false};
+  if (test >= static_cast<int>(r.cells.size())) return none;
+  const auto& row = r.cells[test];
+  return program < static_cast<int>(row.size()) ? row[program] : none;
+}
+
+bool failing_here(const Report& r, int test, int program) {
+  return r.programs[program].failing_test == test;
+}
+
+// What a cell shows: its verdict and time, and a '*' on the program's first
+// failing test.
+string shown_cell(const Report& r, int test, int program) {
+  const Cell& c = cell(r, test, program);
+  string s = c.verdict == "-" ? "-" : cell_text(c);
+  return failing_here(r, test, program) ? s + "*" : s;
+}
+
+bool any_cut(const Report& r, int program) {
+  for (int t = 0; t < static_cast<int>(r.tests.size()); ++t)
+    if (cell(r, t, program).cut) return true;
+  return false;
+}
+
+// The worst CPU time, with '>' when a run was cut off.
+string worst_text(const Report& r, int program) {
+  return (any_cut(r, program) ? ">" : "") + seconds_text(r.programs[program].worst_cpu);
+}
+
+string header_line(const Report& r) {
+  return r.problem + ": time limit " + std::to_string(r.time_limit) + " s (multiplier " +
+         factor_text(r.time_multiplier) + ", safety margin " + factor_text(r.time_safety_margin) +
+         ", cut-off " + cutoff_text(r) + " s), slowest accepted run " +
+         seconds_text(r.slowest_accepted) + " s, " + std::to_string(r.tests.size()) + " tests, " +
+         std::to_string(r.programs.size()) + " programs";
+}
+
+string match_text(const ReportProgram& p) {
+  return p.matches ? "matches its folder" : "DOES NOT match";
+}
+
+const char* sensitive_text = "sensitive to the time limit";
+
+int matching(const Report& r) {
+  return static_cast<int>(std::count_if(r.programs.begin(), r.programs.end(),
+                                        [](const ReportProgram& p) { return p.matches; }));
+}
+
+string status_line(const Report& r) {
+  string s = r.problem + ": " + (r.ok() ? "OK" : "NOT OK") + " (" + std::to_string(matching(r)) +
+             " of " + std::to_string(r.programs.size()) + " programs match their folders";
+  if (!r.errors.empty()) s += ", " + std::to_string(r.errors.size()) + " broken";
+  return s + ")";
+}
+
+string growth_value(double cpu) { return cpu < 0 ? "cut" : seconds_text(cpu); }
+
+string growth_title(const Growth& g) {
+  return "growth: CPU seconds against " + g.key + " (cut = cut off or not run)";
+}
+
+// ---------------------------------------------------------------- text
+
+string pad(const string& s, size_t w, bool right = false) {
+  if (s.size() >= w) return s;
+  return right ? string(w - s.size(), ' ') + s : s + string(w - s.size(), ' ');
+}
+
+// Appends a blank and the padded text: one column of a table.
+void column(string& s, const string& text, size_t w, bool right = false) {
+  s += ' ';
+  s += pad(text, w, right);
+}
+
+// Drops the trailing blanks of a padded line.
+string line(string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s + "\n";
+}
+
+void text_matrix(const Report& r, string& out) {
+  vector<Group> gs = groups(r);
+  size_t name_w = 4, bytes_w = 5;
+  for (auto& t : r.tests) {
+    name_w = std::max(name_w, t.name.size());
+    bytes_w = std::max(bytes_w, std::to_string(t.bytes).size());
+  }
+  vector<size_t> width(r.programs.size());
+  for (int p = 0; p < static_cast<int>(r.programs.size()); ++p) {
+    width[p] = r.programs[p].name.size();
+    for (int t = 0; t < static_cast<int>(r.tests.size()); ++t)
+      width[p] = std::max(width[p], shown_cell(r, t, p).size());
+  }
+  // A folder name wider than its columns widens the group's last column.
+  for (auto& g : gs) {
+    size_t w = 0;
+    for (int p : g.programs) w += width[p] + 2;
+    w -= 2;
+    if (g.folder.size() > w) width[g.programs.back()] += g.folder.size() - w;
+  }
+  string lead = string(name_w + 2 + bytes_w, ' ');
+  auto row = [&](const string& first, const string& bytes, auto&& text_of, const string& last) {
+    string s = pad(first, name_w) + "  " + pad(bytes, bytes_w, true);
+    for (auto& g : gs) {
+      s += " |";
+      for (int p : g.programs) column(s, text_of(p), width[p] + 1);
+    }
+    return line(s + "| " + last);
+  };
+  string folders = lead;
+  for (auto& g : gs) {
+    size_t w = 0;
+    for (int p : g.programs) w += width[p] + 2;
+    folders += " | " + pad(g.folder, w - 1);
+  }
+  out += line(folders + "|");
+  out += row("test", "bytes", [&](int p) { return r.programs[p].name; }, "desc");
+  for (int t = 0; t < static_cast<int>(r.tests.size()); ++t)
+    out += row(r.tests[t].name, std::to_string(r.tests[t].bytes),
+               [&](int p) { return shown_cell(r, t, p); }, r.tests[t].desc);
+  out += "(* = the program's first failing test)\n";
+}
+
+void text_programs(const Report& r, string& out) {
+  size_t name_w = 7, folder_w = 6;
+  for (auto& p : r.programs) {
+    name_w = std::max(name_w, p.name.size());
+    folder_w = std::max(folder_w, p.folder.size());
+  }
+  out += line(pad("program", name_w) + "  " + pad("folder", folder_w) + "  verdict  " +
+              pad("worst", 7, true));
+  for (int i : in_columns(r)) {
+    const ReportProgram& p = r.programs[i];
+    string s = pad(p.name, name_w) + "  " + pad(p.folder, folder_w) + "  " + pad(p.verdict, 7) +
+               "  " + pad(worst_text(r, i), 7, true) + "  " + match_text(p);
+    if (p.sensitive) s += ", " + string(sensitive_text);
+    out += line(s);
+  }
+}
+
+void text_growth(const Growth& g, string& out) {
+  size_t name_w = g.key.size(), w = 8;
+  for (auto& l : g.lines) name_w = std::max(name_w, l.program.size());
+  for (auto s : g.sizes) w = std::max(w, std::to_string(s).size());
+  out += growth_title(g) + "\n";
+  string head = pad(g.key, name_w);
+  for (auto s : g.sizes) column(head, std::to_string(s), w, true);
+  out += line(head + "  exponent");
+  for (auto& l : g.lines) {
+    string s = pad(l.program, name_w);
+    for (size_t i = 0; i < g.sizes.size(); ++i)
+      column(s, i < l.cpu.size() ? growth_value(l.cpu[i]) : "-", w, true);
+    out += line(s + "  " + exponent_text(l.exponent));
+  }
+}
+
+// ---------------------------------------------------------------- html
+
+string esc(const string& s) {
+  string o;
+  o.reserve(s.size());
+  for (char c : s) switch (c) {
+      case '&': o += "&amp;"; break;
+      case '<': o += "&lt;"; break;
+      case '>': o += "&gt;"; break;
+      case '"': o += "&quot;"; break;
+      case '\'': o += "&#39;"; break;
+      default: o += c;
+    }
+  return o;
+}
+
+string num(double v) {
+  char b[32];
+  snprintf(b, sizeof b, "%.1f", v);
+  return b;
+}
+
+const char* style = R"(body{font:14px/1.4 system-ui,sans-serif;margin:24px;color:#222;background:#fff}
+h1{font-size:22px;margin:0 0 4px}h2{font-size:17px;margin:24px 0 8px}
+.ok{color:#1b7a2b}.bad{color:#b3261e}
+.head{margin:0 0 12px}
+table{border-collapse:collapse}
+th,td{border:1px solid #ccc;padding:2px 6px;text-align:left;white-space:nowrap}
+th{background:#f2f2f2}
+.num{text-align:right;font-variant-numeric:tabular-nums}
+.desc{color:#555;white-space:normal;max-width:28em;font-size:12px}
+.name{font-family:ui-monospace,monospace;font-size:12px}
+td.c{font-family:ui-monospace,monospace;font-size:12px;text-align:right}
+.g{border-left:3px solid #888}
+.ac0{background:#cdeccf}.ac1{background:#e3efb4}.ac2{background:#f4e58e}.ac3{background:#f7c66d}
+.wa{background:#e57373}.tle{background:#ff9f40}.tle.cut{background:#e07b12;color:#fff}
+.rte{background:#b39ddb}.none{background:#eee}
+td.fail{outline:3px solid #000;outline-offset:-3px;font-weight:bold}
+.legend{display:flex;flex-wrap:wrap;gap:6px 14px;margin:8px 0 12px;font-size:13px}
+.legend span.sw{display:inline-block;width:14px;height:14px;border:1px solid #999;vertical-align:-2px;margin-right:4px}
+.limits b{font-weight:600}
+svg{background:#fff;border:1px solid #ddd}
+svg text{font:12px system-ui,sans-serif;fill:#222}
+.note{color:#555;font-size:13px}
+)";
+
+// The colour class of a cell: the verdict, and within AC a shade by how much
+// of the time limit the run used (quarters of the limit).
+string cell_class(const Report& r, const Cell& c) {
+  if (c.verdict == "AC") {
+    double f = r.time_limit > 0 ? c.cpu / r.time_limit : 0;
+    int shade = f < 0.25 ? 0 : f < 0.5 ? 1 : f < 0.75 ? 2 : 3;
+    return "ac" + std::to_string(shade);
+  }
+  if (c.verdict == "WA") return "wa";
+  if (c.verdict == "TLE") return c.cut ? "tle cut" : "tle";
+  if (c.verdict == "RTE") return "rte";
+  return "none";
+}
+
+void html_legend(const Report& r, string& out) {
+  out += "<div class=\"legend limits\"><span>time limit <b>" + std::to_string(r.time_limit) +
+         " s</b></span><span>cut-off (time limit &#215; safety margin " +
+         esc(factor_text(r.time_safety_margin)) + ") <b>" + cutoff_text(r) +
+         " s</b></span><span>slowest accepted run <b>" + seconds_text(r.slowest_accepted) +
+         " s</b></span></div>\n<div class=\"legend\">";
+  const char* keys[][2] = {{"ac0", "AC, under a quarter of the time limit"},
+                           {"ac1", "AC, a quarter to half of the limit"},
+                           {"ac2", "AC, half to three quarters of the limit"},
+                           {"ac3", "AC, three quarters of the limit or more"},
+                           {"wa", "WA"},
+                           {"tle", "TLE"},
+                           {"tle cut", "TLE, cut off at the cut-off (&gt;)"},
+                           {"rte", "RTE"}};
+  for (auto& k : keys)
+    out += string("<span><span class=\"sw ") + k[0] + "\"></span>" + k[1] + "</span>";
+  out += "<span>* bold frame: the program's first failing test</span></div>\n";
+}
+
+void html_matrix(const Report& r, string& out) {
+  vector<Group> gs = groups(r);
+  out += "<table class=\"matrix\">\n<thead><tr><th rowspan=\"2\">test</th><th "
+         "rowspan=\"2\">desc</th><th rowspan=\"2\" class=\"num\">bytes</th>";
+  for (auto& g : gs)
+    out += "<th class=\"g\" colspan=\"" + std::to_string(g.programs.size()) + "\">" +
+           esc(g.folder) + "</th>";
+  out += "</tr>\n<tr>";
+  for (auto& g : gs)
+    for (int p : g.programs)
+      out += string("<th") + (p == g.programs.front() ? " class=\"g\"" : "") + ">" +
+             esc(r.programs[p].name) + "</th>";
+  out += "</tr></thead>\n<tbody>\n";
+  for (int t = 0; t < static_cast<int>(r.tests.size()); ++t) {
+    const ReportTest& test = r.tests[t];
+    out += "<tr><td class=\"name\">" + esc(test.name) + "</td><td class=\"desc\">" +
+           esc(test.desc) + "</td><td class=\"num\">" + std::to_string(test.bytes) + "</td>";
+    for (auto& g : gs)
+      for (int p : g.programs) {
+        const Cell& c = cell(r, t, p);
+        string cls = "c " + cell_class(r, c);
+        if (p == g.programs.front()) cls += " g";
+        if (failing_here(r, t, p)) cls += " fail";
+        string title = r.programs[p].name + " on " + test.name +
+                       (failing_here(r, t, p) ? ": first failing test" : "");
+        out += "<td class=\"" + cls + "\" title=\"" + esc(title) + "\">" +
+               esc(shown_cell(r, t, p)) + "</td>";
+      }
+    out += "</tr>\n";
+  }
+  out += "</tbody>\n</table>\n";
+}
+
+void html_programs(const Report& r, string& out) {
+  out += "<table class=\"programs\">\n<thead><tr><th>program</th><th>folder</th><th>verdict</th>"
+         "<th class=\"num\">worst</th><th>folder check</th><th>limit</th></tr></thead>\n"
+         "<tbody>\n";
+  for (int i : in_columns(r)) {
+    const ReportProgram& p = r.programs[i];
+    out += "<tr><td class=\"name\">" + esc(p.name) + "</td><td>" + esc(p.folder) + "</td><td>" +
+           esc(p.verdict) + "</td><td class=\"num\">" + esc(worst_text(r, i)) + "</td><td class=\"" +
+           (p.matches ? "ok" : "bad") + "\">" + match_text(p) + "</td><td>" +
+           (p.sensitive ? sensitive_text : "") + "</td></tr>\n";
+  }
+  out += "</tbody>\n</table>\n";
+}
+
+const char* palette[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
+                         "#8c564b", "#e377c2", "#17becf", "#7f7f7f", "#bcbd22"};
+
+// A log-log chart of CPU time against size: one polyline per program, the
+// time limit dashed and the cut-off dotted; runs cut off are triangles on the
+// top edge. The y tick labels are the chart's scale (powers of ten), not
+// results.
+void html_growth(const Report& r, const Growth& g, string& out) {
+  const double W = 980, H = 400, x0 = 70, x1 = 640, y0 = 20, y1 = 340;
+  double cutoff = r.time_limit * r.time_safety_margin;
+  double lo = 1e9, hi = std::max({1e-3, static_cast<double>(r.time_limit), cutoff});
+  for (auto& l : g.lines)
+    for (double v : l.cpu)
+      if (v > 0) lo = std::min(lo, v), hi = std::max(hi, v);
+  lo = std::max(std::min(lo, hi), 1e-3);
+  int dlo = static_cast<int>(std::floor(std::log10(lo) + 1e-9));
+  int dhi = static_cast<int>(std::ceil(std::log10(hi) - 1e-9));
+  if (dhi <= dlo) dhi = dlo + 1;
+  auto yof = [&](double v) {
+    double l = std::log10(std::max(v, std::pow(10.0, dlo)));
+    return y1 - (l - dlo) / (dhi - dlo) * (y1 - y0);
+  };
+  double xmin = g.sizes.empty() ? 0 : std::log(static_cast<double>(std::max(1LL, g.sizes.front())));
+  double xmax = g.sizes.empty() ? 1 : std::log(static_cast<double>(std::max(1LL, g.sizes.back())));
+  double xpad = xmax > xmin ? (xmax - xmin) * 0.04 : std::log(2.0);
+  xmin -= xpad, xmax += xpad;
+  auto xof = [&](long long s) {
+    return x0 + (std::log(static_cast<double>(std::max(1LL, s))) - xmin) / (xmax - xmin) * (x1 - x0);
+  };
+
+  out += "<svg width=\"" + num(W) + "\" height=\"" + num(H) +
+         "\" viewBox=\"0 0 " + num(W) + " " + num(H) + "\" role=\"img\">\n";
+  // Axes, decade grid and tick labels.
+  for (int d = dlo; d <= dhi; ++d) {
+    double y = yof(std::pow(10.0, d));
+    char label[32];
+    snprintf(label, sizeof label, "%g s", std::pow(10.0, d));
+    out += "<line x1=\"" + num(x0) + "\" y1=\"" + num(y) + "\" x2=\"" + num(x1) + "\" y2=\"" +
+           num(y) + "\" stroke=\"#e6e6e6\"/>\n<text class=\"tick\" x=\"" + num(x0 - 6) + "\" y=\"" +
+           num(y + 4) + "\" text-anchor=\"end\">" + label + "</text>\n";
+  }
+  for (auto s : g.sizes) {
+    double x = xof(s);
+    out += "<line x1=\"" + num(x) + "\" y1=\"" + num(y0) + "\" x2=\"" + num(x) + "\" y2=\"" +
+           num(y1) + "\" stroke=\"#f0f0f0\"/>\n<text x=\"" + num(x + 4) + "\" y=\"" + num(y1 + 14) +
+           "\" text-anchor=\"end\" transform=\"rotate(-40 " + num(x + 4) + " " + num(y1 + 14) +
+           ")\">" + std::to_string(s) + "</text>\n";
+  }
+  out += "<rect x=\"" + num(x0) + "\" y=\"" + num(y0) + "\" width=\"" + num(x1 - x0) +
+         "\" height=\"" + num(y1 - y0) + "\" fill=\"none\" stroke=\"#444\"/>\n";
+  out += "<text x=\"" + num((x0 + x1) / 2) + "\" y=\"" + num(y1 + 52) +
+         "\" text-anchor=\"middle\">" + esc(g.key) + " (log scale)</text>\n";
+  out += "<text x=\"16\" y=\"" + num((y0 + y1) / 2) + "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " +
+         num((y0 + y1) / 2) + ")\">CPU seconds (log scale)</text>\n";
+  // Thresholds.
+  // Thresholds in dark grey, apart from the programs' colours; the two labels
+  // at opposite ends, as the lines are close.
+  auto threshold = [&](double v, const string& dash, const string& label, bool right) {
+    double y = yof(v);
+    out += "<line x1=\"" + num(x0) + "\" y1=\"" + num(y) + "\" x2=\"" + num(x1) + "\" y2=\"" +
+           num(y) + "\" stroke=\"#333\" stroke-width=\"1.5\" stroke-dasharray=\"" + dash +
+           "\"/>\n<text x=\"" + num(right ? x1 - 6 : x0 + 6) + "\" y=\"" + num(y - 4) +
+           "\" text-anchor=\"" + (right ? "end" : "start") + "\">" + label + "</text>\n";
+  };
+  if (r.time_limit > 0) {
+    threshold(r.time_limit, "8 5", "time limit " + std::to_string(r.time_limit) + " s", false);
+    threshold(cutoff, "2 4", "cut-off " + cutoff_text(r) + " s", true);
+  }
+  // One line per program, and the legend.
+  bool cut = false, floor = false;
+  for (size_t i = 0; i < g.lines.size(); ++i) {
+    const GrowthLine& l = g.lines[i];
+    string colour = palette[i % std::size(palette)];
+    string points, marks;
+    for (size_t k = 0; k < l.cpu.size() && k < g.sizes.size(); ++k) {
+      double x = xof(g.sizes[k]);
+      if (l.cpu[k] >= 0) {
+        double y = yof(l.cpu[k]);
+        floor = floor || l.cpu[k] < std::pow(10.0, dlo);
+        points += num(x) + "," + num(y) + " ";
+        marks += "<circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"3\" fill=\"" + colour +
+                 "\"/>\n";
+      } else {
+        cut = true;
+        marks += "<polygon points=\"" + num(x - 5) + "," + num(y0 + 9) + " " + num(x + 5) + "," +
+                 num(y0 + 9) + " " + num(x) + "," + num(y0 + 1) + "\" fill=\"none\" stroke=\"" +
+                 colour + "\" stroke-width=\"1.5\"/>\n";
+      }
+    }
+    if (!points.empty())
+      out += "<polyline points=\"" + points.substr(0, points.size() - 1) +
+             "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
+    out += marks;
+    double ly = y0 + 10 + 20 * static_cast<double>(i);
+    out += "<line x1=\"" + num(x1 + 20) + "\" y1=\"" + num(ly) + "\" x2=\"" + num(x1 + 44) +
+           "\" y2=\"" + num(ly) + "\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n<text x=\"" +
+           num(x1 + 50) + "\" y=\"" + num(ly + 4) + "\">" + esc(l.program) + " (exponent " +
+           exponent_text(l.exponent) + ")</text>\n";
+  }
+  out += "</svg>\n";
+  if (cut)
+    out += "<p class=\"note\">Triangles on the top edge: runs cut off or not run (\"cut\" in the "
+           "table).</p>\n";
+  if (floor) out += "<p class=\"note\">Runs faster than the lowest tick sit on the bottom edge.</p>\n";
+}
+
+void html_growth_table(const Growth& g, string& out) {
+  out += "<table class=\"growth\">\n<thead><tr><th>" + esc(g.key) + "</th>";
+  for (auto s : g.sizes) out += "<th class=\"num\">" + std::to_string(s) + "</th>";
+  out += "<th class=\"num\">exponent</th></tr></thead>\n<tbody>\n";
+  for (auto& l : g.lines) {
+    out += "<tr><td class=\"name\">" + esc(l.program) + "</td>";
+    for (size_t i = 0; i < g.sizes.size(); ++i)
+      out += "<td class=\"num\">" + (i < l.cpu.size() ? growth_value(l.cpu[i]) : "-") + "</td>";
+    out += "<td class=\"num\">" + exponent_text(l.exponent) + "</td></tr>\n";
+  }
+  out += "</tbody>\n</table>\n";
+}
+
+string page_head(const string& title) {
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+         esc(title) + "</title>\n<style>\n" + style + "</style>\n</head>\n<body>\n";
+}
+
+string status_html(bool ok) {
+  return ok ? "<span class=\"ok\">OK</span>" : "<span class=\"bad\">NOT OK</span>";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- entry points
+
+string report_text(const Report& r) {
+  string out = header_line(r) + "\n\n";
+  text_matrix(r, out);
+  out += "\n";
+  text_programs(r, out);
+  for (auto& g : r.growth) {
+    out += "\n";
+    text_growth(g, out);
+  }
+  if (!r.notes.empty()) out += "\n";
+  for (auto& n : r.notes) out += n + "\n";
+  if (!r.errors.empty()) out += "\n";
+  for (auto& e : r.errors) out += "BROKEN: " + e + "\n";
+  return out + "\n" + status_line(r) + "\n";
+}
+
+string report_html(const Report& r) {
+  string out = page_head(r.problem + ": package report");
+  out += "<h1>" + esc(r.problem) + " " + status_html(r.ok()) + "</h1>\n<p class=\"head\">" +
+         esc(header_line(r)) + "</p>\n<p>" + esc(status_line(r)) + "</p>\n";
+  out += "<h2 id=\"verdicts\">Verdicts</h2>\n";
+  html_legend(r, out);
+  html_matrix(r, out);
+  out += "<h2 id=\"programs\">Programs</h2>\n";
+  html_programs(r, out);
+  for (auto& g : r.growth) {
+    out += "<h2 id=\"growth-" + esc(g.key) + "\">" + esc(growth_title(g)) + "</h2>\n";
+    html_growth(r, g, out);
+    html_growth_table(g, out);
+  }
+  if (!r.notes.empty()) {
+    out += "<h2 id=\"notes\">Notes</h2>\n<ul>\n";
+    for (auto& n : r.notes) out += "<li>" + esc(n) + "</li>\n";
+    out += "</ul>\n";
+  }
+  if (!r.errors.empty()) {
+    out += "<h2 id=\"errors\">Errors</h2>\n<ul class=\"bad\">\n";
+    for (auto& e : r.errors) out += "<li>BROKEN: " + esc(e) + "</li>\n";
+    out += "</ul>\n";
+  }
+  return out + "</body>\n</html>\n";
+}
+
+string index_html(const vector<Report>& reports) {
+  string out = page_head("problem packages");
+  out += "<h1>Problem packages</h1>\n<table class=\"index\">\n<thead><tr><th>problem</th>"
+         "<th class=\"num\">time limit</th><th class=\"num\">tests</th><th "
+         "class=\"num\">programs matching</th><th>status</th></tr></thead>\n<tbody>\n";
+  for (auto& r : reports)
+    out += "<tr><td><a href=\"" + esc(r.problem) + "/report.html\">" + esc(r.problem) +
+           "</a></td><td class=\"num\">" + std::to_string(r.time_limit) +
+           " s</td><td class=\"num\">" + std::to_string(r.tests.size()) +
+           "</td><td class=\"num\">" + std::to_string(matching(r)) + " / " +
+           std::to_string(r.programs.size()) + "</td><td>" + status_html(r.ok()) + "</td></tr>\n";
+  return out + "</tbody>\n</table>\n</body>\n</html>\n";
+}
+
+}  // namespace pkg

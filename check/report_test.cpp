@@ -1,0 +1,578 @@
+// The report renderings from fixed tables of results: the text holds every
+// number and verdict in its place, the pages are well-formed and
+// self-contained, show every program and test, the thresholds and the failing
+// tests, and print only numbers the text prints.
+//
+// With PKG_REPORT_SAMPLE=<dir> the test also writes a larger sample
+// report.txt, report.html and index.html there, to look at in a browser.
+#include "report.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pkg::Cell;
+using pkg::Report;
+using std::string;
+using std::vector;
+
+// Four tests (descs with the characters a page must escape), four programs
+// listed out of folder order, one WA (and an RTE later), one TLE that is cut
+// off, and a growth series with a cut run.
+Report small() {
+  Report r;
+  r.problem = "day";
+  r.time_limit = 3;
+  r.time_multiplier = 2;
+  r.time_safety_margin = 1.5;
+  r.slowest_accepted = 2.1;
+  r.tests = {{"sample/1", "", 12},
+             {"secret/01_small", "n=5 k<3 & equal", 40},
+             {"secret/02_mid", "n=1000 \"spread\" a<b", 12345},
+             {"secret/03_big", "n=200000 <max> & distinct", 2400017}};
+  r.programs = {
+      {"day_wa", "wrong_answer", "WA", 0.02, true, false, 1},
+      {"day", "accepted", "AC", 0.71, true, false, -1},
+      {"day_tl", "time_limit_exceeded", "TLE", 4.5, true, true, 2},
+      {"day_ranges", "accepted", "AC", 2.1, true, false, -1},
+  };
+  r.cells = {
+      {{"AC", 0.0}, {"AC", 0.0}, {"AC", 0.0}, {"AC", 0.0}},
+      {{"WA", 0.02}, {"AC", 0.01}, {"AC", 0.35}, {"AC", 0.02}},
+      {{"AC", 0.01}, {"AC", 0.09}, {"TLE", 3.4}, {"AC", 0.3}},
+      {{"RTE", 0.01}, {"AC", 0.71}, {"TLE", 4.5, true}, {"AC", 2.1}},
+  };
+  r.growth = {{"n",
+               {1000, 2000, 4000, 8000},
+               {{"day", {0.01, 0.02, 0.04, 0.09}, 1.05},
+                {"day_tl", {0.2, 0.81, 3.3, -1}, 2.02},
+                {"day_wa", {0, 0, 0.01, 0.01}, -1}}}};
+  r.notes = {"a judge still needs the output validator & <checker>"};
+  return r;
+}
+
+// A problem-sized report: thirty tests, five programs, two growth series.
+Report large() {
+  Report r = small();
+  r.problem = "sample";
+  r.tests.clear();
+  r.cells.clear();
+  r.programs.push_back({"day_borders", "accepted", "AC", 0, true, false, -1});
+  for (auto& p : r.programs) p.worst_cpu = 0;
+  for (int t = 0; t < 30; ++t) {
+    long long n = 1LL << (t / 2 + 3);
+    r.tests.push_back({(t < 2 ? "sample/" : "secret/") + std::to_string(t + 1) + "_n" + std::to_string(n),
+                       t < 2 ? "" : "day_gen n=" + std::to_string(n) + " k<n & seed=" + std::to_string(t),
+                       n * 9 + t});
+    vector<Cell> row;
+    for (int p = 0; p < 5; ++p) {
+      double cpu = std::round(std::pow(static_cast<double>(n), p == 2 ? 1.6 : 1.0) * (p + 1) * 4e-6 * 100) / 100;
+      Cell c{"AC", cpu};
+      if (p == 2 && cpu > 3) c = cpu > 4.5 ? Cell{"TLE", 4.5, true} : Cell{"TLE", cpu};
+      if (p == 0 && t == 9) c = {"WA", cpu};
+      row.push_back(c);
+      r.programs[p].worst_cpu = std::max(r.programs[p].worst_cpu, c.cpu);
+    }
+    r.cells.push_back(row);
+  }
+  auto first_bad = [&](int p) {
+    for (int t = 0; t < 30; ++t)
+      if (r.cells[t][p].verdict != "AC") return t;
+    return -1;
+  };
+  r.programs[0].failing_test = first_bad(0);
+  r.programs[2].failing_test = first_bad(2);
+  r.slowest_accepted = std::max({r.programs[1].worst_cpu, r.programs[3].worst_cpu, r.programs[4].worst_cpu});
+  r.growth.push_back({"m", {2, 4, 8, 16, 32, 64}, {{"first_main", {0.01, 0.01, 0.03, 0.1, 0.42, 1.7}, 2.01},
+                                                   {"first_slower", {0.02, 0.1, 0.8, 6.2, -1, -1}, 2.97}}});
+  return r;
+}
+
+// ---------------------------------------------------------------- text helpers
+
+vector<string> lines(const string& s) {
+  vector<string> v;
+  std::istringstream in(s);
+  for (string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+
+string squeeze(const string& s) {
+  string o;
+  for (char c : s)
+    if (c != ' ' || (!o.empty() && o.back() != ' ')) o += c;
+  while (!o.empty() && o.back() == ' ') o.pop_back();
+  return o;
+}
+
+const string* line_starting(const vector<string>& ls, const string& head, size_t from = 0) {
+  for (size_t i = from; i < ls.size(); ++i)
+    if (ls[i].rfind(head + " ", 0) == 0) return &ls[i];
+  return nullptr;
+}
+
+std::set<string> numbers(const string& s) {
+  static const std::regex number(R"([0-9]+(\.[0-9]+)?)");
+  std::set<string> out;
+  for (std::sregex_iterator it(s.begin(), s.end(), number), end; it != end; ++it) out.insert(it->str());
+  return out;
+}
+
+// ---------------------------------------------------------------- html helpers
+
+// A small parser for the pages: checks that every element is closed in order
+// (void elements excepted), attributes are quoted, text holds no raw '<' or
+// '>' and every '&' starts an entity. Collects the text nodes, unescaped, and
+// the elements with their attributes.
+struct Element {
+  string name, attrs, text;  // text: the element's own first text node
+};
+
+struct Page {
+  string error;  // empty when well-formed
+  vector<string> texts;  // text nodes outside style, and outside text class="tick"
+  vector<Element> elements;
+};
+
+string unescape(const string& s, string& error) {
+  static const std::regex entity(R"(&(amp|lt|gt|quot|#[0-9]+);)");
+  string o;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '<' || s[i] == '>') error = "raw '" + string(1, s[i]) + "' in text near " + s.substr(i, 20);
+    if (s[i] != '&') {
+      o += s[i];
+      continue;
+    }
+    std::smatch m;
+    string rest = s.substr(i, 8);
+    if (!std::regex_search(rest, m, entity, std::regex_constants::match_continuous)) {
+      error = "bare '&' in text near " + s.substr(i, 20);
+      continue;
+    }
+    string e = m[1];
+    o += e == "amp" ? "&" : e == "lt" ? "<" : e == "gt" ? ">" : e == "quot" ? "\"" : e == "#39" ? "'" : "?";
+    i += m.length() - 1;
+  }
+  return o;
+}
+
+Page parse(const string& html) {
+  static const std::set<string> void_elements = {"area", "base", "br", "col", "embed", "hr", "img",
+                                                 "input", "link", "meta", "source", "track", "wbr"};
+  Page pg;
+  auto fail = [&](const string& e) {
+    if (pg.error.empty()) pg.error = e;
+  };
+  if (html.rfind("<!DOCTYPE html>", 0) != 0) fail("no <!DOCTYPE html> at the start");
+  vector<std::pair<string, bool>> open;  // name, inside a tick label
+  size_t i = html.find('>') + 1;
+  while (i < html.size() && pg.error.empty()) {
+    size_t lt = html.find('<', i);
+    string text = html.substr(i, lt == string::npos ? string::npos : lt - i);
+    string plain = unescape(text, pg.error);
+    bool tick = !open.empty() && open.back().second;
+    if (plain.find_first_not_of(" \n\t") != string::npos) {
+      if (open.empty()) fail("text outside the document: " + plain);
+      if (!tick) pg.texts.push_back(plain);
+      if (!pg.elements.empty() && pg.elements.back().text.empty()) pg.elements.back().text = plain;
+    }
+    if (lt == string::npos) break;
+    if (html.compare(lt, 4, "<!--") == 0) {
+      size_t e = html.find("-->", lt);
+      if (e == string::npos) fail("unclosed comment");
+      i = e + 3;
+      continue;
+    }
+    size_t gt = html.find('>', lt);
+    if (gt == string::npos) {
+      fail("unclosed tag");
+      break;
+    }
+    string tag = html.substr(lt + 1, gt - lt - 1);
+    i = gt + 1;
+    if (!tag.empty() && tag[0] == '/') {
+      string name = tag.substr(1);
+      if (open.empty() || open.back().first != name)
+        fail("</" + name + "> closes <" + (open.empty() ? string("nothing") : open.back().first) + ">");
+      else
+        open.pop_back();
+      continue;
+    }
+    static const std::regex shape(R"(([a-z][a-z0-9]*)((\s+[a-zA-Z][a-zA-Z0-9-]*="[^"<>]*")*)\s*(/?))");
+    std::smatch m;
+    if (!std::regex_match(tag, m, shape)) {
+      fail("malformed tag <" + tag + ">");
+      break;
+    }
+    string name = m[1], attrs = m[2];
+    pg.elements.push_back({name, attrs, ""});
+    if (name == "style" || name == "script") {
+      size_t e = html.find("</" + name + ">", i);
+      if (e == string::npos) fail("unclosed <" + name + ">");
+      i = e + name.size() + 3;
+      continue;
+    }
+    if (m[4] == "/" || void_elements.count(name)) continue;
+    open.push_back({name, (!open.empty() && open.back().second) || attrs.find("class=\"tick\"") != string::npos});
+  }
+  if (pg.error.empty() && !open.empty()) fail("<" + open.back().first + "> never closed");
+  return pg;
+}
+
+bool has_text(const Page& pg, const string& s) {
+  for (auto& t : pg.texts)
+    if (t == s) return true;
+  return false;
+}
+
+bool has_class(const Element& e, const string& cls) {
+  std::smatch m;
+  static const std::regex klass(R"re(class="([^"]*)")re");
+  if (!std::regex_search(e.attrs, m, klass)) return false;
+  std::istringstream in(m[1].str());
+  for (string c; in >> c;)
+    if (c == cls) return true;
+  return false;
+}
+
+vector<Element> cells_of(const Page& pg) {
+  vector<Element> v;
+  for (auto& e : pg.elements)
+    if (e.name == "td" && has_class(e, "c")) v.push_back(e);
+  return v;
+}
+
+// ---------------------------------------------------------------- ok()
+
+TEST(Report, OkNeedsEveryProgramToMatchAndNoErrors) {
+  struct Case {
+    const char* what;
+    void (*change)(Report&);
+    bool ok;
+  } cases[] = {
+      {"as judged", [](Report&) {}, true},
+      {"a program outside its folder", [](Report& r) { r.programs[2].matches = false; }, false},
+      {"an error", [](Report& r) { r.errors = {"day_tl: no input is slow"}; }, false},
+      {"both", [](Report& r) { r.programs[0].matches = false, r.errors = {"x"}; }, false},
+      {"no programs", [](Report& r) { r.programs.clear(); }, true},
+      {"no programs but an error", [](Report& r) { r.programs.clear(), r.errors = {"x"}; }, false},
+  };
+  for (auto& c : cases) {
+    Report r = small();
+    c.change(r);
+    EXPECT_EQ(r.ok(), c.ok) << c.what;
+  }
+}
+
+// ---------------------------------------------------------------- text
+
+TEST(Report, FormattedNumbers) {
+  EXPECT_EQ(pkg::seconds_text(0.126), "0.13");
+  EXPECT_EQ(pkg::seconds_text(0.004), "0.00");
+  EXPECT_EQ(pkg::seconds_text(3), "3.00");
+  EXPECT_EQ(pkg::cell_text({"AC", 0.12}), "AC 0.12");
+  EXPECT_EQ(pkg::cell_text({"TLE", 4.5, true}), "TLE >4.50");
+  EXPECT_EQ(pkg::cell_text({"TLE", 3.4}), "TLE 3.40");
+  EXPECT_EQ(pkg::exponent_text(1.976), "1.98");
+  EXPECT_EQ(pkg::exponent_text(-1), "-");
+  EXPECT_EQ(pkg::factor_text(2), "2");
+  EXPECT_EQ(pkg::factor_text(1.5), "1.5");
+  EXPECT_EQ(pkg::cutoff_text(small()), "4.50");
+}
+
+TEST(Report, TextHeaderAndMatrix) {
+  Report r = small();
+  string text = pkg::report_text(r);
+  vector<string> ls = lines(text);
+  ASSERT_FALSE(ls.empty());
+  EXPECT_EQ(ls[0],
+            "day: time limit 3 s (multiplier 2, safety margin 1.5, cut-off 4.50 s), slowest accepted "
+            "run 2.10 s, 4 tests, 4 programs");
+
+  // Columns grouped by folder, each group in the order of the programs.
+  const string* head = line_starting(ls, "test");
+  ASSERT_TRUE(head) << text;
+  vector<string> order = {"day", "day_ranges", "day_wa", "day_tl"};
+  vector<size_t> column;
+  for (auto& name : order) {
+    size_t at = head->find(" " + name + " ");
+    ASSERT_NE(at, string::npos) << name << " in " << *head;
+    column.push_back(at + 1);
+  }
+  for (size_t k = 1; k < column.size(); ++k) EXPECT_LT(column[k - 1], column[k]) << *head;
+  EXPECT_LT(head->find("desc"), string::npos);
+  const string* folders = nullptr;
+  for (size_t i = 0; i + 1 < ls.size(); ++i)
+    if (&ls[i + 1] == head) folders = &ls[i];
+  ASSERT_TRUE(folders);
+  EXPECT_EQ(folders->find("accepted"), column[0]) << *folders;
+  EXPECT_EQ(folders->find("wrong_answer"), column[2]) << *folders;
+  EXPECT_EQ(folders->find("time_limit_exceeded"), column[3]) << *folders;
+
+  // Each cell under its program's name, with the failing tests starred.
+  vector<int> program_of = {1, 3, 0, 2};  // column -> index in r.programs
+  int stars = 0;
+  for (size_t t = 0; t < r.tests.size(); ++t) {
+    const string* row = line_starting(ls, r.tests[t].name);
+    ASSERT_TRUE(row) << r.tests[t].name;
+    EXPECT_NE(row->find(" " + std::to_string(r.tests[t].bytes) + " "), string::npos) << *row;
+    if (!r.tests[t].desc.empty()) {
+      EXPECT_NE(row->find(r.tests[t].desc), string::npos) << *row;
+    }
+    for (size_t k = 0; k < order.size(); ++k) {
+      int p = program_of[k];
+      string want = pkg::cell_text(r.cells[t][p]) + (r.programs[p].failing_test == static_cast<int>(t) ? "*" : "");
+      EXPECT_EQ(row->substr(column[k], want.size() + 1), want + " ") << order[k] << " on " << *row;
+    }
+    for (char c : *row) stars += c == '*';
+  }
+  EXPECT_EQ(stars, 2);
+  EXPECT_NE(text.find("WA 0.02*"), string::npos);
+  EXPECT_NE(text.find("TLE 3.40*"), string::npos);
+  EXPECT_NE(text.find("TLE >4.50 "), string::npos);
+  EXPECT_NE(text.find("RTE 0.01"), string::npos);
+}
+
+TEST(Report, TextProgramsGrowthNotesErrors) {
+  Report r = small();
+  r.programs[0].matches = false;
+  r.errors = {"day_wa: passes every test", "kaleidoscopic: no reference"};
+  string text = pkg::report_text(r);
+  vector<string> ls = lines(text);
+
+  const string* prog = line_starting(ls, "program");
+  ASSERT_TRUE(prog) << text;
+  size_t from = prog - ls.data();
+  struct Want {
+    const char* name;
+    const char* line;
+  } want[] = {
+      {"day_wa", "day_wa wrong_answer WA 0.02 DOES NOT match"},
+      {"day", "day accepted AC 0.71 matches its folder"},
+      {"day_tl", "day_tl time_limit_exceeded TLE >4.50 matches its folder, sensitive to the time limit"},
+      {"day_ranges", "day_ranges accepted AC 2.10 matches its folder"},
+  };
+  for (auto& w : want) {
+    const string* l = line_starting(ls, w.name, from);
+    ASSERT_TRUE(l) << w.name;
+    EXPECT_EQ(squeeze(*l), w.line);
+  }
+
+  size_t g = 0;
+  while (g < ls.size() && ls[g].rfind("growth:", 0) != 0) ++g;
+  ASSERT_LT(g, ls.size()) << text;
+  EXPECT_EQ(squeeze(ls[g + 1]), "n 1000 2000 4000 8000 exponent");
+  EXPECT_EQ(squeeze(*line_starting(ls, "day", g)), "day 0.01 0.02 0.04 0.09 1.05");
+  EXPECT_EQ(squeeze(*line_starting(ls, "day_tl", g)), "day_tl 0.20 0.81 3.30 cut 2.02");
+  EXPECT_EQ(squeeze(*line_starting(ls, "day_wa", g)), "day_wa 0.00 0.00 0.01 0.01 -");
+
+  EXPECT_NE(text.find("\na judge still needs the output validator & <checker>\n"), string::npos);
+  EXPECT_NE(text.find("\nBROKEN: day_wa: passes every test\nBROKEN: kaleidoscopic: no reference\n"), string::npos);
+  EXPECT_EQ(ls.back(), "day: NOT OK (3 of 4 programs match their folders, 2 broken)");
+  EXPECT_EQ(lines(pkg::report_text(small())).back(), "day: OK (4 of 4 programs match their folders)");
+}
+
+// ---------------------------------------------------------------- html
+
+TEST(Report, TheCheckerRejectsMalformedPages) {
+  const string ok = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>a<b</style></head>"
+                    "<body><p class=\"x\">a &amp; b<br></p><svg><line x1=\"1\"/></svg></body></html>";
+  EXPECT_EQ(parse(ok).error, "");
+  const char* bad[] = {
+      "<html><body></body></html>",                                    // no doctype
+      "<!DOCTYPE html><html><body><p></body></html>",                  // p never closed
+      "<!DOCTYPE html><html><body><b><i></b></i></body></html>",       // crossed
+      "<!DOCTYPE html><html><body><p class=x></p></body></html>",      // unquoted attribute
+      "<!DOCTYPE html><html><body>a < b</body></html>",                // raw <
+      "<!DOCTYPE html><html><body>a > b</body></html>",                // raw >
+      "<!DOCTYPE html><html><body>a & b</body></html>",                // bare &
+      "<!DOCTYPE html><html><body></body></html></html>",              // extra close
+      "<!DOCTYPE html><html><body><p title=\"a\"b\"></p></body></html>",  // stray quote
+  };
+  for (auto* b : bad) EXPECT_NE(parse(b).error, "") << b;
+}
+
+TEST(Report, PagesAreWellFormedAndSelfContained) {
+  for (const Report& r : {small(), large()}) {
+    string html = pkg::report_html(r);
+    Page pg = parse(html);
+    EXPECT_EQ(pg.error, "") << r.problem;
+    string index = pkg::index_html({r, small()});
+    EXPECT_EQ(parse(index).error, "") << r.problem;
+    for (const string& page : {html, index}) {
+      EXPECT_EQ(page.find("http"), string::npos);
+      EXPECT_EQ(page.find("src="), string::npos);
+      EXPECT_EQ(page.find("<script"), string::npos);
+      EXPECT_EQ(page.find("<link"), string::npos);
+      EXPECT_EQ(page.find("url("), string::npos);
+      EXPECT_EQ(page.find("@import"), string::npos);
+    }
+  }
+  if (const char* dir = std::getenv("PKG_REPORT_SAMPLE")) {
+    Report r = large();
+    Report bad = small();
+    bad.problem = "first";
+    bad.programs[0].matches = false;
+    bad.errors = {"day_wa: passes every test"};
+    std::ofstream(string(dir) + "/report.txt") << pkg::report_text(r);
+    std::ofstream(string(dir) + "/report.html") << pkg::report_html(r);
+    std::ofstream(string(dir) + "/index.html") << pkg::index_html({r, bad});
+  }
+}
+
+TEST(Report, PageShowsEveryTestProgramThresholdAndFailure) {
+  Report r = small();
+  string html = pkg::report_html(r);
+  Page pg = parse(html);
+  ASSERT_EQ(pg.error, "");
+
+  for (auto& p : r.programs) EXPECT_TRUE(has_text(pg, p.name)) << p.name;
+  for (auto& f : {"accepted", "wrong_answer", "time_limit_exceeded"}) EXPECT_TRUE(has_text(pg, f)) << f;
+  for (auto& t : r.tests) {
+    EXPECT_TRUE(has_text(pg, t.name)) << t.name;
+    if (t.desc.empty()) continue;
+    EXPECT_TRUE(has_text(pg, t.desc)) << t.desc;
+    EXPECT_EQ(html.find(t.desc), string::npos) << "unescaped: " << t.desc;
+  }
+  EXPECT_TRUE(has_text(pg, "a judge still needs the output validator & <checker>"));
+
+  // The thresholds in the legend and in the chart.
+  EXPECT_TRUE(has_text(pg, "3 s"));
+  EXPECT_TRUE(has_text(pg, "4.50 s"));
+  EXPECT_TRUE(has_text(pg, "time limit 3 s"));
+  EXPECT_TRUE(has_text(pg, "cut-off 4.50 s"));
+  EXPECT_NE(html.find("stroke-dasharray"), string::npos);
+
+  // Cells in column order with the text's strings, coloured by verdict.
+  vector<Element> cells = cells_of(pg);
+  ASSERT_EQ(cells.size(), 16u);
+  vector<int> program_of = {1, 3, 0, 2};
+  int fails = 0;
+  for (size_t t = 0; t < 4; ++t)
+    for (size_t k = 0; k < 4; ++k) {
+      const Element& e = cells[t * 4 + k];
+      int p = program_of[k];
+      bool failing = r.programs[p].failing_test == static_cast<int>(t);
+      EXPECT_EQ(e.text, pkg::cell_text(r.cells[t][p]) + (failing ? "*" : ""));
+      EXPECT_EQ(has_class(e, "fail"), failing) << e.text;
+      fails += failing;
+      const string& v = r.cells[t][p].verdict;
+      const char* colour = v == "WA" ? "wa" : v == "TLE" ? "tle" : v == "RTE" ? "rte" : nullptr;
+      if (colour) {
+        EXPECT_TRUE(has_class(e, colour)) << e.text;
+      }
+      EXPECT_EQ(has_class(e, "cut"), r.cells[t][p].cut) << e.text;
+    }
+  EXPECT_EQ(fails, 2);
+  // Within AC the shade warms with the share of the limit: 0.71 of 3 s is
+  // cool, 2.10 of 3 s is past half.
+  const Element& cool = cells[3 * 4 + 0];
+  const Element& warm = cells[3 * 4 + 1];
+  ASSERT_EQ(cool.text, "AC 0.71");
+  ASSERT_EQ(warm.text, "AC 2.10");
+  EXPECT_TRUE(has_class(cool, "ac0"));
+  EXPECT_TRUE(has_class(warm, "ac2") || has_class(warm, "ac3"));
+
+  // The summary says what the text says.
+  for (auto& s : {"matches its folder", "sensitive to the time limit", ">4.50"}) EXPECT_TRUE(has_text(pg, s)) << s;
+}
+
+TEST(Report, PageNumbersAreTheTextNumbers) {
+  for (Report r : {small(), large()}) {
+    r.programs[0].matches = false;
+    r.errors = {"day_wa: 12 of 30 tests pass"};
+    std::set<string> text = numbers(pkg::report_text(r));
+    Page pg = parse(pkg::report_html(r));
+    ASSERT_EQ(pg.error, "");
+    for (auto& t : pg.texts)
+      for (auto& n : numbers(t)) EXPECT_TRUE(text.count(n)) << r.problem << ": " << n << " in \"" << t << "\"";
+  }
+}
+
+// Points of the polyline with the given stroke, in order.
+vector<std::pair<double, double>> polyline(const Page& pg, int k) {
+  vector<std::pair<double, double>> v;
+  int seen = 0;
+  for (auto& e : pg.elements) {
+    if (e.name != "polyline" || seen++ != k) continue;
+    std::smatch m;
+    std::regex_search(e.attrs, m, std::regex(R"re(points="([^"]*)")re"));
+    std::istringstream in(m[1].str());
+    for (string pt; in >> pt;) {
+      size_t c = pt.find(',');
+      v.push_back({std::stod(pt.substr(0, c)), std::stod(pt.substr(c + 1))});
+    }
+  }
+  return v;
+}
+
+TEST(Report, GrowthChartIsLogLog) {
+  Report r = small();
+  Page pg = parse(pkg::report_html(r));
+  ASSERT_EQ(pg.error, "");
+  int lines = 0, triangles = 0;
+  for (auto& e : pg.elements) lines += e.name == "polyline", triangles += e.name == "polygon";
+  EXPECT_EQ(lines, 3);
+  EXPECT_EQ(triangles, 1);  // day_tl's cut run
+  for (auto& s : {"day (exponent 1.05)", "day_tl (exponent 2.02)", "day_wa (exponent -)"})
+    EXPECT_TRUE(has_text(pg, s)) << s;
+  for (auto& s : {"1000", "2000", "4000", "8000"}) EXPECT_TRUE(has_text(pg, s)) << s;
+
+  // day_tl: 0.20, 0.81, 3.30 at doubling sizes. On log-log axes doubling
+  // sizes are evenly spaced and each fourfold time rises by the same height.
+  auto pts = polyline(pg, 1);
+  ASSERT_EQ(pts.size(), 3u);
+  EXPECT_NEAR(pts[1].first - pts[0].first, pts[2].first - pts[1].first, 0.2);
+  double rise1 = pts[0].second - pts[1].second, rise2 = pts[1].second - pts[2].second;
+  EXPECT_GT(rise1, 0);
+  EXPECT_NEAR(rise1 / rise2, std::log(0.81 / 0.2) / std::log(3.3 / 0.81), 0.02);
+  // day: 0.01 to 0.09 rises less than day_tl's 0.20 to 3.30 over the same sizes.
+  auto day = polyline(pg, 0);
+  ASSERT_EQ(day.size(), 4u);
+  EXPECT_LT(day[0].second - day[2].second, pts[0].second - pts[2].second);
+
+  // No growth: no chart.
+  r.growth.clear();
+  Page none = parse(pkg::report_html(r));
+  EXPECT_EQ(none.error, "");
+  for (auto& e : none.elements) EXPECT_NE(e.name, "svg");
+}
+
+TEST(Report, IndexLinksEveryProblem) {
+  Report day = small();
+  Report first = small();
+  first.problem = "first";
+  first.time_limit = 2;
+  first.tests.pop_back();
+  first.programs[2].matches = false;
+  Report odd = small();
+  odd.problem = "a&b";
+  odd.errors = {"x"};
+  string html = pkg::index_html({day, first, odd});
+  Page pg = parse(html);
+  ASSERT_EQ(pg.error, "");
+  EXPECT_NE(html.find("<a href=\"day/report.html\">day</a>"), string::npos);
+  EXPECT_NE(html.find("<a href=\"first/report.html\">first</a>"), string::npos);
+  EXPECT_NE(html.find("<a href=\"a&amp;b/report.html\">a&amp;b</a>"), string::npos);
+  // One row per problem: name, time limit, tests, matching / total, status.
+  vector<vector<string>> rows;
+  for (auto& e : pg.elements) {
+    if (e.name == "tr") rows.emplace_back();
+    else if ((e.name == "td" || e.name == "a" || e.name == "span") && !e.text.empty()) rows.back().push_back(e.text);
+  }
+  ASSERT_EQ(rows.size(), 4u);  // the head and three problems
+  EXPECT_EQ(rows[1], (vector<string>{"day", "3 s", "4", "4 / 4", "OK"}));
+  EXPECT_EQ(rows[2], (vector<string>{"first", "2 s", "3", "3 / 4", "NOT OK"}));
+  EXPECT_EQ(rows[3], (vector<string>{"a&b", "3 s", "4", "4 / 4", "NOT OK"}));
+}
+
+}  // namespace
