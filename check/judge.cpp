@@ -1,0 +1,184 @@
+#include "judge.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace pkg {
+
+namespace fs = std::filesystem;
+using std::string;
+using std::vector;
+
+string compile(const fs::path& source, const fs::path& exe) {
+  vector<string> files;
+  if (fs::is_directory(source)) {
+    for (auto& e : fs::directory_iterator(source)) {
+      string ext = e.path().extension().string();
+      if (ext == ".cpp" || ext == ".cc") files.push_back(e.path().string());
+    }
+    std::sort(files.begin(), files.end());
+  } else {
+    files.push_back(source.string());
+  }
+  if (files.empty()) return source.string() + ": no C++ source";
+  // env finds the compiler on PATH, as a judge's shell would.
+  vector<string> args = judge_cxx;
+  args.push_back("-o");
+  args.push_back(exe.string());
+  args.insert(args.end(), files.begin(), files.end());
+  fs::create_directories(exe.parent_path());
+  Result r = run("/usr/bin/env", "", {.args = args, .timeout = 300});
+  if (r.status == 0) return "";
+  string err = r.err.empty() ? "status " + std::to_string(r.status) : r.err;
+  return source.string() + " does not compile: " + err.substr(0, 2000);
+}
+
+std::map<string, string> compile_all(const vector<std::pair<fs::path, fs::path>>& jobs) {
+  std::map<string, string> failures;
+  std::mutex lock;
+  size_t next = 0;
+  unsigned workers = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
+  auto work = [&] {
+    for (;;) {
+      size_t i;
+      {
+        std::lock_guard g(lock);
+        if (next == jobs.size()) return;
+        i = next++;
+      }
+      string e = compile(jobs[i].first, jobs[i].second);
+      std::lock_guard g(lock);
+      if (!e.empty()) failures[jobs[i].second.filename().string()] = e;
+    }
+  };
+  vector<std::thread> pool;
+  for (unsigned w = 0; w < workers; ++w) pool.emplace_back(work);
+  for (auto& t : pool) t.join();
+  return failures;
+}
+
+namespace {
+
+vector<string> tokens(const string& s) {
+  vector<string> v;
+  std::istringstream in(s);
+  for (string t; in >> t;) v.push_back(t);
+  return v;
+}
+
+// A whole token that is a finite or infinite floating-point number.
+bool as_double(const string& t, double& v) {
+  if (t.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(t.c_str(), &end);
+  return end == t.c_str() + t.size() && !std::isnan(v);
+}
+
+}  // namespace
+
+bool default_check(const string& answer, const string& output, double tolerance) {
+  vector<string> a = tokens(answer), o = tokens(output);
+  if (a.size() != o.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == o[i]) continue;
+    double x, y;
+    if (tolerance < 0 || !as_double(a[i], x) || !as_double(o[i], y)) return false;
+    double diff = std::fabs(x - y);
+    if (!(diff <= tolerance || diff <= tolerance * std::fabs(x))) return false;
+  }
+  return true;
+}
+
+double tolerance_of(const string& flags) {
+  vector<string> t = tokens(flags);
+  for (size_t i = 0; i + 1 < t.size(); ++i)
+    if (t[i] == "float_tolerance") return std::stod(t[i + 1]);
+  return -1;
+}
+
+CheckResult check_output(const Checker& checker, const fs::path& in, const fs::path& ans,
+                         const string& output, const fs::path& scratch) {
+  CheckResult c;
+  if (checker.exe.empty()) {
+    std::ifstream f(ans, std::ios::binary);
+    string answer(std::istreambuf_iterator<char>(f), {});
+    c.accepted = default_check(answer, output, checker.tolerance);
+    if (!c.accepted) c.message = "the output differs from the answer";
+    return c;
+  }
+  fs::path feedback = scratch / "feedback";
+  fs::remove_all(feedback);
+  fs::create_directories(feedback);
+  Result r = run(checker.exe.string(), output,
+                 {.args = {in.string(), ans.string(), feedback.string()}, .timeout = 60});
+  std::ifstream m(feedback / "judgemessage.txt");
+  c.message = string(std::istreambuf_iterator<char>(m), {});
+  if (r.status == 42) {
+    c.accepted = true;
+  } else if (r.status != 43) {
+    c.error = "the output validator " + checker.exe.filename().string() + " failed on " +
+              in.filename().string() + " (status " + std::to_string(r.status) + ", signal " +
+              std::to_string(r.signal) + "): " + (r.err.empty() ? c.message : r.err).substr(0, 300);
+  }
+  return c;
+}
+
+Cell judge_run(const fs::path& exe, const fs::path& in, const fs::path& ans,
+               const Checker& checker, double time_limit, double cut, const fs::path& scratch,
+               string& error) {
+  std::ifstream f(in, std::ios::binary);
+  string input(std::istreambuf_iterator<char>(f), {});
+  Result r = run(exe.string(), input, {.timeout = cut});
+  Cell cell;
+  cell.cpu = r.cpu_seconds;
+  if (r.timed_out) {
+    cell.verdict = "TLE";
+    cell.cut = true;
+    cell.cpu = std::max(cell.cpu, cut);
+  } else if (r.status != 0 || r.signal != 0) {
+    cell.verdict = "RTE";
+  } else if (r.cpu_seconds > time_limit) {
+    cell.verdict = "TLE";
+  } else {
+    CheckResult c = check_output(checker, in, ans, r.out, scratch);
+    if (!c.error.empty()) error = c.error;
+    cell.verdict = c.accepted ? "AC" : "WA";
+  }
+  return cell;
+}
+
+int derive_time_limit(double slowest, double multiplier) {
+  return std::max(1, static_cast<int>(std::ceil(slowest * multiplier - 1e-9)));
+}
+
+void summarise(Report& r) {
+  for (size_t p = 0; p < r.programs.size(); ++p) {
+    ReportProgram& prog = r.programs[p];
+    prog.verdict = "AC";
+    prog.worst_cpu = 0;
+    prog.failing_test = -1;
+    bool over_margin = false;
+    for (size_t t = 0; t < r.cells.size(); ++t) {
+      const Cell& c = r.cells[t][p];
+      prog.worst_cpu = std::max(prog.worst_cpu, c.cpu);
+      if (c.verdict != "AC" && prog.failing_test < 0)
+        prog.verdict = c.verdict, prog.failing_test = static_cast<int>(t);
+      over_margin |= c.cut || c.cpu > r.time_limit * r.time_safety_margin;
+    }
+    string want = prog.folder == "accepted"       ? "AC"
+                  : prog.folder == "wrong_answer" ? "WA"
+                                                  : "TLE";
+    prog.matches = prog.verdict == want;
+    // At the limit x margin the verdict would change: a slow program that is
+    // never over the margin, or an accepted one over limit / margin.
+    prog.sensitive = want == "TLE" ? prog.matches && !over_margin
+                                   : prog.worst_cpu > r.time_limit / r.time_safety_margin;
+  }
+}
+
+}  // namespace pkg

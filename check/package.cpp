@@ -1,0 +1,124 @@
+#include "package.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <stdexcept>
+
+namespace pkg {
+
+namespace fs = std::filesystem;
+using std::string;
+using std::vector;
+
+fs::path source_of(const fs::path& source_dir, const string& problem, const string& program) {
+  return source_dir / problem / (program + ".cpp");
+}
+
+vector<fs::path> closure(const fs::path& main, const fs::path& source_dir, const string& problem) {
+  const vector<fs::path> dirs = {source_dir / problem, source_dir / "check", source_dir / "cleanup"};
+  static const std::regex include_re(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  vector<fs::path> files, todo = {main};
+  std::set<fs::path> seen = {main};
+  auto add = [&](const fs::path& p) {
+    if (seen.insert(p).second) todo.push_back(p);
+  };
+  while (!todo.empty()) {
+    fs::path f = todo.back();
+    todo.pop_back();
+    files.push_back(f);
+    std::ifstream in(f);
+    for (string line; std::getline(in, line);) {
+      std::smatch m;
+      if (!std::regex_search(line, m, include_re)) continue;
+      fs::path found;
+      for (auto& d : dirs)
+        if (fs::exists(d / m[1].str())) {
+          found = d / m[1].str();
+          break;
+        }
+      if (found.empty()) throw std::runtime_error(f.string() + " includes \"" + m[1].str() + "\", which is in none of the program's folders");
+      add(found);
+      fs::path unit = found;
+      unit.replace_extension(".cpp");
+      if (found.extension() == ".hpp" && fs::exists(unit)) add(unit);
+    }
+  }
+  return files;
+}
+
+fs::path copy_program(const fs::path& source_dir, const string& problem, const string& program,
+                      const fs::path& folder) {
+  vector<fs::path> files = closure(source_of(source_dir, problem, program), source_dir, problem);
+  fs::create_directories(folder);
+  if (files.size() == 1) {
+    fs::path to = folder / (program + ".cpp");
+    fs::copy_file(files[0], to, fs::copy_options::overwrite_existing);
+    return to;
+  }
+  fs::path to = folder / program;
+  fs::create_directories(to);
+  for (auto& f : files) fs::copy_file(f, to / f.filename(), fs::copy_options::overwrite_existing);
+  return to;
+}
+
+void write_file(const fs::path& path, const string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!f) throw std::runtime_error("cannot write " + path.string());
+}
+
+void write_tests(const fs::path& dir, const vector<TestCase>& tests, const vector<string>& answers) {
+  for (size_t i = 0; i < tests.size(); ++i) {
+    fs::path base = dir / "data" / tests[i].name;
+    write_file(base.string() + ".in", tests[i].input);
+    if (i < answers.size()) write_file(base.string() + ".ans", answers[i]);
+    if (!tests[i].desc.empty()) write_file(base.string() + ".desc", tests[i].desc + "\n");
+  }
+}
+
+void write_calls(const fs::path& dir, const Problem& pb, const vector<TestCase>& tests) {
+  string s = "# Every secret test of this package and the generator call that writes it to\n"
+             "# standard output. Build the generator from its folder beside this file:\n"
+             "#   g++ -O2 -std=gnu++20 -o " + pb.gen + " " + pb.gen + "/*.cpp\n";
+  for (auto& t : tests)
+    if (t.name.rfind("secret/", 0) == 0) s += t.name + ".in: " + t.desc.substr(t.desc.find("; ") + 2) + "\n";
+  write_file(dir / "generators" / "tests.txt", s);
+}
+
+// A fixed identifier per problem: two FNV-1a hashes of its name laid out as a
+// UUID, so that every run writes the same one and no two problems share it.
+string uuid(const string& problem) {
+  auto fnv = [&](uint64_t h) {
+    for (unsigned char c : "problem set/" + problem) h = (h ^ c) * 0x100000001b3ULL;
+    return h;
+  };
+  uint64_t a = fnv(0xcbf29ce484222325ULL), b = fnv(0x84222325cbf29ce4ULL);
+  a = (a & ~0xf000ULL) | 0x4000ULL;                          // version 4 layout
+  b = (b & ~(3ULL << 62)) | (2ULL << 62);                    // RFC 4122 variant
+  char s[40];
+  snprintf(s, sizeof s, "%08llx-%04llx-%04llx-%04llx-%012llx", (unsigned long long)(a >> 32),
+           (unsigned long long)((a >> 16) & 0xffff), (unsigned long long)(a & 0xffff),
+           (unsigned long long)(b >> 48), (unsigned long long)(b & 0xffffffffffffULL));
+  return s;
+}
+
+void write_yaml(const fs::path& dir, const Problem& pb, const string& name) {
+  string s;
+  if (!name.empty()) s += "name: " + name + "\n";
+  s += "uuid: " + uuid(pb.name) + "\n";
+  s += "source: the day, letters, first, journey, cleanup, kaleidoscopic, anno and quarn problem set\n"
+       "license: unknown\n";
+  s += "validation: " + string(pb.checker.empty() ? "default" : "custom") + "\n";
+  if (!pb.validator_flags.empty()) s += "validator_flags: " + pb.validator_flags + "\n";
+  s += "limits:\n"
+       "  time_multiplier: 2\n"
+       "  time_safety_margin: 1.5\n"
+       "  memory: 1024\n";
+  write_file(dir / "problem.yaml", s);
+}
+
+}  // namespace pkg

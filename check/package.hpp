@@ -1,0 +1,48 @@
+// Writing a problem package folder in the judges' format: the programs'
+// sources (each submission, validator, checker and generator as one file, or
+// as a folder with the headers and units it includes), the test data,
+// problem.yaml, .timelimit, the statement and the list of generator calls;
+// and the zip archive that a judge imports.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "problems.hpp"
+#include "testset.hpp"
+
+namespace pkg {
+
+// Where a program's sources live in the project, and where its includes are
+// looked up: its problem's folder, check/ (the validators' reader) and
+// cleanup/ (the generators' random source and arguments).
+std::filesystem::path source_of(const std::filesystem::path& source_dir, const std::string& problem,
+                                const std::string& program);
+
+// The main source and every project file it needs: the quoted includes, found
+// in the source's folder or the folders above, recursively, and for each
+// header X.hpp a unit X.cpp beside it. Throws when an include is not found.
+std::vector<std::filesystem::path> closure(const std::filesystem::path& main,
+                                           const std::filesystem::path& source_dir,
+                                           const std::string& problem);
+
+// Copies `program` into `folder`: as folder/<program>.cpp when it is one file,
+// else as folder/<program>/ holding every file of its closure. Returns the
+// path written (what the judge compiles).
+std::filesystem::path copy_program(const std::filesystem::path& source_dir, const std::string& problem,
+                                   const std::string& program, const std::filesystem::path& folder);
+
+// data/<test.name>.in, .ans (when `answers` has one) and .desc.
+void write_tests(const std::filesystem::path& dir, const std::vector<TestCase>& tests,
+                 const std::vector<std::string>& answers);
+
+// generators/tests.txt: every secret test and the call that writes it.
+void write_calls(const std::filesystem::path& dir, const Problem& pb, const std::vector<TestCase>& tests);
+
+// problem.yaml; `name` is the statement's problem name ("" leaves it out).
+void write_yaml(const std::filesystem::path& dir, const Problem& pb, const std::string& name);
+
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace pkg
