@@ -1,0 +1,136 @@
+// validate.hpp: the strict reader shared by the input validators.
+// A validator reads the test exactly in the layout the generators write:
+// numbers and words separated by one blank, every line ended by one "\n",
+// nothing after the last line. Integers are plain decimal: an optional '-'
+// (never "-0"), no '+', no leading zeros. The whole of stdin is read at once;
+// a position is a line and a column, both counted from 1, in bytes.
+// The first fault ends the program: one line "<program>: line L, column C:
+// <what>" on stderr and exit status 43. A validator that reaches its end
+// returns 42 (valid).
+// Standard library only; a validator builds from its own source, this header
+// and its limits header.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace validate {
+
+inline constexpr int valid = 42, invalid = 43;
+
+inline const char* program = "validate";  // the name in front of every message
+
+struct Pos {
+  long long line = 1, column = 1;
+};
+
+// `s` in double quotes, bytes outside printable ASCII as \xNN, cut after 20
+// bytes, so that a message stays one short readable line.
+inline std::string quoted(std::string_view s) {
+  std::string q = "\"";
+  for (size_t i = 0; i < s.size() && i < 20; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '"' || c == '\\')
+      q += '\\', q += static_cast<char>(c);
+    else if (c >= 32 && c < 127)
+      q += static_cast<char>(c);
+    else
+      q += "\\x", q += "0123456789abcdef"[c >> 4], q += "0123456789abcdef"[c & 15];
+  }
+  return q + (s.size() > 20 ? "\"..." : "\"");
+}
+
+[[noreturn]] inline void fail(Pos where, const std::string& what) {
+  std::fprintf(stderr, "%s: line %lld, column %lld: %s\n", program, where.line, where.column,
+               what.c_str());
+  std::exit(invalid);
+}
+
+class Reader {
+ public:
+  // Reads all of stdin; `name` goes in front of every message.
+  explicit Reader(const char* name) {
+    program = name;
+    char buf[1 << 16];
+    for (size_t got; (got = std::fread(buf, 1, sizeof buf, stdin)) > 0;) text_.append(buf, got);
+    if (std::ferror(stdin)) fail(here(), "cannot read the input");
+  }
+
+  Pos here() const { return {line_, static_cast<long long>(at_ - line_start_) + 1}; }
+  // Where the last token read begins.
+  Pos last() const { return last_; }
+
+  // The next token: the bytes up to the next blank, newline or the end. It
+  // must not be empty (no second blank, no empty line, not the end).
+  std::string_view read_token(const char* name) {
+    last_ = here();
+    size_t end = at_;
+    while (end < text_.size() && text_[end] != ' ' && text_[end] != '\n') ++end;
+    if (end == at_) fail(last_, std::string("expected ") + name + ", found " + found());
+    std::string_view t(text_.data() + at_, end - at_);
+    at_ = end;
+    return t;
+  }
+
+  // The next token as an integer in lo..hi.
+  long long read_int(long long lo, long long hi, const char* name) {
+    return to_int(read_token(name), lo, hi, name);
+  }
+
+  // The token t, read last, as an integer in lo..hi.
+  long long to_int(std::string_view t, long long lo, long long hi, const char* name) const {
+    size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    auto bad = [&](const char* why) {
+      fail(last_, std::string(name) + " " + why + ": " + quoted(t));
+    };
+    if (!t.empty() && t[0] == '+') bad("has a sign '+'");
+    if (i == t.size() || t.find_first_not_of("0123456789", i) != std::string_view::npos)
+      bad("is not a decimal integer");
+    if (t[i] == '0' && t.size() > i + 1) bad("has a leading zero");
+    if (t == "-0") bad("is minus zero");
+    // 18 digits always fit; a longer number is out of range for any limits.
+    bool fits = t.size() - i <= 18;
+    long long v = 0;
+    for (size_t j = i; fits && j < t.size(); ++j) v = v * 10 + (t[j] - '0');
+    if (i == 1) v = -v;
+    if (!fits || v < lo || v > hi)
+      fail(last_, std::string(name) + " = " + std::string(t.substr(0, 30)) +
+                      (t.size() > 30 ? "..." : "") + " is not in " + std::to_string(lo) + ".." +
+                      std::to_string(hi));
+    return v;
+  }
+
+  void expect_space() { expect(' ', "a blank"); }
+  void expect_newline() { expect('\n', "the end of the line"); }
+  void expect_eof() {
+    if (at_ < text_.size()) fail(here(), "expected the end of the input, found " + found());
+  }
+
+ private:
+  void expect(char c, const char* what) {
+    if (at_ == text_.size() || text_[at_] != c)
+      fail(here(), std::string("expected ") + what + ", found " + found());
+    if (c == '\n') line_start_ = at_ + 1, ++line_;
+    ++at_;
+  }
+
+  // What stands at the current position, for a message.
+  std::string found() const {
+    if (at_ == text_.size()) return at_ == 0 ? "an empty input" : "the end of the input";
+    char c = text_[at_];
+    if (c == ' ') return "a blank";
+    if (c == '\n') return at_ == line_start_ ? "an empty line" : "the end of the line";
+    size_t end = at_;
+    while (end < text_.size() && text_[end] != ' ' && text_[end] != '\n') ++end;
+    return quoted(std::string_view(text_).substr(at_, end - at_));
+  }
+
+  std::string text_;
+  size_t at_ = 0, line_start_ = 0;
+  long long line_ = 1;
+  Pos last_;
+};
+
+}  // namespace validate

@@ -1,0 +1,153 @@
+#include "mutate.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace pkg {
+
+namespace {
+
+// A random position in s at which `pred` holds for s[i].
+template <class P>
+long long random_place(const std::string& s, Rand& rnd, P pred) {
+  std::vector<long long> at;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (pred(s[i])) at.push_back(static_cast<long long>(i));
+  if (at.empty()) return -1;
+  return at[static_cast<size_t>(rnd.range(0, static_cast<long long>(at.size()) - 1))];
+}
+
+// Starts of the integer tokens of s (optional '-', digits, between whitespace or the ends).
+std::vector<size_t> integer_tokens(const std::string& s) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] == ' ' || s[i] == '\n') {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < s.size() && s[end] != ' ' && s[end] != '\n') ++end;
+    size_t d = s[i] == '-' ? i + 1 : i;
+    if (d < end && std::all_of(s.begin() + static_cast<long>(d), s.begin() + static_cast<long>(end),
+                               [](char c) { return c >= '0' && c <= '9'; }))
+      starts.push_back(d);
+    i = end;
+  }
+  return starts;
+}
+
+std::string junk(Rand& rnd, bool printable) {
+  std::string j(static_cast<size_t>(rnd.range(1, 64)), ' ');
+  for (char& c : j) c = static_cast<char>(printable ? rnd.range(32, 126) : rnd.range(0, 255));
+  if (j.back() == '\n') j.back() = '\0';
+  return j;
+}
+
+}  // namespace
+
+std::vector<Mutant> layout_mutants(const std::string& valid, Rand& rnd) {
+  auto blank = [](char c) { return c == ' ' || c == '\n'; };
+  auto insert = [&](long long at, const std::string& what) {
+    std::string s = valid;
+    s.insert(static_cast<size_t>(at), what);
+    return s;
+  };
+  std::vector<Mutant> m = {
+      {"empty file", ""}, {"random bytes", junk(rnd, false)}, {"printable junk", junk(rnd, true)}};
+  if (long long at = random_place(valid, rnd, blank); at >= 0)
+    m.push_back({"blank next to whitespace", insert(at + rnd.range(0, 1), " ")});
+  if (long long at = random_place(valid, rnd, [](char c) { return c == '\n'; }); at >= 0) {
+    m.push_back({"blank at a line end", insert(at, " ")});
+    long long line = random_place(valid, rnd, [](char c) { return c == '\n'; });
+    m.push_back({"extra empty line", insert(rnd.chance(20) ? 0 : line + 1, "\n")});
+  }
+  if (std::vector<size_t> ints = integer_tokens(valid); !ints.empty())
+    m.push_back({"leading zero", insert(static_cast<long long>(ints[static_cast<size_t>(rnd.range(
+                                            0, static_cast<long long>(ints.size()) - 1))]),
+                                        "0")});
+  const std::vector<std::string> tails = {
+      " ", "\n", "0\n", "1 2\n", "x", "\r\n", std::string(1, '\0')};
+  m.push_back(
+      {"junk at the end",
+       valid +
+           (rnd.chance(50)
+                ? tails[static_cast<size_t>(rnd.range(0, static_cast<long long>(tails.size()) - 1))]
+                : junk(rnd, true))});
+  return m;
+}
+
+std::string line_of(int n, const std::string& v) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? " " : "") + v;
+  return s + "\n";
+}
+
+void expect_valid(const std::string& validator, const std::string& input) {
+  Result r = run(bin(validator), input);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 42) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+}
+
+void expect_invalid(const std::string& validator, const std::string& input,
+                    const std::string& err) {
+  Result r = run(bin(validator), input);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 43) << "accepted";
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(!r.err.empty() && r.err.find('\n') == r.err.size() - 1)
+      << "a rejection writes exactly one line on stderr: " << r.err;
+  EXPECT_NE(r.err.find("line "), std::string::npos) << "no position: " << r.err;
+  EXPECT_NE(r.err.find(err), std::string::npos) << "stderr: " << r.err;
+}
+
+void expect_mutants_rejected(const std::string& validator, const std::string& valid, Rand& rnd) {
+  expect_valid(validator, valid);
+  for (const Mutant& m : layout_mutants(valid, rnd)) {
+    SCOPED_TRACE(m.name + ": " + m.input.substr(0, 300));
+    expect_invalid(validator, m.input);
+  }
+}
+
+void expect_generated(const std::string& validator, const std::string& generator,
+                      const GenCase& g) {
+  for (int seed = 1; seed <= g.seeds; ++seed) {
+    Options options;
+    options.args = g.args;
+    options.args.push_back("seed=" + std::to_string(seed));
+    SCOPED_TRACE(generator + " seed=" + std::to_string(seed));
+    Result r = run(bin(generator), "", options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Rand rnd(static_cast<std::uint64_t>(seed));
+    if (g.err.empty())
+      expect_mutants_rejected(validator, r.out, rnd);
+    else
+      expect_invalid(validator, r.out, g.err);
+  }
+}
+
+int expect_examples_validated(const std::string& validator, const std::string& dir,
+                              const std::set<std::string>& outside) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().extension() == ".in") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::set<std::string> seen;
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(validator + " on " + file.string());
+    std::string name = file.stem().string();
+    seen.insert(name);
+    if (outside.count(name))
+      expect_invalid(validator, read_file(file));
+    else
+      expect_valid(validator, read_file(file));
+  }
+  for (const std::string& name : outside) EXPECT_TRUE(seen.count(name)) << "no example " << name;
+  return static_cast<int>(files.size());
+}
+
+}  // namespace pkg

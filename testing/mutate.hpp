@@ -1,0 +1,63 @@
+// Tests of the input validators: the damage a judge's verifier does to a
+// valid test (each mutant must be rejected), and runs of a validator that
+// expect it to accept or reject.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "harness.hpp"
+
+namespace pkg {
+
+struct Mutant {
+  std::string name;  // the kind of damage, for a failure message
+  std::string input;
+};
+
+// One mutant of each kind the format page lists, at random places of `valid`:
+// an empty file; random bytes; printable junk; a blank added next to existing
+// whitespace; a blank at the end of a line; an extra empty line; a leading
+// zero added to an integer token (skipped when `valid` holds none); junk
+// appended at the end. For a layout of single blanks, non-empty lines each
+// ended by "\n" and plain decimal integers, every mutant is invalid: the
+// first five and the last make two whitespace bytes meet, a line start with a
+// blank, or bytes follow the last "\n" (random bytes and printable junk never
+// end with "\n"), and a leading zero is never plain decimal.
+std::vector<Mutant> layout_mutants(const std::string& valid, Rand& rnd);
+
+// n copies of `v` separated by single blanks, and a newline: a line of a large test.
+std::string line_of(int n, const std::string& v);
+
+// The validator (a deliverable) accepts `input`: status 42, empty stdout and stderr.
+void expect_valid(const std::string& validator, const std::string& input);
+
+// The validator rejects `input`: status 43, empty stdout, one stderr line
+// holding `err` (and the position, "line ").
+void expect_invalid(const std::string& validator, const std::string& input,
+                    const std::string& err = "");
+
+// `valid` is accepted and each of its layout mutants rejected.
+void expect_mutants_rejected(const std::string& validator, const std::string& valid, Rand& rnd);
+
+// A generator's shape: arguments without the seed, run with seed=1..seeds.
+struct GenCase {
+  std::string name;  // letters, digits and _ only (it names the gtest case)
+  std::vector<std::string> args;
+  int seeds = 5;
+  std::string err =
+      {};  // empty: every output valid, its mutants invalid; else rejected with this fragment
+};
+
+// Runs `generator` (a deliverable) on each seed of `g` and its output through
+// the validator as `g` says.
+void expect_generated(const std::string& validator, const std::string& generator, const GenCase& g);
+
+// Every bundled example NAME.in in `dir` is accepted, except those in
+// `outside` (names without .in: examples outside the contest limits), which
+// are rejected. Returns the number of examples.
+int expect_examples_validated(const std::string& validator, const std::string& dir,
+                              const std::set<std::string>& outside);
+
+}  // namespace pkg
