@@ -1,0 +1,44 @@
+// journey_validate: input validator of the journey problem (exit 42 valid, 43
+// with one line on stderr naming the fault and its line and column).
+// Layout, exactly as journey_gen writes it:
+//   n a b
+//   v_1 v_2 ... v_n
+// Checks: 1 <= n <= max_n, 1 <= a <= max_a, 1 <= b <= max_b, every value in
+// 1..max_v, the values non-decreasing. What the solution divides by and forms
+// in 32 bits is checked on its own, so that the message says so whatever the
+// limits: v != 0, b + v != 0, and b + v, b - v fit in 32 bits.
+// Time O(n), memory: the input once.
+#include <string>
+
+#include "journey_limits.hpp"
+#include "validate.hpp"
+
+int main() {
+  validate::Reader in("journey_validate");
+  long long n = in.read_int(1, max_n, "n");
+  in.expect_space();
+  in.read_int(1, max_a, "a");
+  in.expect_space();
+  long long b = in.read_int(1, max_b, "b");
+  in.expect_newline();
+  const long long int_max = 2147483647, int_min = -int_max - 1;
+  long long prev = 0;
+  for (long long i = 0; i < n; ++i) {
+    if (i > 0) in.expect_space();
+    long long v = in.read_int(1, max_v, "value");
+    auto bad = [&](const std::string& why) {
+      validate::fail(in.last(), "value " + std::to_string(v) + why);
+    };
+    if (i > 0 && v < prev)
+      bad(" is below the one before it, " + std::to_string(prev) +
+          " (the values must not decrease)");
+    if (v == 0) bad(": the cost divides by the value, which is 0");
+    if (b + v == 0) bad(": the cost divides by b + value, which is 0");
+    if (b + v > int_max || b + v < int_min || b - v > int_max || b - v < int_min)
+      bad(": b + value or b - value does not fit in 32 bits");
+    prev = v;
+  }
+  in.expect_newline();
+  in.expect_eof();
+  return validate::valid;
+}
