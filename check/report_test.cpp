@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -120,10 +120,22 @@ const string* line_starting(const vector<string>& ls, const string& head, size_t
   return nullptr;
 }
 
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// The numbers in s: runs of digits, with a decimal part when one follows.
 std::set<string> numbers(const string& s) {
-  static const std::regex number(R"([0-9]+(\.[0-9]+)?)");
   std::set<string> out;
-  for (std::sregex_iterator it(s.begin(), s.end(), number), end; it != end; ++it) out.insert(it->str());
+  for (size_t i = 0; i < s.size();) {
+    if (!digit(s[i])) {
+      ++i;
+      continue;
+    }
+    size_t b = i;
+    while (i < s.size() && digit(s[i])) ++i;
+    if (i + 1 < s.size() && s[i] == '.' && digit(s[i + 1]))
+      for (++i; i < s.size() && digit(s[i]);) ++i;
+    out.insert(s.substr(b, i - b));
+  }
   return out;
 }
 
@@ -134,8 +146,44 @@ std::set<string> numbers(const string& s) {
 // '>' and every '&' starts an entity. Collects the text nodes, unescaped, and
 // the elements with their attributes.
 struct Element {
-  string name, attrs, text;  // text: the element's own first text node
+  string name;
+  std::map<string, string> attrs;
+  string text;  // the first text node after the start tag
 };
+
+string attr(const Element& e, const string& name) {
+  auto it = e.attrs.find(name);
+  return it == e.attrs.end() ? "" : it->second;
+}
+
+// Reads a start tag's inside: name( attribute="value")*( /)?. False when the
+// tag has another shape (an unquoted or unclosed attribute, a stray quote).
+bool read_tag(const string& tag, Element& e, bool& self_closing) {
+  auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  auto name_char = [&](char c) { return lower(c) || (c >= 'A' && c <= 'Z') || digit(c) || c == '-'; };
+  size_t i = 0;
+  while (i < tag.size() && (lower(tag[i]) || (i > 0 && digit(tag[i])))) ++i;
+  if (i == 0) return false;
+  e.name = tag.substr(0, i);
+  self_closing = false;
+  while (i < tag.size()) {
+    size_t blanks = i;
+    while (i < tag.size() && tag[i] == ' ') ++i;
+    if (i == tag.size()) return true;
+    if (tag[i] == '/') return self_closing = i + 1 == tag.size();
+    if (i == blanks) return false;  // attributes are separated by blanks
+    size_t b = i;
+    while (i < tag.size() && name_char(tag[i])) ++i;
+    if (i == b || i + 1 >= tag.size() || tag[i] != '=' || tag[i + 1] != '"') return false;
+    size_t close = tag.find('"', i + 2);
+    if (close == string::npos) return false;
+    string value = tag.substr(i + 2, close - i - 2);
+    if (value.find_first_of("<>") != string::npos) return false;
+    e.attrs[tag.substr(b, i - b)] = value;
+    i = close + 1;
+  }
+  return true;
+}
 
 struct Page {
   string error;  // empty when well-formed
@@ -144,7 +192,7 @@ struct Page {
 };
 
 string unescape(const string& s, string& error) {
-  static const std::regex entity(R"(&(amp|lt|gt|quot|#[0-9]+);)");
+  const std::map<string, string> known = {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"#39", "'"}};
   string o;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '<' || s[i] == '>') error = "raw '" + string(1, s[i]) + "' in text near " + s.substr(i, 20);
@@ -152,15 +200,18 @@ string unescape(const string& s, string& error) {
       o += s[i];
       continue;
     }
-    std::smatch m;
-    string rest = s.substr(i, 8);
-    if (!std::regex_search(rest, m, entity, std::regex_constants::match_continuous)) {
+    // &name; or &#digits;
+    size_t j = i + 1;
+    bool numeric = j < s.size() && s[j] == '#';
+    if (numeric) ++j;
+    while (j < s.size() && (numeric ? digit(s[j]) : (s[j] >= 'a' && s[j] <= 'z'))) ++j;
+    if (j == i + 1 + numeric || j >= s.size() || s[j] != ';') {
       error = "bare '&' in text near " + s.substr(i, 20);
       continue;
     }
-    string e = m[1];
-    o += e == "amp" ? "&" : e == "lt" ? "<" : e == "gt" ? ">" : e == "quot" ? "\"" : e == "#39" ? "'" : "?";
-    i += m.length() - 1;
+    string e = s.substr(i + 1, j - i - 1);
+    o += known.count(e) ? known.at(e) : "?";
+    i = j;
   }
   return o;
 }
@@ -207,22 +258,23 @@ Page parse(const string& html) {
         open.pop_back();
       continue;
     }
-    static const std::regex shape(R"(([a-z][a-z0-9]*)((\s+[a-zA-Z][a-zA-Z0-9-]*="[^"<>]*")*)\s*(/?))");
-    std::smatch m;
-    if (!std::regex_match(tag, m, shape)) {
+    Element el;
+    bool self_closing;
+    if (!read_tag(tag, el, self_closing)) {
       fail("malformed tag <" + tag + ">");
       break;
     }
-    string name = m[1], attrs = m[2];
-    pg.elements.push_back({name, attrs, ""});
+    string name = el.name;
+    bool tick_label = attr(el, "class") == "tick";
+    pg.elements.push_back(el);
     if (name == "style" || name == "script") {
       size_t e = html.find("</" + name + ">", i);
       if (e == string::npos) fail("unclosed <" + name + ">");
       i = e + name.size() + 3;
       continue;
     }
-    if (m[4] == "/" || void_elements.count(name)) continue;
-    open.push_back({name, (!open.empty() && open.back().second) || attrs.find("class=\"tick\"") != string::npos});
+    if (self_closing || void_elements.count(name)) continue;
+    open.push_back({name, (!open.empty() && open.back().second) || tick_label});
   }
   if (pg.error.empty() && !open.empty()) fail("<" + open.back().first + "> never closed");
   return pg;
@@ -235,10 +287,7 @@ bool has_text(const Page& pg, const string& s) {
 }
 
 bool has_class(const Element& e, const string& cls) {
-  std::smatch m;
-  static const std::regex klass(R"re(class="([^"]*)")re");
-  if (!std::regex_search(e.attrs, m, klass)) return false;
-  std::istringstream in(m[1].str());
+  std::istringstream in(attr(e, "class"));
   for (string c; in >> c;)
     if (c == cls) return true;
   return false;
@@ -504,9 +553,7 @@ vector<std::pair<double, double>> polyline(const Page& pg, int k) {
   int seen = 0;
   for (auto& e : pg.elements) {
     if (e.name != "polyline" || seen++ != k) continue;
-    std::smatch m;
-    std::regex_search(e.attrs, m, std::regex(R"re(points="([^"]*)")re"));
-    std::istringstream in(m[1].str());
+    std::istringstream in(attr(e, "points"));
     for (string pt; in >> pt;) {
       size_t c = pt.find(',');
       v.push_back({std::stod(pt.substr(0, c)), std::stod(pt.substr(c + 1))});
