@@ -149,8 +149,7 @@ vector<TestCase> build_tests(Build& b, const Limits& limits) {
       }
       return false;
     };
-    auto found = counterexample(pb, b.exes[pb.gen], prog, differs, 1001, cfg.quick ? 6 : 30,
-                                !cfg.quick, r.errors);
+    auto found = counterexample(pb, b.exes[pb.gen], prog, differs, 1001, cfg.quick ? 6 : 30, false, r.errors);
     if (!found) {
       string what = prog + ": no generated input on which it prints a wrong answer";
       // Without answers to judge it by, the search is the only proof of its role.

@@ -1,0 +1,179 @@
+// Tests of the package tooling's units: a submission copied out of the
+// project builds alone with the judge's command and answers like the build's
+// program; the zip archive holds exactly the files, byte for byte, the same
+// bytes on every run; the default output check; the judge's time limit and
+// the verdict summary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "harness.hpp"
+#include "judge.hpp"
+#include "package.hpp"
+#include "zip.hpp"
+
+namespace fs = std::filesystem;
+using pkg::Cell;
+using pkg::Report;
+using std::string;
+
+namespace {
+
+fs::path scratch(const string& name) {
+  fs::path p = fs::temp_directory_path() / ("pkg_package_test_" + name + "_" + std::to_string(getpid()));
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return string(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace
+
+// first_main includes two headers of its folder: it must be copied as a folder
+// holding all three files, and build from there alone.
+TEST(Submission, CopiedFolderBuildsAloneAndAnswersLikeTheBuild) {
+  fs::path dir = scratch("submission");
+  fs::path copied = pkg::copy_program(PKG_SOURCE_DIR, "first", "first_main", dir / "accepted");
+  ASSERT_TRUE(fs::is_directory(copied));
+  for (auto f : {"first_main.cpp", "first.hpp", "modular.hpp"}) EXPECT_TRUE(fs::exists(copied / f)) << f;
+  EXPECT_EQ(std::distance(fs::directory_iterator(copied), {}), 3);
+
+  ASSERT_EQ(pkg::compile(copied, dir / "bin" / "first_main"), "");
+  string input = slurp(fs::path(PKG_SOURCE_DIR) / "first/examples/two_rows.in");
+  pkg::Result mine = pkg::run((dir / "bin" / "first_main").string(), input);
+  pkg::Result build = pkg::run(pkg::bin("first_main"), input);
+  EXPECT_EQ(mine.status, 0);
+  EXPECT_EQ(mine.out, slurp(fs::path(PKG_SOURCE_DIR) / "first/examples/two_rows.ans"));
+  EXPECT_EQ(mine.out, build.out);
+  fs::remove_all(dir);
+}
+
+TEST(Submission, OneFileProgramIsCopiedAsOneFile) {
+  fs::path dir = scratch("one_file");
+  fs::path copied = pkg::copy_program(PKG_SOURCE_DIR, "anno", "anno_main", dir);
+  EXPECT_EQ(copied, dir / "anno_main.cpp");
+  EXPECT_EQ(slurp(copied), slurp(fs::path(PKG_SOURCE_DIR) / "anno/anno_main.cpp"));
+  fs::remove_all(dir);
+}
+
+// A generator needs the units beside the headers it includes.
+TEST(Submission, ClosureTakesTheUnitsOfIncludedHeaders) {
+  auto files = pkg::closure(fs::path(PKG_SOURCE_DIR) / "day/day_gen.cpp", PKG_SOURCE_DIR, "day");
+  std::set<string> names;
+  for (auto& f : files) names.insert(f.filename().string());
+  EXPECT_EQ(names, (std::set<string>{"day_gen.cpp", "args.hpp", "args.cpp", "rng.hpp", "rng.cpp"}));
+}
+
+TEST(Submission, CompileErrorIsReported) {
+  fs::path dir = scratch("broken");
+  pkg::write_file(dir / "broken.cpp", "int main() { return x; }\n");
+  string e = pkg::compile(dir / "broken.cpp", dir / "broken");
+  EXPECT_NE(e.find("does not compile"), string::npos) << e;
+  EXPECT_NE(e.find("was not declared"), string::npos) << e;
+  fs::remove_all(dir);
+}
+
+TEST(Zip, HoldsEveryFileByteForByteAndIsTheSameOnEveryRun) {
+  fs::path dir = scratch("zip");
+  fs::path tree = dir / "tree";
+  pkg::write_file(tree / "problem.yaml", "name: X\n");
+  pkg::write_file(tree / "data/secret/01_a.in", string("\0\x01\xff binary\r\n", 12));
+  pkg::write_file(tree / "data/secret/01_a.ans", "");
+  string big(300000, 'q');
+  for (size_t i = 0; i < big.size(); i += 7) big[i] = char(i % 251);
+  pkg::write_file(tree / "data/sample/big.in", big);
+
+  pkg::write_zip(tree, dir / "a.zip");
+  fs::last_write_time(tree / "problem.yaml", fs::file_time_type::clock::now() - std::chrono::hours(5));
+  pkg::write_zip(tree, dir / "b.zip");
+  EXPECT_EQ(slurp(dir / "a.zip"), slurp(dir / "b.zip"));
+
+  // Unpack with another reader and compare every file.
+  fs::path out = dir / "out";
+  fs::create_directories(out);
+  pkg::Result r = pkg::run("/usr/bin/env", "", {.args = {"sh", "-c", "cd '" + out.string() + "' && cmake -E tar xf ../a.zip"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  int files = 0;
+  for (auto& e : fs::recursive_directory_iterator(tree)) {
+    if (!e.is_regular_file()) continue;
+    ++files;
+    fs::path rel = fs::relative(e.path(), tree);
+    EXPECT_EQ(slurp(out / rel), slurp(e.path())) << rel;
+  }
+  EXPECT_EQ(files, 4);
+  int unpacked = 0;
+  for (auto& e : fs::recursive_directory_iterator(out)) unpacked += e.is_regular_file();
+  EXPECT_EQ(unpacked, files);
+  fs::remove_all(dir);
+}
+
+struct CheckCase {
+  string name, answer, output;
+  double tolerance;
+  bool accepted;
+};
+
+class DefaultCheck : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(DefaultCheck, Verdict) {
+  const CheckCase& c = GetParam();
+  EXPECT_EQ(pkg::default_check(c.answer, c.output, c.tolerance), c.accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DefaultCheck,
+    testing::Values(CheckCase{"equal", "3 1\n", "3 1\n", -1, true},
+                    CheckCase{"whitespace_does_not_matter", "3 1\n", "  3\n\n1", -1, true},
+                    CheckCase{"other_token", "3 1\n", "3 2\n", -1, false},
+                    CheckCase{"missing_token", "3 1\n", "3\n", -1, false},
+                    CheckCase{"extra_token", "3 1\n", "3 1 0\n", -1, false},
+                    CheckCase{"empty_output", "0\n", "", -1, false},
+                    CheckCase{"number_text_differs_without_tolerance", "1.5\n", "1.50\n", -1, false},
+                    CheckCase{"within_absolute", "0.0000001000000\n", "0.0000009\n", 1e-6, true},
+                    CheckCase{"within_relative", "3000000.0000000000000\n", "3000002.5\n", 1e-6, true},
+                    CheckCase{"outside_both", "3.3333333333333\n", "3.3334\n", 1e-6, false},
+                    CheckCase{"nan_is_never_close", "1.0\n", "nan\n", 1e-6, false},
+                    CheckCase{"junk_after_number", "1.0\n", "1.0x\n", 1e-6, false},
+                    CheckCase{"word_needs_equality", "AD\n", "BC\n", 1e-6, false}),
+    pkg::CaseName());
+
+TEST(TimeLimit, SlowestAcceptedTimesMultiplierRoundedUpToWholeSeconds) {
+  EXPECT_EQ(pkg::derive_time_limit(0, 2), 1);
+  EXPECT_EQ(pkg::derive_time_limit(0.49, 2), 1);
+  EXPECT_EQ(pkg::derive_time_limit(0.5, 2), 1);
+  EXPECT_EQ(pkg::derive_time_limit(0.51, 2), 2);
+  EXPECT_EQ(pkg::derive_time_limit(1.2, 2), 3);
+}
+
+TEST(Summary, VerdictIsTheFirstFailingTestAndMustMatchTheFolder) {
+  Report r;
+  r.time_limit = 2;
+  r.tests = {{"sample/a", "", 1}, {"secret/01", "", 1}, {"secret/02", "", 1}};
+  r.programs = {{"ref", "accepted"}, {"wa", "wrong_answer"}, {"tl", "time_limit_exceeded"},
+                {"tl_near", "time_limit_exceeded"}, {"wa_but_slow", "wrong_answer"}};
+  r.cells = {{{"AC", 0.1}, {"AC", 0}, {"AC", 0}, {"AC", 0}, {"AC", 0}},
+             {{"AC", 0.9}, {"WA", 0}, {"TLE", 3, true}, {"TLE", 2.5}, {"TLE", 2.5}},
+             {{"AC", 0.2}, {"TLE", 3, true}, {"AC", 0.1}, {"AC", 0.1}, {"WA", 0}}};
+  pkg::summarise(r);
+  auto& p = r.programs;
+  EXPECT_EQ(p[0].verdict, "AC");
+  EXPECT_TRUE(p[0].matches);
+  EXPECT_DOUBLE_EQ(p[0].worst_cpu, 0.9);
+  EXPECT_EQ(p[1].verdict, "WA");
+  EXPECT_EQ(p[1].failing_test, 1);
+  EXPECT_TRUE(p[1].matches);
+  EXPECT_EQ(p[2].verdict, "TLE");
+  EXPECT_TRUE(p[2].matches);
+  EXPECT_FALSE(p[2].sensitive);
+  // Over the limit but never over the limit x margin (3 s): sensitive.
+  EXPECT_TRUE(p[3].matches);
+  EXPECT_TRUE(p[3].sensitive);
+  // A wrong program whose first failure is a time-out does not match.
+  EXPECT_EQ(p[4].verdict, "TLE");
+  EXPECT_FALSE(p[4].matches);
+}
