@@ -265,6 +265,7 @@ th{background:#f2f2f2}
 .num{text-align:right;font-variant-numeric:tabular-nums}
 .desc{color:#555;white-space:normal;max-width:28em;font-size:12px}
 .name{font-family:ui-monospace,monospace;font-size:12px}
+.matrix td{font-size:12px}
 td.c{font-family:ui-monospace,monospace;font-size:12px;text-align:right}
 .g{border-left:3px solid #888}
 .ac0{background:#cdeccf}.ac1{background:#e3efb4}.ac2{background:#f4e58e}.ac3{background:#f7c66d}

@@ -3,14 +3,15 @@
 // self-contained, show every program and test, the thresholds and the failing
 // tests, and print only numbers the text prints.
 //
-// With PKG_REPORT_SAMPLE=<dir> the test also writes a larger sample
-// report.txt, report.html and index.html there, to look at in a browser.
+// With PKG_REPORT_SAMPLE=<dir> the test also writes sample pages there, laid
+// out as the packages are, to look at in a browser.
 #include "report.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -472,8 +473,12 @@ TEST(Report, PagesAreWellFormedAndSelfContained) {
     bad.problem = "first";
     bad.programs[0].matches = false;
     bad.errors = {"day_wa: passes every test"};
-    std::ofstream(string(dir) + "/report.txt") << pkg::report_text(r);
-    std::ofstream(string(dir) + "/report.html") << pkg::report_html(r);
+    // Laid out as the packages are: <dir>/index.html, <dir>/<problem>/report.*.
+    for (const Report& x : {r, bad}) {
+      std::filesystem::create_directories(string(dir) + "/" + x.problem);
+      std::ofstream(string(dir) + "/" + x.problem + "/report.txt") << pkg::report_text(x);
+      std::ofstream(string(dir) + "/" + x.problem + "/report.html") << pkg::report_html(x);
+    }
     std::ofstream(string(dir) + "/index.html") << pkg::index_html({r, bad});
   }
 }
