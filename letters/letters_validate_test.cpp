@@ -216,9 +216,9 @@ TEST(letters_validate_decision, EveryNearStampingOfASmallPicture) {
     expect_decided(p, accepted);
     if (HasFatalFailure()) return;
   }
-  // One cell away from a stamping can be a stamping again (an F toggled into a Q).
-  EXPECT_GE(accepted, 73);
-  EXPECT_LT(accepted, static_cast<int>(near.size()) / 2);
+  // Every stamping holds 10 q + 8 f ink cells, an even number; one cell more
+  // or less makes it odd, so exactly the stampings are accepted.
+  EXPECT_EQ(accepted, static_cast<int>(stamped.size()));
 }
 
 // Random stampings of pictures up to 14 x 14 with up to three cells changed.
