@@ -223,12 +223,13 @@ vector<Problem> problems() {
     p.plan = kaleidoscopic_plan;
     p.checker = "kaleidoscopic_check";
     p.growth = [](bool quick) {
-      // Layers of two vertices: 2^layers shortest paths.
+      // Layers of two vertices: 2^layers shortest paths, so the search's time
+      // doubles with every layer.
       Series s{"layers", {}, [](long long layers) {
                  return vector<string>{kv("n", 2 * layers + 2), kv("layers", layers), "max_w=1000"};
                },
                {"kaleidoscopic_main", "kaleidoscopic_bt"}};
-      for (long long l = 2; l <= (quick ? 8 : 32); l *= 2) s.sizes.push_back(l);
+      for (long long l = quick ? 4 : 12; l <= (quick ? 8 : 28); l += 2) s.sizes.push_back(l);
       return s;
     };
     all.push_back(p);
