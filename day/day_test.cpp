@@ -142,6 +142,12 @@ const std::vector<Bad> bad_cases = {
     {"moment_long_garbage", "1\n1 3\n12345678901234567890123456789x\n", "",
      "test case 1, moment 1: \"12345678901234567890\" is not a decimal integer"},
     {"moment_too_large", "1\n1 3\n4294967296\n", "", "test case 1, moment 1: 4294967296 does not fit in 32 bits"},
+    {"moment_eighteen_digits", "1\n1 3\n-999999999999999999\n", "",
+     "test case 1, moment 1: -999999999999999999 does not fit in 32 bits"},
+    {"moment_nineteen_digits", "1\n1 3\n9999999999999999999\n", "",
+     "test case 1, moment 1: 9999999999999999999 does not fit in 32 bits"},
+    {"moment_zeros_then_digits", "1\n1 3\n0000000000000000000000004294967296\n", "",
+     "test case 1, moment 1: 00000000000000000000 does not fit in 32 bits"},
     {"moment_too_small", "1\n1 3\n-2147483649\n", "", "test case 1, moment 1: -2147483649 does not fit in 32 bits"},
     {"second_case_broken", "2\n1 3\n5\n2 3\n4 x\n", "1 0\n", "test case 2, moment 2: \"x\" is not a decimal integer"},
     {"data_after_last_case", "1\n1 3\n5\n7\n", "1 0\n", "data after the last test case"},
@@ -221,12 +227,21 @@ std::string brute_large_k(const std::vector<int>& a, int k) {
 struct Batch {
   int t = 0;
   std::string body, expected;
-  void add(const std::vector<int>& a, int k) {
+  // When set, every number is written with up to 24 leading zeros and now and
+  // then a plus sign, so that long tokens fall across the programs' input blocks.
+  pkg::Rand* padding = nullptr;
+  std::string number(long long v) {
+    std::string text = padding && padding->chance(20) ? "+" : "";
+    if (padding) text.append(static_cast<size_t>(padding->range(0, 24)), '0');
+    return text + std::to_string(v);
+  }
+  void add(const std::vector<int>& a, int k) { add(a, k, brute(a, k)); }
+  void add(const std::vector<int>& a, int k, const std::string& answer) {
     ++t;
-    body += std::to_string(a.size()) + " " + std::to_string(k) + "\n";
-    for (int v : a) body += std::to_string(v) + " ";
+    body += number(static_cast<long long>(a.size())) + " " + number(k) + "\n";
+    for (int v : a) body += number(v) + " ";
     body += "\n";
-    expected += brute(a, k);
+    expected += answer;
   }
   std::string input() const { return std::to_string(t) + "\n" + body; }
 };
@@ -289,6 +304,68 @@ TEST(DayAll, RandomSortedAgainstBruteForce) {
     for (const std::string& program : all_programs) expect_brute(program, batch);
   }
 }
+
+// The two references on the shapes that stress them, at small n, with enough
+// test cases in one input that the tokens cross the programs' input blocks.
+struct Shape {
+  std::string name;
+  int max_n, min_k, max_k;
+  int spread;  // moments drawn in 0 .. spread * n * k (0: below k, all on day 0)
+  int equal;   // percent chance that a moment equals its predecessor
+  bool padded = false, shuffled = false;
+};
+
+const std::vector<Shape> shapes = {
+    // About one moment per day: nearly every move changes the runs and borders.
+    {"heavy", 40, 1, 25, 2, 0},
+    {"heavy_dense", 40, 1, 25, 1, 0},
+    {"many_equal", 40, 1, 25, 2, 90},
+    {"many_equal_one_day", 60, 1, 10, 0, 95},
+    // k above every moment: the residues ascend with the moments, the shifts descend.
+    {"light", 40, 2, 60, 0, 30},
+    // Residues of up to 24 bits: several passes of the residue sort.
+    {"large_k", 40, 2048, 1 << 24, 3, 10},
+    {"heavy_padded", 40, 1, 25, 2, 20, true},
+    // day_ranges only: the moments in any order.
+    {"heavy_shuffled", 40, 1, 25, 2, 30, false, true},
+};
+
+std::vector<int> shape_moments(pkg::Rand& rnd, const Shape& shape, int n, int k) {
+  // Whole days added to every moment make longer tokens and change no answer.
+  long long base = static_cast<long long>(rnd.range(0, 100000000 / k)) * k;
+  long long top = shape.spread ? static_cast<long long>(shape.spread) * n * k : k - 1;
+  top = std::min(top, (1LL << 31) - 1 - 1 - k - base);  // moment + k + 1 fits in 32 bits
+  std::vector<int> a(n);
+  for (int& v : a) v = static_cast<int>(base + rnd.range(0, top));
+  std::sort(a.begin(), a.end());
+  for (int i = 1; i < n; ++i)
+    if (rnd.chance(shape.equal)) a[i] = a[i - 1];
+  if (shape.shuffled)
+    for (int i = n - 1; i > 0; --i) std::swap(a[i], a[rnd.range(0, i)]);
+  return a;
+}
+
+class DayShapes : public testing::TestWithParam<Shape> {};
+TEST_P(DayShapes, ReferencesAgainstBruteForce) {
+  const Shape& shape = GetParam();
+  std::uint64_t seed = 7;
+  for (char c : shape.name) seed = seed * 131 + static_cast<unsigned char>(c);
+  pkg::Rand rnd(seed);
+  for (int round = 0; round < 4; ++round) {
+    Batch batch;
+    batch.padding = shape.padded ? &rnd : nullptr;
+    for (int c = 0; c < 500; ++c) {
+      int n = static_cast<int>(rnd.range(1, shape.max_n));
+      int k = static_cast<int>(rnd.range(shape.min_k, shape.max_k));
+      std::vector<int> a = shape_moments(rnd, shape, n, k);
+      batch.add(a, k, k <= 100 ? brute(a, k) : brute_large_k(a, k));
+    }
+    ASSERT_GT(batch.input().size(), 1u << 16);  // more than one input block
+    expect_brute("day_ranges", batch);
+    if (!shape.shuffled) expect_brute("day_borders", batch);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Day, DayShapes, testing::ValuesIn(shapes), pkg::CaseName());
 
 TEST(DayBrute, LargeKShortcutMatchesEveryShift) {
   pkg::Rand rnd(77);
