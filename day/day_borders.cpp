@@ -12,7 +12,8 @@
 //               shift, equal shifts in index order (a stable radix sort, or a
 //               reversal when the shifts descend, as they do when k exceeds
 //               every moment).
-//   days        the current day of every moment.
+//   days        the current day of every moment. The moments themselves are
+//               not kept: each becomes its day and its by_shift pair when read.
 //   borders     ordered set of indices, a 64-ary bit tree (next and previous
 //               element in O(log_64 n)).
 //   streaks     multiset of streak lengths, as a count per length (0 .. n + 1)
@@ -187,11 +188,13 @@ struct length_set {
   void erase(int len) {
     if (--count[len] == 0) present.erase(len);
   }
+  int top = 0;  // no length above it occurs
   void insert(int len) {
-    if (count[len]++ == 0) present.insert(len);
+    if (count[len]++ == 0) present.insert(len), top = std::max(top, len);
   }
-  int max() const { return present.prev(int(count.size()) - 1); }
-  bool operator==(const length_set&) const = default;
+  // The greatest length, searched from top down: mostly within one word.
+  int max() { return top = present.prev(top); }
+  bool operator==(const length_set& o) const { return count == o.count; }
 };
 
 // An ordered set of indices: find() gives the index itself, or end().
@@ -213,25 +216,23 @@ int main() {
     if (n < 1 || n > (1 << 30) - 1) reject(at + ": n = " + to_string(n) + " is not in 1..1073741823");
     int k = read_int(in, [&] { return at + ", k"; });
     if (k < 1) reject(at + ": k = " + to_string(k) + " is not positive");
-    // Growing the array as the moments arrive keeps a file that promises more
-    // moments than it holds from claiming the memory.
-    vector<int> a;
-    a.reserve(min(n, 1 << 20));
-    for (int i = 1; i <= n; ++i) {
+    // Each moment becomes its day and its (shift, index) pair as it is read;
+    // the shift is the one at which it moves one day forward. Growing the
+    // arrays as the moments arrive keeps a file that promises more moments
+    // than it holds from claiming the memory.
+    vector<uint64_t> by_shift;
+    vector<int> days;
+    by_shift.reserve(min(n, 1 << 20)), days.reserve(min(n, 1 << 20));
+    for (int i = 1, last = 0; i <= n; ++i) {
       auto item = [&] { return at + ", moment " + to_string(i); };
       int v = read_int(in, item);
       if (v < 0) reject(item() + " = " + to_string(v) + " is negative");
-      if (i > 1 && v < a.back())
-        reject(item() + " = " + to_string(v) + " is smaller than the moment before it, " + to_string(a.back()));
+      if (i > 1 && v < last)
+        reject(item() + " = " + to_string(v) + " is smaller than the moment before it, " + to_string(last));
       if (v + 1LL + k > (1LL << 31) - 1)
         reject(item() + " = " + to_string(v) + " is too large: moment + k + 1 exceeds 2147483647");
-      a.push_back(v);
+      by_shift.push_back(uint64_t(k - v % k) << 32 | uint32_t(i - 1)), days.push_back(v / k), last = v;
     }
-
-    vector<uint64_t> by_shift(n);  // (shift, index): the index moves one day forward at that shift
-    vector<int> days(n);
-    for (int i = 0; i < n; ++i) by_shift[i] = uint64_t(k - a[i] % k) << 32 | uint32_t(i), days[i] = a[i] / k;
-    vector<int>().swap(a);
     sort_by_high(by_shift, bit_width(unsigned(k)));
 
     // borders = {0, n} and every i with days[i] - days[i - 1] >= 2; streaks holds

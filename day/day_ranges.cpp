@@ -220,10 +220,12 @@ struct length_set {
   void erase(int len) {
     if (--count[len] == 0) present.erase(len);
   }
+  int top = 0;  // no length above it occurs
   void insert(int len) {
-    if (count[len]++ == 0) present.insert(len);
+    if (count[len]++ == 0) present.insert(len), top = std::max(top, len);
   }
-  int max() const { return present.prev(int(count.size()) - 1); }
+  // The greatest length, searched from top down: mostly within one word.
+  int max() { return top = present.prev(top); }
 };
 
 void solve(input& in, int test) {
