@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <stdexcept>
 
@@ -17,9 +16,24 @@ fs::path source_of(const fs::path& source_dir, const string& problem, const stri
   return source_dir / problem / (program + ".cpp");
 }
 
+namespace {
+
+// The file of a line `#include "file"`, or "" for any other line.
+string quoted_include(const string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == string::npos || line[i] != '#') return "";
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == string::npos || line.compare(i, 7, "include") != 0) return "";
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == string::npos || line[i] != '"') return "";
+  size_t end = line.find('"', i + 1);
+  return end == string::npos ? "" : line.substr(i + 1, end - i - 1);
+}
+
+}  // namespace
+
 vector<fs::path> closure(const fs::path& main, const fs::path& source_dir, const string& problem) {
   const vector<fs::path> dirs = {source_dir / problem, source_dir / "check", source_dir / "cleanup"};
-  static const std::regex include_re(R"re(^\s*#\s*include\s*"([^"]+)")re");
   vector<fs::path> files, todo = {main};
   std::set<fs::path> seen = {main};
   auto add = [&](const fs::path& p) {
@@ -31,15 +45,15 @@ vector<fs::path> closure(const fs::path& main, const fs::path& source_dir, const
     files.push_back(f);
     std::ifstream in(f);
     for (string line; std::getline(in, line);) {
-      std::smatch m;
-      if (!std::regex_search(line, m, include_re)) continue;
+      string name = quoted_include(line);
+      if (name.empty()) continue;
       fs::path found;
       for (auto& d : dirs)
-        if (fs::exists(d / m[1].str())) {
-          found = d / m[1].str();
+        if (fs::exists(d / name)) {
+          found = d / name;
           break;
         }
-      if (found.empty()) throw std::runtime_error(f.string() + " includes \"" + m[1].str() + "\", which is in none of the program's folders");
+      if (found.empty()) throw std::runtime_error(f.string() + " includes \"" + name + "\", which is in none of the program's folders");
       add(found);
       fs::path unit = found;
       unit.replace_extension(".cpp");

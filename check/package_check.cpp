@@ -33,7 +33,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -240,8 +239,9 @@ void judge(Build& b, const vector<TestCase>& tests) {
 
 // The statement's \problemname, for problem.yaml.
 string problem_name(const string& tex) {
-  smatch m;
-  return regex_search(tex, m, regex(R"(\\problemname\{([^}]*)\})")) ? m[1].str() : "";
+  const string tag = "\\problemname{";
+  size_t at = tex.find(tag), end = at == string::npos ? at : tex.find('}', at);
+  return end == string::npos ? "" : tex.substr(at + tag.size(), end - at - tag.size());
 }
 
 Report make_package(const Problem& pb) {

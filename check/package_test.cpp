@@ -154,8 +154,12 @@ TEST(Summary, VerdictIsTheFirstFailingTestAndMustMatchTheFolder) {
   Report r;
   r.time_limit = 2;
   r.tests = {{"sample/a", "", 1}, {"secret/01", "", 1}, {"secret/02", "", 1}};
-  r.programs = {{"ref", "accepted"}, {"wa", "wrong_answer"}, {"tl", "time_limit_exceeded"},
-                {"tl_near", "time_limit_exceeded"}, {"wa_but_slow", "wrong_answer"}};
+  for (auto [name, folder] : {std::pair{"ref", "accepted"}, {"wa", "wrong_answer"}, {"tl", "time_limit_exceeded"},
+                              {"tl_near", "time_limit_exceeded"}, {"wa_but_slow", "wrong_answer"}}) {
+    pkg::ReportProgram p;
+    p.name = name, p.folder = folder;
+    r.programs.push_back(p);
+  }
   r.cells = {{{"AC", 0.1}, {"AC", 0}, {"AC", 0}, {"AC", 0}, {"AC", 0}},
              {{"AC", 0.9}, {"WA", 0}, {"TLE", 3, true}, {"TLE", 2.5}, {"TLE", 2.5}},
              {{"AC", 0.2}, {"TLE", 3, true}, {"AC", 0.1}, {"AC", 0.1}, {"WA", 0}}};
