@@ -10,5 +10,5 @@
 
 constexpr long long max_n = 10;          // rows, at least 1
 constexpr long long max_m = 200;         // columns, at least 1
-constexpr long long max_k = 500;         // the time bound, at least 0
+constexpr long long max_k = 400;         // the time bound, at least 0
 constexpr long long max_a = 1000000000;  // every cell, at least 0
