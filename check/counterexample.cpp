@@ -21,8 +21,12 @@ std::optional<Counterexample> counterexample(const Problem& pb, const std::files
       string mine, theirs;
       if (differs(input, mine, theirs)) {
         if (!best || input.size() < best->input.size())
-          best = Counterexample{{"counterexample_" + prog, "the smallest input found on which " + prog +
-                                 " prints a wrong answer", args}, input, mine, theirs};
+          best = Counterexample{{"counterexample_" + prog,
+                                 "the smallest input found on which " + prog +
+                                     (pb.reference.empty() ? " and another variant print different answers"
+                                                           : " prints a wrong answer"),
+                                 args},
+                                input, mine, theirs};
         return true;
       }
     }

@@ -144,7 +144,7 @@ vector<TestCase> build_tests(Build& b, const Limits& limits) {
       for (auto& other : pb.wrong) {  // no reference: another variant that prints something else
         if (other == prog || !b.exes.count(other)) continue;
         string o = run(b.exes[other].string(), input, {.timeout = 10}).out;
-        if (o != mine) return theirs = other + ": " + o, true;
+        if (o != mine) return theirs = other + " prints \"" + shown(o) + "\"", true;
       }
       return false;
     };
@@ -155,9 +155,10 @@ vector<TestCase> build_tests(Build& b, const Limits& limits) {
       if (pb.reference.empty()) r.errors.push_back(what); else r.notes.push_back(what);
       continue;
     }
+    // Without a reference, `theirs` already says which variant prints what.
     r.notes.push_back(prog + ": smallest counterexample " + call_text(pb.gen, found->call.args) + " = \"" +
-                      shown(found->input) + "\"; it prints \"" + shown(found->mine) + "\", expected \"" +
-                      shown(found->theirs) + "\"");
+                      shown(found->input) + "\"; it prints \"" + shown(found->mine) + "\", " +
+                      (pb.reference.empty() ? found->theirs : "expected \"" + shown(found->theirs) + "\""));
     calls.push_back(found->call);
   }
   vector<TestCase> secret = secret_tests(pb, b.exes[pb.gen], calls, 1, r.errors);
