@@ -106,7 +106,15 @@ string worst_text(const Report& r, int program) {
   return (any_cut(r, program) ? ">" : "") + seconds_text(r.programs[program].worst_cpu);
 }
 
+// The derived limit, or "none" where nothing was judged (no accepted program).
+string limit_text(const Report& r) {
+  return r.time_limit > 0 ? std::to_string(r.time_limit) + " s" : "none";
+}
+
 string header_line(const Report& r) {
+  if (r.time_limit <= 0)
+    return r.problem + ": time limit none (no accepted program, nothing judged), " +
+           std::to_string(r.tests.size()) + " tests, " + std::to_string(r.programs.size()) + " programs";
   return r.problem + ": time limit " + std::to_string(r.time_limit) + " s (multiplier " +
          factor_text(r.time_multiplier) + ", safety margin " + factor_text(r.time_safety_margin) +
          ", cut-off " + cutoff_text(r) + " s), slowest accepted run " +
@@ -295,6 +303,11 @@ string cell_class(const Report& r, const Cell& c) {
 }
 
 void html_legend(const Report& r, string& out) {
+  if (r.time_limit <= 0) {
+    out += "<div class=\"legend limits\"><span>time limit <b>none</b> (no accepted program, nothing "
+           "judged)</span></div>\n";
+    return;
+  }
   out += "<div class=\"legend limits\"><span>time limit <b>" + std::to_string(r.time_limit) +
          " s</b></span><span>cut-off (time limit &#215; safety margin " +
          esc(factor_text(r.time_safety_margin)) + ") <b>" + cutoff_text(r) +
@@ -542,8 +555,7 @@ string index_html(const vector<Report>& reports) {
          "class=\"num\">programs matching</th><th>status</th></tr></thead>\n<tbody>\n";
   for (auto& r : reports)
     out += "<tr><td><a href=\"" + esc(r.problem) + "/report.html\">" + esc(r.problem) +
-           "</a></td><td class=\"num\">" + std::to_string(r.time_limit) +
-           " s</td><td class=\"num\">" + std::to_string(r.tests.size()) +
+           "</a></td><td class=\"num\">" + limit_text(r) + "</td><td class=\"num\">" + std::to_string(r.tests.size()) +
            "</td><td class=\"num\">" + std::to_string(matching(r)) + " / " +
            std::to_string(r.programs.size()) + "</td><td>" + status_html(r.ok()) + "</td></tr>\n";
   return out + "</tbody>\n</table>\n</body>\n</html>\n";

@@ -483,6 +483,25 @@ TEST(Report, PagesAreWellFormedAndSelfContained) {
   }
 }
 
+// A package without an accepted program (quarn, cleanup) has tests but no
+// time limit and no verdicts: the pages say so and stay well-formed, and no
+// "0 s" limit is shown anywhere.
+TEST(Report, NothingJudgedHasNoTimeLimit) {
+  Report r;
+  r.problem = "quarn";
+  r.tests = {{"secret/01_random_small", "small n, a and b; quarn_gen seed=1", 8}};
+  r.notes = {"a judge still needs: an accepted submission"};
+  string text = pkg::report_text(r), html = pkg::report_html(r), index = pkg::index_html({r});
+  EXPECT_NE(text.find("time limit none"), string::npos) << text;
+  EXPECT_NE(text.find("secret/01_random_small"), string::npos) << text;
+  for (const string& page : {html, index}) {
+    Page pg = parse(page);
+    EXPECT_EQ(pg.error, "");
+    EXPECT_TRUE(has_text(pg, "none")) << page;
+  }
+  for (const string& s : {text, html, index}) EXPECT_EQ(s.find("0 s"), string::npos) << s;
+}
+
 TEST(Report, PageShowsEveryTestProgramThresholdAndFailure) {
   Report r = small();
   string html = pkg::report_html(r);
