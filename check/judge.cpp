@@ -136,6 +136,7 @@ Cell judge_run(const fs::path& exe, const fs::path& in, const fs::path& ans,
   Result r = run(exe.string(), input, {.timeout = cut});
   Cell cell;
   cell.cpu = r.cpu_seconds;
+  cell.kb = r.max_rss_kb;
   if (r.timed_out) {
     cell.verdict = "TLE";
     cell.cut = true;
@@ -161,11 +162,13 @@ void summarise(Report& r) {
     ReportProgram& prog = r.programs[p];
     prog.verdict = "AC";
     prog.worst_cpu = 0;
+    prog.peak_kb = 0;
     prog.failing_test = -1;
     bool over_margin = false;
     for (size_t t = 0; t < r.cells.size(); ++t) {
       const Cell& c = r.cells[t][p];
       prog.worst_cpu = std::max(prog.worst_cpu, c.cpu);
+      prog.peak_kb = std::max(prog.peak_kb, c.kb);
       if (c.verdict != "AC" && prog.failing_test < 0)
         prog.verdict = c.verdict, prog.failing_test = static_cast<int>(t);
       over_margin |= c.cut || c.cpu > r.time_limit * r.time_safety_margin;

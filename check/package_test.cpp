@@ -163,8 +163,11 @@ TEST(Summary, VerdictIsTheFirstFailingTestAndMustMatchTheFolder) {
   r.cells = {{{"AC", 0.1}, {"AC", 0}, {"AC", 0}, {"AC", 0}, {"AC", 0}},
              {{"AC", 0.9}, {"WA", 0}, {"TLE", 3, true}, {"TLE", 2.5}, {"TLE", 2.5}},
              {{"AC", 0.2}, {"TLE", 3, true}, {"AC", 0.1}, {"AC", 0.1}, {"WA", 0}}};
+  r.cells[1][0].kb = 5000;
+  r.cells[2][0].kb = 3000;
   pkg::summarise(r);
   auto& p = r.programs;
+  EXPECT_EQ(p[0].peak_kb, 5000);
   EXPECT_EQ(p[0].verdict, "AC");
   EXPECT_TRUE(p[0].matches);
   EXPECT_DOUBLE_EQ(p[0].worst_cpu, 0.9);

@@ -27,6 +27,12 @@ string seconds_text(double s) {
   return b;
 }
 
+string mb_text(long kb) {
+  char b[32];
+  snprintf(b, sizeof b, "%.1f", static_cast<double>(kb) * 1024 / 1e6);
+  return b;
+}
+
 string cell_text(const Cell& c) { return c.verdict + (c.cut ? " >" : " ") + seconds_text(c.cpu); }
 
 string exponent_text(double e) {
@@ -215,11 +221,12 @@ void text_programs(const Report& r, string& out) {
     folder_w = std::max(folder_w, p.folder.size());
   }
   out += line(pad("program", name_w) + "  " + pad("folder", folder_w) + "  verdict  " +
-              pad("worst", 7, true));
+              pad("worst", 7, true) + "  " + pad("peak MB", 7, true));
   for (int i : in_columns(r)) {
     const ReportProgram& p = r.programs[i];
     string s = pad(p.name, name_w) + "  " + pad(p.folder, folder_w) + "  " + pad(p.verdict, 7) +
-               "  " + pad(worst_text(r, i), 7, true) + "  " + match_text(p);
+               "  " + pad(worst_text(r, i), 7, true) + "  " + pad(mb_text(p.peak_kb), 7, true) + "  " +
+               match_text(p);
     if (p.sensitive) s += ", " + string(sensitive_text);
     out += line(s);
   }
@@ -361,12 +368,13 @@ void html_matrix(const Report& r, string& out) {
 
 void html_programs(const Report& r, string& out) {
   out += "<table class=\"programs\">\n<thead><tr><th>program</th><th>folder</th><th>verdict</th>"
-         "<th class=\"num\">worst</th><th>folder check</th><th>limit</th></tr></thead>\n"
+         "<th class=\"num\">worst</th><th class=\"num\">peak MB</th><th>folder check</th><th>limit</th></tr></thead>\n"
          "<tbody>\n";
   for (int i : in_columns(r)) {
     const ReportProgram& p = r.programs[i];
     out += "<tr><td class=\"name\">" + esc(p.name) + "</td><td>" + esc(p.folder) + "</td><td>" +
-           esc(p.verdict) + "</td><td class=\"num\">" + esc(worst_text(r, i)) + "</td><td class=\"" +
+           esc(p.verdict) + "</td><td class=\"num\">" + esc(worst_text(r, i)) + "</td><td class=\"num\">" +
+           mb_text(p.peak_kb) + "</td><td class=\"" +
            (p.matches ? "ok" : "bad") + "\">" + match_text(p) + "</td><td>" +
            (p.sensitive ? sensitive_text : "") + "</td></tr>\n";
   }

@@ -15,6 +15,7 @@ struct Cell {
   std::string verdict;  // "AC", "WA", "TLE" or "RTE"
   double cpu = 0;       // CPU seconds; for a run cut off, the time at the cut
   bool cut = false;     // killed at the cut-off (time limit x safety margin)
+  long kb = 0;          // peak resident memory of the program itself, KiB
 };
 
 struct ReportTest {
@@ -31,6 +32,7 @@ struct ReportProgram {
   bool matches = false;  // verdict is what its folder asks for
   bool sensitive = false;  // a verdict changes between the limit and limit x margin
   int failing_test = -1;   // index into tests of the first non-AC cell, -1 if none
+  long peak_kb = 0;        // largest peak memory of the program over all tests, KiB
 };
 
 // CPU time against input size for the growth chart; sizes double.
@@ -64,6 +66,7 @@ struct Report {
 // The formatted numbers, shared by the text and the pages so that both show
 // the same strings.
 std::string seconds_text(double s);       // CPU seconds, 2 decimals: "0.12"
+std::string mb_text(long kb);             // memory in MB (10^6 bytes), 1 decimal: "23.7"
 std::string cell_text(const Cell& c);     // "AC 0.12", "TLE >4.50" for a cut run
 std::string exponent_text(double e);      // "1.98", "-" when < 0
 std::string factor_text(double f);        // multiplier or margin: "2", "1.5"

@@ -41,10 +41,10 @@ Report small() {
              {"secret/02_mid", "n=1000 \"spread\" a<b", 12345},
              {"secret/03_big", "n=200000 <max> & distinct", 2400017}};
   r.programs = {
-      {"day_wa", "wrong_answer", "WA", 0.02, true, false, 1},
-      {"day", "accepted", "AC", 0.71, true, false, -1},
-      {"day_tl", "time_limit_exceeded", "TLE", 4.5, true, true, 2},
-      {"day_ranges", "accepted", "AC", 2.1, true, false, -1},
+      {"day_wa", "wrong_answer", "WA", 0.02, true, false, 1, 1536},
+      {"day", "accepted", "AC", 0.71, true, false, -1, 23144},
+      {"day_tl", "time_limit_exceeded", "TLE", 4.5, true, true, 2, 9766},
+      {"day_ranges", "accepted", "AC", 2.1, true, false, -1, 36133},
   };
   r.cells = {
       {{"AC", 0.0}, {"AC", 0.0}, {"AC", 0.0}, {"AC", 0.0}},
@@ -406,10 +406,10 @@ TEST(Report, TextProgramsGrowthNotesErrors) {
     const char* name;
     const char* line;
   } want[] = {
-      {"day_wa", "day_wa wrong_answer WA 0.02 DOES NOT match"},
-      {"day", "day accepted AC 0.71 matches its folder"},
-      {"day_tl", "day_tl time_limit_exceeded TLE >4.50 matches its folder, sensitive to the time limit"},
-      {"day_ranges", "day_ranges accepted AC 2.10 matches its folder"},
+      {"day_wa", "day_wa wrong_answer WA 0.02 1.6 DOES NOT match"},
+      {"day", "day accepted AC 0.71 23.7 matches its folder"},
+      {"day_tl", "day_tl time_limit_exceeded TLE >4.50 10.0 matches its folder, sensitive to the time limit"},
+      {"day_ranges", "day_ranges accepted AC 2.10 37.0 matches its folder"},
   };
   for (auto& w : want) {
     const string* l = line_starting(ls, w.name, from);
