@@ -336,8 +336,9 @@ int main(int argc, char* argv[]) {
   bool ok = true;
   printf("== summary ==\n");
   for (auto& r : reports) {
-    printf("%-14s %s  time limit %d s, %zu tests\n", r.problem.c_str(), r.ok() ? "ok    " : "BROKEN",
-           r.time_limit, r.tests.size());
+    string limit = r.time_limit > 0 ? to_string(r.time_limit) + " s" : "none";
+    printf("%-14s %s  time limit %s, %zu tests\n", r.problem.c_str(), r.ok() ? "ok    " : "BROKEN",
+           limit.c_str(), r.tests.size());
     for (auto& e : r.errors) printf("  BROKEN: %s: %s\n", r.problem.c_str(), e.c_str());
     ok &= r.ok();
   }
