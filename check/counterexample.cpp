@@ -16,7 +16,8 @@ std::optional<Counterexample> counterexample(const Problem& pb, const std::files
     for (int s = 0; s < seeds; ++s) {
       vector<string> args = shape;
       args.insert(args.begin(), "seed=" + std::to_string(seed + static_cast<uint64_t>(s)));
-      string input = generate(gen, args, errors);
+      // Only the chosen input becomes a test; it is checked for determinism then.
+      string input = run_generator(gen, args, errors);
       if (input.empty()) return false;
       string mine, theirs;
       if (differs(input, mine, theirs)) {

@@ -26,7 +26,7 @@ Growth growth(const Series& series, const std::filesystem::path& gen,
         if (!inputs.count(size)) {
           vector<string> args = series.args(size);
           args.insert(args.begin(), "seed=1");
-          inputs[size] = generate(gen, args, errors);
+          inputs[size] = run_generator(gen, args, errors);
         }
         Result r = run(exes.at(prog).string(), inputs[size], {.timeout = cut_off});
         if (r.timed_out || r.status != 0)

@@ -101,13 +101,11 @@ double tolerance_of(const string& flags) {
   return -1;
 }
 
-CheckResult check_output(const Checker& checker, const fs::path& in, const fs::path& ans,
-                         const string& output, const fs::path& scratch) {
+CheckResult check_output(const Checker& checker, const TestFiles& test, const string& output,
+                         const fs::path& scratch) {
   CheckResult c;
   if (checker.exe.empty()) {
-    std::ifstream f(ans, std::ios::binary);
-    string answer(std::istreambuf_iterator<char>(f), {});
-    c.accepted = default_check(answer, output, checker.tolerance);
+    c.accepted = default_check(test.answer, output, checker.tolerance);
     if (!c.accepted) c.message = "the output differs from the answer";
     return c;
   }
@@ -115,25 +113,22 @@ CheckResult check_output(const Checker& checker, const fs::path& in, const fs::p
   fs::remove_all(feedback);
   fs::create_directories(feedback);
   Result r = run(checker.exe.string(), output,
-                 {.args = {in.string(), ans.string(), feedback.string()}, .timeout = 60});
+                 {.args = {test.in.string(), test.ans.string(), feedback.string()}, .timeout = 60});
   std::ifstream m(feedback / "judgemessage.txt");
   c.message = string(std::istreambuf_iterator<char>(m), {});
   if (r.status == 42) {
     c.accepted = true;
   } else if (r.status != 43) {
     c.error = "the output validator " + checker.exe.filename().string() + " failed on " +
-              in.filename().string() + " (status " + std::to_string(r.status) + ", signal " +
+              test.in.filename().string() + " (status " + std::to_string(r.status) + ", signal " +
               std::to_string(r.signal) + "): " + (r.err.empty() ? c.message : r.err).substr(0, 300);
   }
   return c;
 }
 
-Cell judge_run(const fs::path& exe, const fs::path& in, const fs::path& ans,
-               const Checker& checker, double time_limit, double cut, const fs::path& scratch,
-               string& error) {
-  std::ifstream f(in, std::ios::binary);
-  string input(std::istreambuf_iterator<char>(f), {});
-  Result r = run(exe.string(), input, {.timeout = cut});
+Cell judge_run(const fs::path& exe, const TestFiles& test, const Checker& checker, double time_limit,
+               double cut, const fs::path& scratch, string& error) {
+  Result r = run(exe.string(), test.input, {.timeout = cut});
   Cell cell;
   cell.cpu = r.cpu_seconds;
   cell.kb = r.max_rss_kb;
@@ -146,7 +141,7 @@ Cell judge_run(const fs::path& exe, const fs::path& in, const fs::path& ans,
   } else if (r.cpu_seconds > time_limit) {
     cell.verdict = "TLE";
   } else {
-    CheckResult c = check_output(checker, in, ans, r.out, scratch);
+    CheckResult c = check_output(checker, test, r.out, scratch);
     if (!c.error.empty()) error = c.error;
     cell.verdict = c.accepted ? "AC" : "WA";
   }

@@ -47,16 +47,22 @@ struct CheckResult {
   std::string message, error;
 };
 
-CheckResult check_output(const Checker& checker, const std::filesystem::path& in,
-                         const std::filesystem::path& ans, const std::string& output,
+// One test of a package as the judge sees it: its files, which an output
+// validator reads, and their bytes, held once for all the runs on it.
+struct TestFiles {
+  std::filesystem::path in, ans;
+  const std::string& input;
+  const std::string& answer;
+};
+
+CheckResult check_output(const Checker& checker, const TestFiles& test, const std::string& output,
                          const std::filesystem::path& scratch);
 
-// One run of `exe` on `in` judged against `ans`: RTE for a crash or a non-zero
-// status, TLE over `time_limit` CPU seconds (cut off at `cut` seconds of wall
-// time), otherwise the checker's verdict.
-Cell judge_run(const std::filesystem::path& exe, const std::filesystem::path& in,
-               const std::filesystem::path& ans, const Checker& checker, double time_limit,
-               double cut, const std::filesystem::path& scratch, std::string& error);
+// One run of `exe` on the test: RTE for a crash or a non-zero status, TLE over
+// `time_limit` CPU seconds (cut off at `cut` seconds of wall time), otherwise
+// the checker's verdict.
+Cell judge_run(const std::filesystem::path& exe, const TestFiles& test, const Checker& checker,
+               double time_limit, double cut, const std::filesystem::path& scratch, std::string& error);
 
 // The time limit a judge derives: slowest accepted run x multiplier, rounded
 // up to a whole second, at least 1.

@@ -64,10 +64,10 @@ vector<fs::path> closure(const fs::path& main, const fs::path& source_dir, const
 }
 
 fs::path copy_program(const fs::path& source_dir, const string& problem, const string& program,
-                      const fs::path& folder) {
+                      const fs::path& folder, bool own_folder) {
   vector<fs::path> files = closure(source_of(source_dir, problem, program), source_dir, problem);
   fs::create_directories(folder);
-  if (files.size() == 1) {
+  if (files.size() == 1 && !own_folder) {
     fs::path to = folder / (program + ".cpp");
     fs::copy_file(files[0], to, fs::copy_options::overwrite_existing);
     return to;
@@ -99,7 +99,7 @@ void write_calls(const fs::path& dir, const Problem& pb, const vector<TestCase>&
              "# standard output. Build the generator from its folder beside this file:\n"
              "#   g++ -O2 -std=gnu++20 -o " + pb.gen + " " + pb.gen + "/*.cpp\n";
   for (auto& t : tests)
-    if (t.name.rfind("secret/", 0) == 0) s += t.name + ".in: " + t.desc.substr(t.desc.find("; ") + 2) + "\n";
+    if (!t.call.empty()) s += t.name + ".in: " + t.call + "\n";
   write_file(dir / "generators" / "tests.txt", s);
 }
 

@@ -27,11 +27,13 @@ std::vector<std::filesystem::path> closure(const std::filesystem::path& main,
                                            const std::filesystem::path& source_dir,
                                            const std::string& problem);
 
-// Copies `program` into `folder`: as folder/<program>.cpp when it is one file,
-// else as folder/<program>/ holding every file of its closure. Returns the
+// Copies `program` into `folder`: as folder/<program>.cpp when it is one file
+// and `own_folder` is false, else as folder/<program>/ holding every file of
+// its closure (validators always sit in a folder of their own). Returns the
 // path written (what the judge compiles).
 std::filesystem::path copy_program(const std::filesystem::path& source_dir, const std::string& problem,
-                                   const std::string& program, const std::filesystem::path& folder);
+                                   const std::string& program, const std::filesystem::path& folder,
+                                   bool own_folder = false);
 
 // data/<test.name>.in, .ans (when `answers` has one) and .desc.
 void write_tests(const std::filesystem::path& dir, const std::vector<TestCase>& tests,

@@ -65,7 +65,6 @@ struct Build {
   const Problem& pb;
   fs::path dir, work;            // the package folder; scratch space outside it
   map<string, fs::path> exes;    // program -> binary compiled from the package
-  map<string, fs::path> sources; // program -> what the package holds for it
   Report report;
 };
 
@@ -79,37 +78,25 @@ string shown(const string& s) {
 // Step 1: the sources into the package, and their binaries.
 void write_programs(Build& b) {
   const Problem& pb = b.pb;
+  map<string, fs::path> sources;  // program -> what the package holds for it
   for (auto& s : submissions(pb))
-    b.sources[s.name] = copy_program(cfg.source, pb.name, s.name, b.dir / "submissions" / s.folder);
+    sources[s.name] = copy_program(cfg.source, pb.name, s.name, b.dir / "submissions" / s.folder);
   if (pb.limits) {
     string v = pb.name + "_validate";
-    b.sources[v] = copy_program(cfg.source, pb.name, v, b.dir / "input_validators");
+    sources[v] = copy_program(cfg.source, pb.name, v, b.dir / "input_validators", true);
   }
   if (!pb.checker.empty())
-    b.sources[pb.checker] = copy_program(cfg.source, pb.name, pb.checker, b.dir / "output_validators");
-  if (!pb.gen.empty()) b.sources[pb.gen] = copy_program(cfg.source, pb.name, pb.gen, b.dir / "generators");
+    sources[pb.checker] = copy_program(cfg.source, pb.name, pb.checker, b.dir / "output_validators", true);
+  if (!pb.gen.empty()) sources[pb.gen] = copy_program(cfg.source, pb.name, pb.gen, b.dir / "generators", true);
 
   vector<pair<fs::path, fs::path>> jobs;
-  for (auto& [name, src] : b.sources) {
-    // A single-file validator or checker still goes in a folder of its own.
+  for (auto& [name, src] : sources) {
     b.exes[name] = b.work / "bin" / name;
     jobs.push_back({src, b.exes[name]});
   }
   for (auto& [exe, message] : compile_all(jobs)) {
     b.report.errors.push_back(message);
     b.exes.erase(exe);
-  }
-}
-
-// The input validator and output validator must each sit in a folder of
-// their own; copy_program leaves a lone source file as it is.
-void folder_lone_sources(const fs::path& parent) {
-  if (!fs::is_directory(parent)) return;
-  for (auto& e : vector<fs::directory_entry>(fs::directory_iterator(parent), {})) {
-    if (!e.is_regular_file()) continue;
-    fs::path to = parent / e.path().stem() / e.path().filename();
-    fs::create_directories(to.parent_path());
-    fs::rename(e.path(), to);
   }
 }
 
@@ -189,7 +176,7 @@ vector<string> answers(Build& b, const vector<TestCase>& tests) {
 }
 
 // Step 4: every submission on every test, as a judge runs them.
-void judge(Build& b, const vector<TestCase>& tests) {
+void judge(Build& b, const vector<TestCase>& tests, const vector<string>& ans) {
   Report& r = b.report;
   vector<Submission> subs = submissions(b.pb);
   r.cells.assign(tests.size(), vector<Cell>(subs.size()));
@@ -200,14 +187,14 @@ void judge(Build& b, const vector<TestCase>& tests) {
 
   auto run_all = [&](size_t p, double limit, double cut) {
     for (size_t t = 0; t < tests.size(); ++t) {
-      fs::path in = b.dir / "data" / (tests[t].name + ".in"), ans = in;
-      ans.replace_extension(".ans");
+      fs::path base = b.dir / "data" / tests[t].name;
+      TestFiles test{base.string() + ".in", base.string() + ".ans", tests[t].input, ans[t]};
       string error;
       if (!b.exes.count(subs[p].name)) {
         r.cells[t][p] = {"RTE", 0, false};
         continue;
       }
-      r.cells[t][p] = judge_run(b.exes[subs[p].name], in, ans, checker, limit, cut, b.work, error);
+      r.cells[t][p] = judge_run(b.exes[subs[p].name], test, checker, limit, cut, b.work, error);
       if (!error.empty()) r.errors.push_back(error);
     }
   };
@@ -246,7 +233,7 @@ string problem_name(const string& tex) {
 }
 
 Report make_package(const Problem& pb) {
-  Build b{pb, cfg.out / pb.name, fs::path(cfg.out.string() + ".work") / pb.name, {}, {}, {}};
+  Build b{pb, cfg.out / pb.name, fs::path(cfg.out.string() + ".work") / pb.name, {}, {}};
   Report& r = b.report;
   r.problem = pb.name;
   fs::remove_all(b.dir);
@@ -264,8 +251,6 @@ Report make_package(const Problem& pb) {
       name = problem_name(tex);
     }
     write_programs(b);
-    folder_lone_sources(b.dir / "input_validators");
-    folder_lone_sources(b.dir / "output_validators");
     vector<TestCase> tests = build_tests(b, limits);
     vector<string> ans = answers(b, tests);
     write_tests(b.dir, tests, ans);
@@ -286,7 +271,7 @@ Report make_package(const Problem& pb) {
       r.programs.push_back(prog);
     }
     if (!pb.reference.empty()) {
-      judge(b, tests);
+      judge(b, tests, ans);
       write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
     }
     if (pb.growth && cfg.growth && b.exes.count(pb.gen)) {

@@ -27,11 +27,6 @@ fs::path scratch(const string& name) {
   return p;
 }
 
-string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return string(std::istreambuf_iterator<char>(f), {});
-}
-
 }  // namespace
 
 // first_main includes two headers of its folder: it must be copied as a folder
@@ -44,11 +39,11 @@ TEST(Submission, CopiedFolderBuildsAloneAndAnswersLikeTheBuild) {
   EXPECT_EQ(std::distance(fs::directory_iterator(copied), {}), 3);
 
   ASSERT_EQ(pkg::compile(copied, dir / "bin" / "first_main"), "");
-  string input = slurp(fs::path(PKG_SOURCE_DIR) / "first/examples/two_rows.in");
+  string input = pkg::read_file(fs::path(PKG_SOURCE_DIR) / "first/examples/two_rows.in");
   pkg::Result mine = pkg::run((dir / "bin" / "first_main").string(), input);
   pkg::Result build = pkg::run(pkg::bin("first_main"), input);
   EXPECT_EQ(mine.status, 0);
-  EXPECT_EQ(mine.out, slurp(fs::path(PKG_SOURCE_DIR) / "first/examples/two_rows.ans"));
+  EXPECT_EQ(mine.out, pkg::read_file(fs::path(PKG_SOURCE_DIR) / "first/examples/two_rows.ans"));
   EXPECT_EQ(mine.out, build.out);
   fs::remove_all(dir);
 }
@@ -57,7 +52,11 @@ TEST(Submission, OneFileProgramIsCopiedAsOneFile) {
   fs::path dir = scratch("one_file");
   fs::path copied = pkg::copy_program(PKG_SOURCE_DIR, "anno", "anno_main", dir);
   EXPECT_EQ(copied, dir / "anno_main.cpp");
-  EXPECT_EQ(slurp(copied), slurp(fs::path(PKG_SOURCE_DIR) / "anno/anno_main.cpp"));
+  EXPECT_EQ(pkg::read_file(copied), pkg::read_file(fs::path(PKG_SOURCE_DIR) / "anno/anno_main.cpp"));
+  // A validator or checker sits in a folder of its own even when it is one file.
+  fs::path own = pkg::copy_program(PKG_SOURCE_DIR, "anno", "anno_main", dir / "validators", true);
+  EXPECT_EQ(own, dir / "validators" / "anno_main");
+  EXPECT_EQ(pkg::read_file(own / "anno_main.cpp"), pkg::read_file(copied));
   fs::remove_all(dir);
 }
 
@@ -91,7 +90,7 @@ TEST(Zip, HoldsEveryFileByteForByteAndIsTheSameOnEveryRun) {
   pkg::write_zip(tree, dir / "a.zip");
   fs::last_write_time(tree / "problem.yaml", fs::file_time_type::clock::now() - std::chrono::hours(5));
   pkg::write_zip(tree, dir / "b.zip");
-  EXPECT_EQ(slurp(dir / "a.zip"), slurp(dir / "b.zip"));
+  EXPECT_EQ(pkg::read_file(dir / "a.zip"), pkg::read_file(dir / "b.zip"));
 
   // Unpack with another reader and compare every file.
   fs::path out = dir / "out";
@@ -103,7 +102,7 @@ TEST(Zip, HoldsEveryFileByteForByteAndIsTheSameOnEveryRun) {
     if (!e.is_regular_file()) continue;
     ++files;
     fs::path rel = fs::relative(e.path(), tree);
-    EXPECT_EQ(slurp(out / rel), slurp(e.path())) << rel;
+    EXPECT_EQ(pkg::read_file(out / rel), pkg::read_file(e.path())) << rel;
   }
   EXPECT_EQ(files, 4);
   int unpacked = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 
 #include "process.hpp"
@@ -14,11 +13,6 @@ using std::string;
 using std::vector;
 
 namespace {
-
-string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return string(std::istreambuf_iterator<char>(f), {});
-}
 
 string first_line(const string& s) {
   string l = s.substr(0, s.find('\n'));
@@ -33,21 +27,23 @@ string call_text(const string& gen, const vector<string>& args) {
   return s;
 }
 
-string generate(const fs::path& gen, const vector<string>& args, vector<string>& errors) {
+string run_generator(const fs::path& gen, const vector<string>& args, vector<string>& errors) {
   string name = gen.filename().string();
-  Result first = run(gen.string(), "", {.args = args, .timeout = 120});
-  if (first.status != 0 || first.timed_out) {
-    errors.push_back(name + " (generator) failed on " + call_text(name, args) + ": " +
-                     first_line(first.err));
+  Result r = run(gen.string(), "", {.args = args, .timeout = 120});
+  if (r.status == 0 && !r.timed_out) return r.out;
+  errors.push_back(name + " (generator) failed on " + call_text(name, args) + ": " + first_line(r.err));
+  return "";
+}
+
+string generate(const fs::path& gen, const vector<string>& args, vector<string>& errors) {
+  string first = run_generator(gen, args, errors);
+  if (first.empty()) return "";
+  if (run_generator(gen, args, errors) != first) {
+    errors.push_back(gen.filename().string() + " (generator) printed different bytes for the same arguments: " +
+                     call_text(gen.filename().string(), args));
     return "";
   }
-  Result again = run(gen.string(), "", {.args = args, .timeout = 120});
-  if (again.out != first.out) {
-    errors.push_back(name + " (generator) printed different bytes for the same arguments: " +
-                     call_text(name, args));
-    return "";
-  }
-  return first.out;
+  return first;
 }
 
 vector<TestCase> examples(const Problem& pb, const fs::path& source_dir) {
@@ -60,7 +56,7 @@ vector<TestCase> examples(const Problem& pb, const fs::path& source_dir) {
     if (f.extension() != ".in") continue;
     fs::path ans = f;
     ans.replace_extension(".ans");
-    tests.push_back({"sample/" + f.stem().string(), "", slurp(f), fs::exists(ans) ? slurp(ans) : ""});
+    tests.push_back({"sample/" + f.stem().string(), "", read_file(f), fs::exists(ans) ? read_file(ans) : "", ""});
   }
   return tests;
 }
@@ -74,7 +70,8 @@ vector<TestCase> secret_tests(const Problem& pb, const fs::path& gen, const vect
     char id[16];
     snprintf(id, sizeof id, "%02d", number++);
     if (out.empty()) continue;
-    tests.push_back({"secret/" + string(id) + "_" + c.name, c.what + "; " + call_text(pb.gen, c.args), out, ""});
+    string call = call_text(pb.gen, c.args);
+    tests.push_back({"secret/" + string(id) + "_" + c.name, c.what + "; " + call, out, "", call});
   }
   return tests;
 }

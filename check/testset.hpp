@@ -17,10 +17,15 @@ struct TestCase {
   std::string desc;   // the .desc line: what the test is, and the call that makes it
   std::string input;  // the .in bytes
   std::string expected;  // samples: the bundled .ans; secret tests: ""
+  std::string call;      // secret tests: the generator call that writes the .in
 };
 
-// The generator's output for `args`, run twice; a failure, or different bytes
-// the second time, is added to `errors` and gives "".
+// The generator's output for `args`; a failure is added to `errors` and gives "".
+std::string run_generator(const std::filesystem::path& gen, const std::vector<std::string>& args,
+                          std::vector<std::string>& errors);
+
+// The same for a test that goes into a package: run twice, and different
+// bytes the second time are an error too.
 std::string generate(const std::filesystem::path& gen, const std::vector<std::string>& args,
                      std::vector<std::string>& errors);
 

@@ -34,14 +34,6 @@ void expect_case(const std::string& program, const Case& c) {
   }
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << "cannot read " << path;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 int expect_examples(const std::string& dir, const std::vector<std::string>& programs,
                     const std::function<bool(const std::string&)>& err_ok) {
   namespace fs = std::filesystem;

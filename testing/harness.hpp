@@ -31,9 +31,6 @@ struct Case {
 // A case expecting a failed assertion also requires empty stdout.
 void expect_case(const std::string& program, const Case& c);
 
-// The whole file as bytes.
-std::string read_file(const std::string& path);
-
 // Runs each of `programs` on every bundled example in `dir` (a problem's
 // examples/ folder; tests get it as PKG_EXAMPLES): NAME.in is stdin, or
 // NAME.args holds the arguments, one per line. Each run must exit 0 and print

@@ -11,6 +11,9 @@ namespace pkg {
 // Path of a deliverable in the build's bin/ folder.
 std::string bin(const std::string& program);
 
+// The whole file as bytes; throws std::runtime_error naming it when it cannot be read.
+std::string read_file(const std::string& path);
+
 struct Options {
   std::vector<std::string> args = {};  // argv[1..]
   double timeout = 60;                 // seconds of wall time before the child is killed
