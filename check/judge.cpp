@@ -8,41 +8,98 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 namespace pkg {
 
 namespace fs = std::filesystem;
 using std::string;
 using std::vector;
 
-string compile(const fs::path& source, const fs::path& exe) {
-  vector<string> files;
-  if (fs::is_directory(source)) {
-    for (auto& e : fs::directory_iterator(source)) {
-      string ext = e.path().extension().string();
-      if (ext == ".cpp" || ext == ".cc") files.push_back(e.path().string());
-    }
-    std::sort(files.begin(), files.end());
-  } else {
-    files.push_back(source.string());
+namespace {
+
+// The first `count` lines of a compiler's or program's message.
+string first_lines(const string& s, int count) {
+  size_t at = 0;
+  for (int i = 0; i < count; ++i) {
+    at = s.find('\n', at);
+    if (at == string::npos || at + 1 == s.size()) return s;
+    ++at;
   }
-  if (files.empty()) return source.string() + ": no C++ source";
-  // env finds the compiler on PATH, as a judge's shell would.
-  vector<string> args = judge_cxx;
-  args.push_back("-o");
-  args.push_back(exe.string());
-  args.insert(args.end(), files.begin(), files.end());
-  fs::create_directories(exe.parent_path());
-  Result r = run("/usr/bin/env", "", {.args = args, .timeout = 300});
-  if (r.status == 0) return "";
-  string err = r.err.empty() ? "status " + std::to_string(r.status) : r.err;
-  return source.string() + " does not compile: " + err.substr(0, 2000);
+  return s.substr(0, at) + "...";
 }
 
-std::map<string, string> compile_all(const vector<std::pair<fs::path, fs::path>>& jobs) {
-  std::map<string, string> failures;
+// The first of `names` found on PATH, or "".
+string on_path(const vector<string>& names) {
+  const char* path = std::getenv("PATH");
+  for (auto& n : names) {
+    for (string dirs = path ? path : "", dir; !dirs.empty();) {
+      size_t colon = dirs.find(':');
+      dir = dirs.substr(0, colon);
+      dirs = colon == string::npos ? "" : dirs.substr(colon + 1);
+      fs::path p = fs::path(dir.empty() ? "." : dir) / n;
+      if (access(p.c_str(), X_OK) == 0) return p.string();
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+Program compile(const fs::path& source, const fs::path& exe, string& error) {
+  vector<fs::path> files;
+  if (fs::is_directory(source)) {
+    for (auto& e : fs::directory_iterator(source)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+  } else {
+    files.push_back(source);
+  }
+  auto of = [&](std::initializer_list<const char*> exts) {
+    vector<string> v;
+    for (auto& f : files)
+      for (auto e : exts)
+        if (f.extension() == e) v.push_back(f.string());
+    return v;
+  };
+  vector<string> cxx = of({".cpp", ".cc"}), c = of({".c"}), py = of({".py"});
+  string name = source.filename().string();
+  if (!py.empty() && cxx.empty() && c.empty()) {
+    if (py.size() > 1) {
+      error = name + ": a Python submission is one .py file";
+      return {};
+    }
+    string interpreter = on_path({"pypy3", "python3"});
+    if (interpreter.empty()) {
+      error = name + ": neither pypy3 nor python3 is on PATH";
+      return {};
+    }
+    return {interpreter, {py[0]}, "Python 3 (" + fs::path(interpreter).filename().string() + ")"};
+  }
+  if (cxx.empty() == c.empty()) {
+    error = name + (cxx.empty() ? ": no source of a known language (.cpp, .cc, .c, .py)"
+                                : ": C++ and C sources mixed in one submission");
+    return {};
+  }
+  // env finds the compiler on PATH, as a judge's shell would.
+  vector<string> args = cxx.empty() ? judge_c : judge_cxx;
+  args.push_back("-o");
+  args.push_back(exe.string());
+  for (auto& f : cxx.empty() ? c : cxx) args.push_back(f);
+  if (cxx.empty()) args.push_back("-lm");
+  fs::create_directories(exe.parent_path());
+  Result r = run("/usr/bin/env", "", {.args = args, .timeout = 300});
+  if (r.status == 0 && !r.timed_out) return {exe, {}, cxx.empty() ? "C" : "C++"};
+  string why = r.timed_out ? "the compiler ran over 300 s" : r.err.empty() ? "status " + std::to_string(r.status) : r.err;
+  error = name + " does not compile: " + first_lines(why, 12);
+  return {};
+}
+
+std::map<string, Program> compile_all(const vector<std::tuple<string, fs::path, fs::path>>& jobs,
+                                      std::map<string, string>& errors) {
+  std::map<string, Program> built;
   std::mutex lock;
   size_t next = 0;
-  unsigned workers = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
+  unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
   auto work = [&] {
     for (;;) {
       size_t i;
@@ -51,15 +108,20 @@ std::map<string, string> compile_all(const vector<std::pair<fs::path, fs::path>>
         if (next == jobs.size()) return;
         i = next++;
       }
-      string e = compile(jobs[i].first, jobs[i].second);
+      auto& [name, source, exe] = jobs[i];
+      string e;
+      Program p = compile(source, exe, e);
       std::lock_guard g(lock);
-      if (!e.empty()) failures[jobs[i].second.filename().string()] = e;
+      if (e.empty())
+        built[name] = p;
+      else
+        errors[name] = e;
     }
   };
   vector<std::thread> pool;
   for (unsigned w = 0; w < workers; ++w) pool.emplace_back(work);
   for (auto& t : pool) t.join();
-  return failures;
+  return built;
 }
 
 namespace {
@@ -126,9 +188,9 @@ CheckResult check_output(const Checker& checker, const TestFiles& test, const st
   return c;
 }
 
-Cell judge_run(const fs::path& exe, const TestFiles& test, const Checker& checker, double time_limit,
+Cell judge_run(const Program& prog, const TestFiles& test, const Checker& checker, double time_limit,
                double cut, const fs::path& scratch, string& error) {
-  Result r = run(exe.string(), test.input, {.timeout = cut});
+  Result r = run(prog.path.string(), test.input, {.args = prog.args, .timeout = cut});
   Cell cell;
   cell.cpu = r.cpu_seconds;
   cell.kb = r.max_rss_kb;
@@ -170,6 +232,7 @@ void summarise(Report& r) {
     }
     string want = prog.folder == "accepted"       ? "AC"
                   : prog.folder == "wrong_answer" ? "WA"
+                  : prog.folder == "run_time_error" ? "RTE"
                                                   : "TLE";
     prog.matches = prog.verdict == want;
     // At the limit x margin the verdict would change: a slow program that is

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "process.hpp"
@@ -14,17 +15,30 @@
 
 namespace pkg {
 
-// The judge's compile command for C++ submissions.
+// The judge's compile commands: C++ (.cpp, .cc) and C (.c). Python 3 (.py)
+// is not compiled; it runs under pypy3 when that is on PATH, else python3.
 inline const std::vector<std::string> judge_cxx = {"g++", "-O2", "-std=gnu++20", "-static"};
+inline const std::vector<std::string> judge_c = {"gcc", "-O2", "-std=gnu17", "-static"};
 
-// Compiles every .cpp/.cc file of `source` (one file, or a folder holding one
-// program) into `exe` with judge_cxx. Returns "" or the compiler's message.
-std::string compile(const std::filesystem::path& source, const std::filesystem::path& exe);
+// A program ready to run: the file to start and its arguments (a Python
+// program is its interpreter with the source as argument).
+struct Program {
+  std::filesystem::path path;
+  std::vector<std::string> args;
+  std::string language;  // "C++", "C", or the interpreter's name, e.g. "Python 3 (pypy3)"
+};
 
-// Compiles each (source, exe) pair, several at a time; returns the messages of
-// the failures by exe name ("" entries are left out).
-std::map<std::string, std::string> compile_all(
-    const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& jobs);
+// Builds `source` (one file, or a folder holding one program: every source
+// file of its language is compiled together) into `exe`. Returns the program,
+// or sets `error` to a message starting with the source's name: the first
+// lines of the compiler's output, or an unknown language.
+Program compile(const std::filesystem::path& source, const std::filesystem::path& exe, std::string& error);
+
+// Builds each (name, source, exe), several at a time: the programs by name,
+// and in `errors` the messages of the ones that fail.
+std::map<std::string, Program> compile_all(
+    const std::vector<std::tuple<std::string, std::filesystem::path, std::filesystem::path>>& jobs,
+    std::map<std::string, std::string>& errors);
 
 // The default check: equal token sequences; with tolerance >= 0, a token of
 // the answer that is a floating-point number also accepts any number within
@@ -61,7 +75,7 @@ CheckResult check_output(const Checker& checker, const TestFiles& test, const st
 // One run of `exe` on the test: RTE for a crash or a non-zero status, TLE over
 // `time_limit` CPU seconds (cut off at `cut` seconds of wall time), otherwise
 // the checker's verdict.
-Cell judge_run(const std::filesystem::path& exe, const TestFiles& test, const Checker& checker,
+Cell judge_run(const Program& prog, const TestFiles& test, const Checker& checker,
                double time_limit, double cut, const std::filesystem::path& scratch, std::string& error);
 
 // The time limit a judge derives: slowest accepted run x multiplier, rounded

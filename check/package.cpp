@@ -12,10 +12,6 @@ namespace fs = std::filesystem;
 using std::string;
 using std::vector;
 
-fs::path source_of(const fs::path& source_dir, const string& problem, const string& program) {
-  return source_dir / problem / (program + ".cpp");
-}
-
 namespace {
 
 // The file of a line `#include "file"`, or "" for any other line.
@@ -33,7 +29,8 @@ string quoted_include(const string& line) {
 }  // namespace
 
 vector<fs::path> closure(const fs::path& main, const fs::path& source_dir, const string& problem) {
-  const vector<fs::path> dirs = {source_dir / problem, source_dir / "check", source_dir / "cleanup"};
+  const vector<fs::path> dirs = {source_dir / problem, source_dir / "validate", source_dir / "check",
+                                 source_dir / "cleanup"};
   vector<fs::path> files, todo = {main};
   std::set<fs::path> seen = {main};
   auto add = [&](const fs::path& p) {
@@ -63,12 +60,14 @@ vector<fs::path> closure(const fs::path& main, const fs::path& source_dir, const
   return files;
 }
 
-fs::path copy_program(const fs::path& source_dir, const string& problem, const string& program,
+fs::path copy_program(const fs::path& source_dir, const Problem& pb, const string& program,
                       const fs::path& folder, bool own_folder) {
-  vector<fs::path> files = closure(source_of(source_dir, problem, program), source_dir, problem);
+  fs::path main = source_of(pb, program);
+  if (main.empty()) throw std::runtime_error(program + ": no source in " + pb.dir.string());
+  vector<fs::path> files = main.extension() == ".py" ? vector<fs::path>{main} : closure(main, source_dir, pb.name);
   fs::create_directories(folder);
   if (files.size() == 1 && !own_folder) {
-    fs::path to = folder / (program + ".cpp");
+    fs::path to = folder / main.filename();
     fs::copy_file(files[0], to, fs::copy_options::overwrite_existing);
     return to;
   }
@@ -97,7 +96,7 @@ void write_tests(const fs::path& dir, const vector<TestCase>& tests, const vecto
 void write_calls(const fs::path& dir, const Problem& pb, const vector<TestCase>& tests) {
   string s = "# Every secret test of this package and the generator call that writes it to\n"
              "# standard output. Build the generator from its folder beside this file:\n"
-             "#   g++ -O2 -std=gnu++20 -o " + pb.gen + " " + pb.gen + "/*.cpp\n";
+             "#   g++ -O2 -std=gnu++20 -o " + pb.generator + " " + pb.generator + "/*.cpp\n";
   for (auto& t : tests)
     if (!t.call.empty()) s += t.name + ".in: " + t.call + "\n";
   write_file(dir / "generators" / "tests.txt", s);
@@ -120,7 +119,7 @@ string uuid(const string& problem) {
   return s;
 }
 
-void write_yaml(const fs::path& dir, const Problem& pb, const string& name) {
+void write_yaml(const fs::path& dir, const Problem& pb, const string& name, const Policy& policy) {
   string s;
   if (!name.empty()) s += "name: " + name + "\n";
   s += "uuid: " + uuid(pb.name) + "\n";
@@ -128,10 +127,15 @@ void write_yaml(const fs::path& dir, const Problem& pb, const string& name) {
        "license: unknown\n";
   s += "validation: " + string(pb.checker.empty() ? "default" : "custom") + "\n";
   if (!pb.validator_flags.empty()) s += "validator_flags: " + pb.validator_flags + "\n";
+  auto number = [](double v) {
+    char b[32];
+    snprintf(b, sizeof b, "%g", v);
+    return string(b);
+  };
   s += "limits:\n"
-       "  time_multiplier: 2\n"
-       "  time_safety_margin: 1.5\n"
-       "  memory: 1024\n";
+       "  time_multiplier: " + number(policy.time_multiplier) + "\n"
+       "  time_safety_margin: " + number(policy.time_safety_margin) + "\n"
+       "  memory: " + std::to_string(policy.memory_mb) + "\n";
   write_file(dir / "problem.yaml", s);
 }
 

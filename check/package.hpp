@@ -9,29 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "policy.hpp"
 #include "problems.hpp"
 #include "testset.hpp"
 
 namespace pkg {
 
-// Where a program's sources live in the project, and where its includes are
-// looked up: its problem's folder, check/ (the validators' reader) and
-// cleanup/ (the generators' random source and arguments).
-std::filesystem::path source_of(const std::filesystem::path& source_dir, const std::string& problem,
-                                const std::string& program);
-
 // The main source and every project file it needs: the quoted includes, found
-// in the source's folder or the folders above, recursively, and for each
+// in the problem's folder, validate/ (the validators' reader) or cleanup/ (the
+// generators' random source and arguments), recursively, and for each
 // header X.hpp a unit X.cpp beside it. Throws when an include is not found.
 std::vector<std::filesystem::path> closure(const std::filesystem::path& main,
                                            const std::filesystem::path& source_dir,
                                            const std::string& problem);
 
-// Copies `program` into `folder`: as folder/<program>.cpp when it is one file
-// and `own_folder` is false, else as folder/<program>/ holding every file of
-// its closure (validators always sit in a folder of their own). Returns the
-// path written (what the judge compiles).
-std::filesystem::path copy_program(const std::filesystem::path& source_dir, const std::string& problem,
+// Copies `program` (its source, source_of) into `folder`: as
+// folder/<program>.<ext> when it is one file and `own_folder` is false, else
+// as folder/<program>/ holding every file of its closure (validators always
+// sit in a folder of their own). Returns the path written (what the judge
+// compiles). Throws when the program has no source.
+std::filesystem::path copy_program(const std::filesystem::path& source_dir, const Problem& pb,
                                    const std::string& program, const std::filesystem::path& folder,
                                    bool own_folder = false);
 
@@ -42,8 +39,9 @@ void write_tests(const std::filesystem::path& dir, const std::vector<TestCase>& 
 // generators/tests.txt: every secret test and the call that writes it.
 void write_calls(const std::filesystem::path& dir, const Problem& pb, const std::vector<TestCase>& tests);
 
-// problem.yaml; `name` is the statement's problem name ("" leaves it out).
-void write_yaml(const std::filesystem::path& dir, const Problem& pb, const std::string& name);
+// problem.yaml, with the limits of `policy`; `name` is the statement's
+// problem name ("" leaves it out).
+void write_yaml(const std::filesystem::path& dir, const Problem& pb, const std::string& name, const Policy& policy);
 
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 

@@ -11,6 +11,7 @@
 #include "harness.hpp"
 #include "judge.hpp"
 #include "package.hpp"
+#include "problems.hpp"
 #include "zip.hpp"
 
 namespace fs = std::filesystem;
@@ -33,12 +34,15 @@ fs::path scratch(const string& name) {
 // holding all three files, and build from there alone.
 TEST(Submission, CopiedFolderBuildsAloneAndAnswersLikeTheBuild) {
   fs::path dir = scratch("submission");
-  fs::path copied = pkg::copy_program(PKG_SOURCE_DIR, "first", "first_main", dir / "accepted");
+  fs::path copied = pkg::copy_program(PKG_SOURCE_DIR, pkg::read_problem(PKG_SOURCE_DIR, "first"), "first_main",
+                                      dir / "accepted");
   ASSERT_TRUE(fs::is_directory(copied));
   for (auto f : {"first_main.cpp", "first.hpp", "modular.hpp"}) EXPECT_TRUE(fs::exists(copied / f)) << f;
   EXPECT_EQ(std::distance(fs::directory_iterator(copied), {}), 3);
 
-  ASSERT_EQ(pkg::compile(copied, dir / "bin" / "first_main"), "");
+  string error;
+  pkg::compile(copied, dir / "bin" / "first_main", error);
+  ASSERT_EQ(error, "");
   string input = pkg::read_file(fs::path(PKG_SOURCE_DIR) / "first/examples/two_rows.in");
   pkg::Result mine = pkg::run((dir / "bin" / "first_main").string(), input);
   pkg::Result build = pkg::run(pkg::bin("first_main"), input);
@@ -50,11 +54,12 @@ TEST(Submission, CopiedFolderBuildsAloneAndAnswersLikeTheBuild) {
 
 TEST(Submission, OneFileProgramIsCopiedAsOneFile) {
   fs::path dir = scratch("one_file");
-  fs::path copied = pkg::copy_program(PKG_SOURCE_DIR, "anno", "anno_main", dir);
+  pkg::Problem anno = pkg::read_problem(PKG_SOURCE_DIR, "anno");
+  fs::path copied = pkg::copy_program(PKG_SOURCE_DIR, anno, "anno_main", dir);
   EXPECT_EQ(copied, dir / "anno_main.cpp");
   EXPECT_EQ(pkg::read_file(copied), pkg::read_file(fs::path(PKG_SOURCE_DIR) / "anno/anno_main.cpp"));
   // A validator or checker sits in a folder of its own even when it is one file.
-  fs::path own = pkg::copy_program(PKG_SOURCE_DIR, "anno", "anno_main", dir / "validators", true);
+  fs::path own = pkg::copy_program(PKG_SOURCE_DIR, anno, "anno_main", dir / "validators", true);
   EXPECT_EQ(own, dir / "validators" / "anno_main");
   EXPECT_EQ(pkg::read_file(own / "anno_main.cpp"), pkg::read_file(copied));
   fs::remove_all(dir);
@@ -71,9 +76,44 @@ TEST(Submission, ClosureTakesTheUnitsOfIncludedHeaders) {
 TEST(Submission, CompileErrorIsReported) {
   fs::path dir = scratch("broken");
   pkg::write_file(dir / "broken.cpp", "int main() { return x; }\n");
-  string e = pkg::compile(dir / "broken.cpp", dir / "broken");
-  EXPECT_NE(e.find("does not compile"), string::npos) << e;
+  string e;
+  pkg::compile(dir / "broken.cpp", dir / "broken", e);
+  EXPECT_NE(e.find("broken.cpp does not compile"), string::npos) << e;
   EXPECT_NE(e.find("was not declared"), string::npos) << e;
+  fs::remove_all(dir);
+}
+
+// Each language a submission may be in builds (or is handed to its
+// interpreter) and runs; anything else is a clear error, not a crash.
+TEST(Submission, EveryLanguageBuildsAndRuns) {
+  fs::path dir = scratch("languages");
+  struct Case {
+    string file, text, language, error;
+  };
+  const std::vector<Case> cases = {
+      {"a.cpp", "#include <cstdio>\nint main() { int x; std::scanf(\"%d\", &x); std::printf(\"%d\\n\", 2 * x); }\n", "C++", ""},
+      {"b.c", "#include <stdio.h>\n#include <math.h>\nint main(void) { int x; scanf(\"%d\", &x); printf(\"%d\\n\", (int)sqrt(4.0 * x * x)); return 0; }\n", "C", ""},
+      {"c.py", "print(2 * int(input()))\n", "Python 3", ""},
+      {"d.java", "class D {}\n", "", "d.java: no source of a known language (.cpp, .cc, .c, .py)"},
+      {"e/x.cpp", "int main() {}\n", "", ""},
+  };
+  for (auto& c : cases) {
+    pkg::write_file(dir / c.file, c.text);
+    if (c.file == "e/x.cpp") pkg::write_file(dir / "e/y.c", "int f(void) { return 1; }\n");
+    fs::path source = c.file == "e/x.cpp" ? dir / "e" : dir / c.file;
+    string error;
+    pkg::Program p = pkg::compile(source, dir / "bin" / source.stem(), error);
+    if (c.file == "e/x.cpp") {
+      EXPECT_EQ(error, "e: C++ and C sources mixed in one submission");
+      continue;
+    }
+    EXPECT_EQ(error, c.error) << c.file;
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(p.language.rfind(c.language, 0), 0u) << p.language;
+    pkg::Result r = pkg::run(p.path.string(), "21\n", {.args = p.args});
+    EXPECT_EQ(r.status, 0) << c.file << r.err;
+    EXPECT_EQ(r.out, "42\n") << c.file;
+  }
   fs::remove_all(dir);
 }
 

@@ -1,18 +1,59 @@
-// The problems table: for every problem its submissions by the folder a judge
-// files them in, the program that writes the answers, the generator and the
-// calls that make the secret tests (sized from the contest limits), the shapes
-// the counterexample search tries, the output check, and the size series of
-// the growth chart.
+// A problem's declaration: <problem>/package.txt, the data file that says what
+// the problem's judge package holds and how its tests are made. The check
+// reads it and keeps only the flow; adding a test, a submission or a program
+// is an edit of that file.
+//
+// Syntax: one entry per line; blank lines and lines starting with # are
+// ignored. An entry is "<key>: <value>", or "test <name> "<what>": <args>".
+//   accepted: P...              submissions/accepted (likewise wrong_answer,
+//   wrong_answer: P...          time_limit_exceeded, run_time_error; the
+//   time_limit_exceeded: P...   folders of the judges' format); a program is
+//   run_time_error: P...        a source <problem>/P.cpp, .cc, .c or .py
+//   reference: P                the accepted program that writes every .ans
+//   generator: P                makes the secret tests
+//   validator: P                the input validator
+//   checker: P                  the output validator (else the default check)
+//   validator_flags: F...       flags of the default check, as problem.yaml
+//   test N "W": A...            a secret test named N (numbered in file
+//                               order), W its .desc, A the generator's
+//                               key=value arguments; seeds are 1, 2, ... in
+//                               test order
+//   quick: L=V...               smaller limits for quick runs (test suite)
+//   search: A...                a shape the counterexample search tries
+//   shrink: K=MIN...            sizes the search lowers, each to MIN at least
+//   growth: key=K from=F to=T step=S programs=P,P... [fit=power|factor]
+//                               the growth chart: sizes F, F*2... (S = x2) or
+//                               F, F+2... (S = +2) up to T; fit=factor for a
+//                               time that grows by a factor per step
+//   growth_call: A...           the generator's arguments per size
+//   quick growth: from=F to=T   the growth sizes of quick runs
+// In arguments, @L@ stands for the contest limit L of <problem>_limits.hpp
+// (quick runs: the quick value), and in growth_call @size@ for the size.
+// read_problem rejects, naming file, line and reason: a malformed line, an
+// unknown key, an unknown program, a reference that is not accepted, an
+// unknown limit, a test named twice.
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "limits.hpp"
 
 namespace pkg {
+
+// The judges' submission folders, in the order the check judges them.
+inline const std::vector<std::string> submission_folders = {"accepted", "wrong_answer", "time_limit_exceeded",
+                                                            "run_time_error"};
+
+// A fault of a declaration: "<file>:<line>: <reason>".
+struct DeclarationError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // One generator call that makes a secret test.
 struct Call {
@@ -29,32 +70,55 @@ struct Size {
 
 // A size series for the growth chart: the generator's arguments per size.
 struct Series {
-  std::string key;  // the parameter that doubles
+  std::string key;  // the parameter that grows
   std::vector<long long> sizes;
-  std::function<std::vector<std::string>(long long size)> args;  // seed not included
+  std::vector<std::string> call;  // arguments with @size@, seed not included
   std::vector<std::string> programs;
+  bool exponential = false;  // time grows by a factor per step of `key`, not as a power of it
+  std::vector<std::string> args(long long size) const;
+};
+
+struct Submission {
+  std::string name, folder;
 };
 
 struct Problem {
   std::string name;
-  std::vector<std::string> accepted, wrong, slow;  // submissions/accepted, wrong_answer, time_limit_exceeded
-  std::string reference;  // writes every .ans; "" when the problem has no accepted program
-  std::string gen;        // the generator of the secret tests
-  std::function<std::vector<Call>(const Limits&, bool quick)> plan;  // the secret tests
+  std::filesystem::path dir, file;       // the problem's folder and its package.txt
+  std::vector<Submission> submissions;   // in folder order
+  std::string reference;                 // writes every .ans; "" when nothing is accepted
+  std::string generator, validator, checker, validator_flags;
+  bool limits = false;                   // <problem>_limits.hpp exists (then also a statement)
+  Limits contest;                        // its limits
+  std::map<std::string, long long> quick;  // limits of quick runs
+  struct Test {
+    std::string name, what;
+    std::vector<std::string> args;  // with placeholders
+  };
+  std::vector<Test> tests;
   std::vector<std::vector<std::string>> shapes;  // counterexample search, seed not included
   std::vector<Size> sizes;                       // parameters the search lowers
-  std::string checker;          // custom output validator program; "" = the default check
-  std::string validator_flags;  // flags of the default check
-  bool limits = true;           // has a limits header, a validator and a statement
-  std::function<Series(bool quick)> growth;  // null: no growth chart
+  std::optional<Series> growth, quick_growth;
+  std::vector<std::string> programs() const;     // every program the declaration names, once each
+  std::vector<std::string> in(const std::string& folder) const;  // the submissions of one folder
 };
 
-std::vector<Problem> problems();
+// Reads <source_dir>/<name>/package.txt. Throws DeclarationError.
+Problem read_problem(const std::filesystem::path& source_dir, const std::string& name);
 
-// The submissions in folder order: accepted, then wrong_answer, then time_limit_exceeded.
-struct Submission {
-  std::string name, folder;
-};
-std::vector<Submission> submissions(const Problem& pb);
+// The source of a declared program: <problem dir>/<program> with the first of
+// .cpp, .cc, .c, .py that exists; empty when none does.
+std::filesystem::path source_of(const Problem& pb, const std::string& program);
+
+// The problem's programs that the build makes (its CMake list) against its
+// declaration: one message per program in one and not in the other.
+std::vector<std::string> compare_with_build(const Problem& pb, const std::vector<std::string>& built);
+
+// The secret tests' calls, placeholders filled from the limits (quick: the
+// quick ones), seeds 1, 2, ... in order.
+std::vector<Call> plan(const Problem& pb, bool quick);
+
+// The growth series of a run, or nullopt.
+std::optional<Series> series(const Problem& pb, bool quick);
 
 }  // namespace pkg

@@ -46,9 +46,9 @@ string generate(const fs::path& gen, const vector<string>& args, vector<string>&
   return first;
 }
 
-vector<TestCase> examples(const Problem& pb, const fs::path& source_dir) {
+vector<TestCase> examples(const Problem& pb) {
   vector<TestCase> tests;
-  fs::path dir = source_dir / pb.name / "examples";
+  fs::path dir = pb.dir / "examples";
   if (!fs::is_directory(dir)) return tests;
   vector<fs::path> files(fs::directory_iterator(dir), {});
   std::sort(files.begin(), files.end());
@@ -56,12 +56,12 @@ vector<TestCase> examples(const Problem& pb, const fs::path& source_dir) {
     if (f.extension() != ".in") continue;
     fs::path ans = f;
     ans.replace_extension(".ans");
-    tests.push_back({"sample/" + f.stem().string(), "", read_file(f), fs::exists(ans) ? read_file(ans) : "", ""});
+    tests.push_back({"sample/" + f.stem().string(), "", read_file(f), fs::exists(ans) ? read_file(ans) : "", "", {}, {}});
   }
   return tests;
 }
 
-vector<TestCase> secret_tests(const Problem& pb, const fs::path& gen, const vector<Call>& calls,
+vector<TestCase> secret_tests(const string& gen_name, const fs::path& gen, const vector<Call>& calls,
                               int first, vector<string>& errors) {
   vector<TestCase> tests;
   int number = first;
@@ -70,18 +70,19 @@ vector<TestCase> secret_tests(const Problem& pb, const fs::path& gen, const vect
     char id[16];
     snprintf(id, sizeof id, "%02d", number++);
     if (out.empty()) continue;
-    string call = call_text(pb.gen, c.args);
-    tests.push_back({"secret/" + string(id) + "_" + c.name, c.what + "; " + call, out, "", call});
+    string call = call_text(gen_name, c.args);
+    tests.push_back({"secret/" + string(id) + "_" + c.name, c.what + "; " + call, out, "", call, {}, {}});
   }
   return tests;
 }
 
-string validate(const fs::path& validator, const string& input) {
+Verdict validate(const fs::path& validator, const string& input) {
   Result r = run(validator.string(), input, {.timeout = 60});
-  if (r.status == 42) return "";
-  if (r.status == 43) return r.err.empty() ? "rejected without a reason" : first_line(r.err);
-  return "the validator itself failed (status " + std::to_string(r.status) + ", signal " +
-         std::to_string(r.signal) + (r.timed_out ? ", timed out" : "") + "): " + first_line(r.err);
+  if (r.status == 42) return {Verdict::valid, ""};
+  if (r.status == 43) return {Verdict::invalid, r.err.empty() ? "rejected without a reason" : first_line(r.err)};
+  return {Verdict::failed, validator.filename().string() + " itself failed (status " + std::to_string(r.status) +
+                               ", signal " + std::to_string(r.signal) + (r.timed_out ? ", timed out" : "") +
+                               "): " + first_line(r.err)};
 }
 
 void drop_duplicates(vector<TestCase>& tests, vector<string>& notes) {

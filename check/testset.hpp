@@ -5,19 +5,26 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "problems.hpp"
+#include "report.hpp"
 
 namespace pkg {
 
+// One test, owning everything about it: its bytes, its answer and every
+// judged run on it.
 struct TestCase {
   std::string name;   // "sample/NAME" or "secret/NN_name", the path below data/ without .in
   std::string desc;   // the .desc line: what the test is, and the call that makes it
   std::string input;  // the .in bytes
   std::string expected;  // samples: the bundled .ans; secret tests: ""
   std::string call;      // secret tests: the generator call that writes the .in
+  std::optional<std::string> answer;  // the reference's output, once it has run
+  std::map<std::string, Cell> cells;  // program -> its judged run on this test
 };
 
 // The generator's output for `args`; a failure is added to `errors` and gives "".
@@ -30,16 +37,21 @@ std::string generate(const std::filesystem::path& gen, const std::vector<std::st
                      std::vector<std::string>& errors);
 
 // The problem's bundled examples (examples/NAME.in with NAME.ans), in name order.
-std::vector<TestCase> examples(const Problem& pb, const std::filesystem::path& source_dir);
+std::vector<TestCase> examples(const Problem& pb);
 
 // One secret test per call, numbered in call order from `first`.
-std::vector<TestCase> secret_tests(const Problem& pb, const std::filesystem::path& gen,
+std::vector<TestCase> secret_tests(const std::string& gen_name, const std::filesystem::path& gen,
                                    const std::vector<Call>& calls, int first,
                                    std::vector<std::string>& errors);
 
-// The input validator's verdict on `input`: "" when it exits 42, else its
-// stderr line (exit 43) or what went wrong with it.
-std::string validate(const std::filesystem::path& validator, const std::string& input);
+// The input validator's verdict on an input: valid (exit 42), invalid (exit
+// 43, `why` its stderr line) or failed (any other end: the validator itself
+// is broken, `why` says how).
+struct Verdict {
+  enum { valid, invalid, failed } kind;
+  std::string why;
+};
+Verdict validate(const std::filesystem::path& validator, const std::string& input);
 
 // Removes every test whose bytes equal an earlier one's, with a note each.
 void drop_duplicates(std::vector<TestCase>& tests, std::vector<std::string>& notes);

@@ -1,7 +1,11 @@
 # pkg_program(<name> <sources>...): one deliverable, built into bin/.
+# The package check compares each problem folder's list with the folder's
+# package.txt, so a program cannot be left out of its package unseen.
 function(pkg_program name)
   add_executable(${name} ${ARGN})
   set_property(GLOBAL APPEND PROPERTY PKG_PROGRAMS ${name})
+  get_filename_component(problem ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set_property(GLOBAL APPEND PROPERTY PKG_PROGRAM_LIST "${problem} ${name}")
 endfunction()
 
 # pkg_test(<name> SOURCES <files>... [PROGRAMS <targets>...] [LIBS <libs>...] [TIMEOUT <s>])

@@ -14,6 +14,8 @@
 //   residues=0  when > 0, the moments of a test case are drawn only from that
 //             many distinct residues modulo k, chosen afresh per test case
 //             (at most min(k, max_a + 1)); 0: no restriction
+//   total=0   when > 0, n = total / t: the moments shared out evenly over the
+//             test cases (n must then not be given)
 // A bad argument: one line on stderr, nothing on stdout, status 101.
 // Generator; time O(t * n log n), memory O(n).
 #include <algorithm>
@@ -29,17 +31,22 @@
 using namespace std;
 
 int main(int argc, char* argv[]) {
-  const vector<string> keys = {"seed", "t", "n", "k", "max_a", "equal", "residues"};
+  const vector<string> keys = {"seed", "t", "n", "k", "max_a", "equal", "residues", "total"};
   for (int i = 1; i < argc; ++i) {
     string arg = argv[i];
     if (find(keys.begin(), keys.end(), arg.substr(0, arg.find('='))) == keys.end() || arg.find('=') == string::npos)
-      stop("unknown argument " + quoted(arg) + " (keys: seed t n k max_a equal residues)");
+      stop("unknown argument " + quoted(arg) + " (keys: seed t n k max_a equal residues total)");
   }
   ArgMap args = read_args(argc - 1, argv + 1);
   uint64_t seed = required(args, "seed");
   uint64_t t = param(args, "t", 1), n = param(args, "n", 10), k = param(args, "k", 10);
   uint64_t max_a = param(args, "max_a", 100), equal = param(args, "equal", 10), residues = param(args, "residues", 0);
   const uint64_t int_max = 2147483647, max_n = (1 << 30) - 1;
+  if (uint64_t total = param(args, "total", 0); total > 0) {
+    if (args.count("n")) stop("n and total must not both be given");
+    if (t == 0) stop("total needs t >= 1");
+    n = total / t;
+  }
   if (seed == 0) stop("seed must not be 0");
   if (t > int_max) stop("t = " + to_string(t) + " is above 2147483647");
   if (n < 1 || n > max_n) stop("n = " + to_string(n) + " is not in 1..1073741823");

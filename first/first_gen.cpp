@@ -11,6 +11,8 @@
 //   k      time bound, default 5
 //   max_a  largest cell value, 1..2147483647, default 3
 //   zero   percent of zero cells, 0..100, default 30
+//   spread when > 0, max_a = k * spread / 100 (max_a must then not be given);
+//          0..100, default 0
 // n, m and k are at most 2147483647 and (n + 1)(m + 1)(k + 1) is at most
 // 2^27, the largest test the first-problem programs accept.
 // A bad argument: one line on stderr, nothing on stdout, status 101.
@@ -28,12 +30,17 @@ int main(int argc, char* argv[]) {
     if (string(argv[i]).find('=') == string::npos) stop("argument " + quoted(argv[i]) + " is not key=value");
   ArgMap args = read_args(argc - 1, argv + 1);
   for (const auto& [key, value] : args)
-    if (key != "seed" && key != "n" && key != "m" && key != "k" && key != "max_a" && key != "zero")
+    if (key != "seed" && key != "n" && key != "m" && key != "k" && key != "max_a" && key != "zero" && key != "spread")
       stop("unknown argument " + quoted(key));
   uint64_t seed = required(args, "seed");
   uint64_t n = param(args, "n", 3), m = param(args, "m", 3), k = param(args, "k", 5);
   uint64_t max_a = param(args, "max_a", 3), zero = param(args, "zero", 30);
   const uint64_t int_max = 2147483647, size_limit = max_size;
+  if (uint64_t spread = param(args, "spread", 0); spread > 0) {
+    if (args.count("max_a")) stop("max_a and spread must not both be given");
+    if (spread > 100 || k > int_max) stop("spread must be at most 100 and k at most 2147483647");
+    max_a = k * spread / 100;
+  }
   if (seed == 0) stop("seed must not be 0");
   if (n > int_max || m > int_max || k > int_max) stop("n, m and k must be at most 2147483647");
   if ((n + 1) * (m + 1) > size_limit || (n + 1) * (m + 1) * (k + 1) > size_limit)

@@ -7,6 +7,12 @@
 //   m=8        edges of the random shape, 0 .. 10000000 (ignored when layers > 0)
 //   max_w=10   every weight is drawn in 1 .. max_w, max_w at most 2147483647
 //   layers=0   0: random shape. L > 0: layered shape, which needs n >= L + 2
+//   tree=0     1: m = n - 1, a random spanning tree (m must then not be given)
+//   width=0    when > 0, a layered shape whose layers hold `width` vertices
+//              each: with layers given, n = width * layers + 2 (n must then
+//              not be given); without, as many layers as n vertices and m
+//              edges allow (width * L + 2 <= n, 2 width + width^2 (L - 1) <= m),
+//              and n becomes width * L + 2
 // Random shape: a random spanning tree takes the first min(m, n - 1) edges
 // (each vertex joins a random earlier one, the vertices in random order), the
 // rest join two random vertices (loops and parallel edges included). With
@@ -38,17 +44,32 @@ struct edge {
 };
 
 int main(int argc, char* argv[]) {
-  const vector<string> keys = {"seed", "n", "m", "max_w", "layers"};
+  const vector<string> keys = {"seed", "n", "m", "max_w", "layers", "width", "tree"};
   for (int i = 1; i < argc; ++i) {
     string arg = argv[i];
     if (arg.find('=') == string::npos || find(keys.begin(), keys.end(), arg.substr(0, arg.find('='))) == keys.end())
-      stop("unknown argument " + quoted(arg) + " (keys: seed n m max_w layers)");
+      stop("unknown argument " + quoted(arg) + " (keys: seed n m max_w layers width tree)");
   }
   ArgMap args = read_args(argc - 1, argv + 1);
   uint64_t seed = required(args, "seed");
   uint64_t n = param(args, "n", 6), m = param(args, "m", 8);
   uint64_t max_w = param(args, "max_w", 10), layers = param(args, "layers", 0);
   const uint64_t int_max = 2147483647, limit = 10000000;
+  if (uint64_t tree = param(args, "tree", 0); tree > 0) {
+    if (tree > 1 || args.count("m")) stop("tree is 0 or 1, and m must then not be given");
+    m = n - 1;
+  }
+  if (uint64_t width = param(args, "width", 0); width > 0) {
+    if (width > limit) stop("width = " + to_string(width) + " is not in 0..10000000");
+    if (layers > 0) {
+      if (args.count("n")) stop("n and width must not both be given with layers");
+      if (layers > (limit - 2) / width) stop("width * layers + 2 is above 10000000");
+    } else {
+      if (n < width + 2 || m < 2 * width) stop("n or m too small for one layer of width " + to_string(width));
+      layers = min((n - 2) / width, (m - 2 * width) / (width * width) + 1);
+    }
+    n = width * layers + 2;
+  }
   if (seed == 0) stop("seed must not be 0");
   if (n < 1 || n > limit) stop("n = " + to_string(n) + " is not in 1..10000000");
   if (m > limit) stop("m = " + to_string(m) + " is not in 0..10000000");

@@ -8,6 +8,8 @@
 //   w=10     columns, 0 to 100000000; h * w at most 100000000
 //   letters=3  letters tried, 0 to 100000000; a letter that does not fit where
 //            it is tried is dropped, so fewer may be placed
+//   area=0   when > 0, letters = h * w / area: one letter tried per that many
+//            cells (letters must then not be given)
 //   q=50     percent chance that a letter is a Q (else an F), 0 to 100
 //   overlap=1  1: a letter's box may cover other letters' blank cells, never
 //            their ink; 0: the boxes of two letters never meet
@@ -42,7 +44,7 @@ int main(int argc, char* argv[]) {
   ArgMap args = read_args(argc - 1, argv + 1);
   for (const auto& [key, value] : args)
     if (key != "seed" && key != "h" && key != "w" && key != "letters" && key != "q" &&
-        key != "overlap")
+        key != "overlap" && key != "area")
       stop("unknown argument " + quoted(key));
   uint64_t seed = required(args, "seed");
   if (seed == 0) stop("argument \"seed\" is 0, must be at least 1");
@@ -52,6 +54,10 @@ int main(int argc, char* argv[]) {
     stop("picture of " + to_string(h) + " x " + to_string(w) + " cells, at most " +
          to_string(most));
   uint64_t letters = bounded(args, "letters", 3, most);
+  if (uint64_t area = bounded(args, "area", 0, most); area > 0) {
+    if (args.count("letters")) stop("letters and area must not both be given");
+    letters = h * w / area;
+  }
   uint64_t q = bounded(args, "q", 50, 100);
   bool overlap = bounded(args, "overlap", 1, 1) == 1;
 

@@ -1,0 +1,172 @@
+// Black-box tests of package_check as a setter meets it: a strict command
+// line (status 2, one line, nothing written), and a copy of the anno problem
+// with one fault each, which must end as a named error with status 1, never
+// as a crash or a report of success; and the submissions a setter adds in any
+// language and folder, judged as their folder says.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "harness.hpp"
+#include "process.hpp"
+
+namespace fs = std::filesystem;
+using std::string;
+using std::vector;
+
+namespace {
+
+const string check = pkg::bin("package_check");
+
+fs::path scratch(const string& name) {
+  fs::path p = fs::temp_directory_path() / ("pkg_check_test_" + name + "_" + std::to_string(getpid()));
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+// A project folder holding a copy of anno and what its programs include.
+fs::path anno_copy(const string& name) {
+  fs::path root = scratch(name);
+  for (auto d : {"anno", "cleanup", "validate", "check"}) {
+    fs::path from = fs::path(PKG_SOURCE_DIR) / d;
+    if (!fs::exists(from)) continue;
+    if (string(d) == "check") {  // only the validators' reader, where it still lives there
+      if (fs::exists(from / "validate.hpp")) {
+        fs::create_directories(root / d);
+        fs::copy_file(from / "validate.hpp", root / d / "validate.hpp");
+      }
+      continue;
+    }
+    fs::copy(from, root / d, fs::copy_options::recursive);
+  }
+  return root;
+}
+
+void append(const fs::path& file, const string& text) { std::ofstream(file, std::ios::app) << text; }
+void write(const fs::path& file, const string& text) { std::ofstream(file, std::ios::trunc) << text; }
+
+pkg::Result check_anno(const fs::path& root) {
+  return pkg::run(check, "",
+                  {.args = {"quick=1", "growth=0", "only=anno", "source=" + root.string(), "out=" + (root / "out").string()},
+                   .timeout = 300});
+}
+
+// A correct Python 3 solution: AD y is y, y BC is 1 - y (no year zero).
+const string anno_py =
+    "import sys\n"
+    "t = sys.stdin.read().split()\n"
+    "def year(a, b):\n"
+    "    return int(b) if a == 'AD' else 1 - int(a)\n"
+    "print(abs(year(t[0], t[1]) - year(t[2], t[3])))\n";
+
+}  // namespace
+
+TEST(CommandLine, EveryFaultIsStatusTwoWithOneLineAndNothingWritten) {
+  fs::path dir = scratch("cli");
+  struct Case {
+    vector<string> args;
+    string says;
+  };
+  const vector<Case> cases = {
+      {{"only=dya"}, "only=dya: \"dya\" is not a problem (day, letters"},
+      {{"onyl=day"}, "unknown key \"onyl\""},
+      {{"submission=x.cpp"}, "unknown key \"submission\""},
+      {{"quick=2"}, "quick is 0 or 1, not \"2\""},
+      {{"growth=yes"}, "growth is 0 or 1"},
+      {{"quick"}, "\"quick\" is not key=value"},
+      {{"only=day", "only=first"}, "only is given twice"},
+      {{"only=day,,first"}, "\"\" is not a problem"},
+      {{"out="}, "out= names no folder"},
+      {{"source=/nonexistent/x"}, "source=/nonexistent/x is not a folder"},
+  };
+  for (auto& c : cases) {
+    vector<string> args = c.args;
+    args.push_back("out=" + (dir / "out").string());
+    if (c.args[0] == "out=") args.pop_back();
+    pkg::Result r = pkg::run(check, "", {.args = args, .timeout = 30});
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.out, "") << c.args[0];
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.says), string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: package_check"), string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "out")) << c.args[0];
+  }
+  // A value may hold "=".
+  pkg::Result r = pkg::run(check, "", {.args = {"only=dya", "out=" + (dir / "a=b").string()}, .timeout = 30});
+  EXPECT_EQ(r.status, 2);
+  fs::remove_all(dir);
+}
+
+// Each fault of a setter's copy becomes a named error: status 1, the reason
+// in the summary, no zip, and never the line that every verdict matches.
+TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
+  struct Case {
+    string name;
+    void (*spoil)(const fs::path& anno);
+    vector<string> says;
+  };
+  const vector<Case> cases = {
+      {"reference_does_not_compile", [](const fs::path& a) { append(a / "anno_main.cpp", "int broken(\n"); },
+       {"anno_main (reference): anno_main.cpp does not compile:", "error:",
+        "no answers and nothing judged: the reference anno_main does not build"}},
+      {"declaration_typo",
+       [](const fs::path& a) {
+         string t = pkg::read_file((a / "package.txt").string());
+         write(a / "package.txt", t.replace(t.find("accepted: anno_main"), 19, "accepted: anno_mian"));
+       },
+       {"package.txt:4: unknown program anno_mian: there is no anno/anno_mian.cpp"}},
+      {"generator_fails", [](const fs::path& a) { append(a / "package.txt", "test bad \"bad\": max_year=0\n"); },
+       {"anno_gen (generator) failed on anno_gen seed=8 max_year=0"}},
+      {"validator_fails", [](const fs::path& a) { write(a / "anno_validate.cpp", "int main() { return 3; }\n"); },
+       {"examples/across_year_zero.in: anno_validate itself failed (status 3", "secret/01_random: anno_validate itself failed"}},
+      {"validator_does_not_compile", [](const fs::path& a) { append(a / "anno_validate.cpp", "}}\n"); },
+       {"anno_validate (input validator): anno_validate does not compile", "no test is validated"}},
+      {"accepted_python_is_wrong",
+       [](const fs::path& a) {
+         write(a / "anno_zero.py", "print(0)\n");
+         append(a / "package.txt", "accepted: anno_zero\n");
+       },
+       {"anno_zero (accepted) gets WA on sample/", "it disagrees with the reference anno_main"}},
+  };
+  for (auto& c : cases) {
+    fs::path root = anno_copy(c.name);
+    c.spoil(root / "anno");
+    pkg::Result r = check_anno(root);
+    EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out << r.err;
+    for (auto& s : c.says) EXPECT_NE(r.out.find(s), string::npos) << c.name << ": no \"" << s << "\" in\n" << r.out;
+    EXPECT_NE(r.out.find("package check: BROKEN"), string::npos) << c.name;
+    EXPECT_EQ(r.out.find("every verdict matches"), string::npos) << c.name;
+    EXPECT_FALSE(fs::exists(root / "out/anno.zip")) << c.name;
+    EXPECT_FALSE(fs::exists(root / "out/anno/.timelimit")) << c.name;
+    EXPECT_TRUE(fs::exists(root / "out/anno/report.txt")) << c.name;
+    fs::remove_all(root);
+  }
+}
+
+// What a setter adds to the declaration is judged as its folder says: a C and
+// a Python 3 solution accepted, a program that crashes in run_time_error.
+TEST(Submissions, AddedProgramsInEveryLanguageAndFolderAreJudged) {
+  fs::path root = anno_copy("added");
+  fs::path a = root / "anno";
+  write(a / "anno_py.py", anno_py);
+  write(a / "anno_c.c",
+        "#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n"
+        "static long year(const char* x, const char* y) { return strcmp(x, \"AD\") == 0 ? atol(y) : 1 - atol(x); }\n"
+        "int main(void) { char a[16], b[16], c[16], d[16];\n"
+        "  if (scanf(\"%15s %15s %15s %15s\", a, b, c, d) != 4) return 1;\n"
+        "  printf(\"%ld\\n\", labs(year(a, b) - year(c, d))); return 0; }\n");
+  write(a / "anno_crash.cpp", "#include <cstdlib>\nint main() { std::abort(); }\n");
+  append(a / "package.txt", "accepted: anno_py anno_c\nrun_time_error: anno_crash\n");
+  pkg::Result r = check_anno(root);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("package check: every verdict matches its folder"), string::npos) << r.out;
+  string report = pkg::read_file((root / "out/anno/report.txt").string());
+  for (auto s : {"anno_py", "anno_c", "anno_crash"}) EXPECT_NE(report.find(s), string::npos) << s;
+  EXPECT_TRUE(fs::exists(root / "out/anno/submissions/accepted/anno_py.py"));
+  EXPECT_TRUE(fs::exists(root / "out/anno/submissions/accepted/anno_c.c"));
+  EXPECT_TRUE(fs::exists(root / "out/anno/submissions/run_time_error/anno_crash.cpp"));
+  EXPECT_TRUE(fs::exists(root / "out/anno.zip"));
+  fs::remove_all(root);
+}

@@ -1,0 +1,133 @@
+// Tests of the declaration reader: every problem folder's package.txt reads
+// and agrees with its CMake list; a fixture problem shows each rejection with
+// its file, line and reason; placeholders, quick limits and growth sizes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "problems.hpp"
+
+namespace fs = std::filesystem;
+using std::string;
+using std::vector;
+
+namespace {
+
+// A problem folder "toy" in a fresh temp folder: a limits header, three
+// programs and the given package.txt.
+fs::path toy(const string& declaration) {
+  static int count = 0;
+  fs::path root = fs::temp_directory_path() / ("pkg_problems_test_" + std::to_string(getpid()) + "_" + std::to_string(++count));
+  fs::remove_all(root);
+  fs::create_directories(root / "toy");
+  auto write = [&](const string& name, const string& text) { std::ofstream(root / "toy" / name) << text; };
+  write("toy_limits.hpp", "constexpr long long max_n = 1000;\nconstexpr long long max_a = 50;\n");
+  for (auto p : {"toy_main.cpp", "toy_slow.cpp", "toy_gen.cpp", "toy_validate.cpp"}) write(p, "int main() {}\n");
+  write("toy_py.py", "print(1)\n");
+  write("package.txt", declaration);
+  return root;
+}
+
+const string base =
+    "accepted: toy_main\n"
+    "reference: toy_main\n"
+    "generator: toy_gen\n"
+    "validator: toy_validate\n";
+
+}  // namespace
+
+TEST(Declaration, EveryProblemReadsAndMatchesItsCMakeList) {
+  std::map<string, vector<string>> built;
+  std::ifstream in(PKG_PROGRAM_LIST);
+  for (string problem, program; in >> problem >> program;) built[problem].push_back(program);
+  for (auto name : {"day", "letters", "first", "journey", "cleanup", "kaleidoscopic", "anno", "quarn"}) {
+    pkg::Problem pb = pkg::read_problem(PKG_SOURCE_DIR, name);
+    EXPECT_EQ(pkg::compare_with_build(pb, built[name]), vector<string>{}) << name;
+    EXPECT_FALSE(pkg::plan(pb, false).empty()) << name;
+  }
+}
+
+TEST(Declaration, ReadsTestsPlaceholdersQuickLimitsAndGrowth) {
+  fs::path root = toy(base +
+                      "time_limit_exceeded: toy_slow\n"
+                      "# a comment\n\n"
+                      "test small \"a small one\": n=3 max_a=5\n"
+                      "test largest \"as large as allowed\": n=@max_n@ max_a=@max_a@ note=a=b\n"
+                      "quick: max_n=10\n"
+                      "growth: key=n from=4 to=40 step=x2 programs=toy_main,toy_slow\n"
+                      "growth_call: n=@size@ max_a=@size@0\n"
+                      "quick growth: to=8\n");
+  pkg::Problem pb = pkg::read_problem(root, "toy");
+  ASSERT_EQ(pb.submissions.size(), 2u);
+  EXPECT_EQ(pb.submissions[1].folder, "time_limit_exceeded");
+  auto full = pkg::plan(pb, false), quick = pkg::plan(pb, true);
+  ASSERT_EQ(full.size(), 2u);
+  EXPECT_EQ(full[0].what, "a small one");
+  EXPECT_EQ(full[0].args, (vector<string>{"seed=1", "n=3", "max_a=5"}));
+  EXPECT_EQ(full[1].args, (vector<string>{"seed=2", "n=1000", "max_a=50", "note=a=b"}));
+  EXPECT_EQ(quick[1].args, (vector<string>{"seed=2", "n=10", "max_a=50", "note=a=b"}));
+  auto g = pkg::series(pb, false), q = pkg::series(pb, true);
+  ASSERT_TRUE(g && q);
+  EXPECT_EQ(g->sizes, (vector<long long>{4, 8, 16, 32}));
+  EXPECT_EQ(q->sizes, (vector<long long>{4, 8}));
+  EXPECT_EQ(g->args(16), (vector<string>{"n=16", "max_a=160"}));
+  EXPECT_FALSE(g->exponential);
+  fs::remove_all(root);
+}
+
+TEST(Declaration, PythonSubmissionIsAProgramButNotInTheCMakeList) {
+  fs::path root = toy(base + "accepted: toy_py\n");
+  pkg::Problem pb = pkg::read_problem(root, "toy");
+  EXPECT_EQ(pkg::source_of(pb, "toy_py").filename(), "toy_py.py");
+  // A Python program is not built by CMake, so it need not be listed there.
+  EXPECT_EQ(pkg::compare_with_build(pb, {"toy_main", "toy_gen", "toy_validate"}), vector<string>{});
+  auto both = pkg::compare_with_build(pb, {"toy_main", "toy_gen", "toy_extra"});
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_NE(both[0].find("toy/CMakeLists.txt builds toy_extra, which toy/package.txt does not declare"), string::npos);
+  EXPECT_NE(both[1].find("declares toy_validate, which toy/CMakeLists.txt does not build"), string::npos);
+  fs::remove_all(root);
+}
+
+// Each fault names the file, the line and the reason.
+TEST(Declaration, RejectsWithFileLineAndReason) {
+  struct Case {
+    string text, where;
+  };
+  const vector<Case> cases = {
+      {base + "accepted: toy_mian\n", "package.txt:5: unknown program toy_mian: there is no toy/toy_mian.cpp"},
+      {"accepted: toy_main\nreference: toy_slow\n", "package.txt:2: the reference toy_slow is not among the accepted"},
+      {base + "test big \"big\": n=@max_m@\n", "package.txt:5: unknown limit @max_m@ (not in toy_limits.hpp)"},
+      {base + "test big \"big\": n=@max_n\n", "package.txt:5: \"n=@max_n\" has an @ that opens no @limit@"},
+      {base + "test big: n=3\n", "package.txt:5: a test is: test <name> \"<what it is>\": <key=value>..."},
+      {base + "test Big \"big\": n=3\n", "package.txt:5: test name \"Big\" is not lower-case"},
+      {base + "test a \"x\": n=3\ntest a \"y\": n=4\n", "package.txt:6: test a is declared twice"},
+      {base + "test a \"x\": n\n", "package.txt:5: \"n\" is not a key=value argument"},
+      {base + "acepted: toy_main\n", "package.txt:5: unknown key \"acepted\""},
+      {base + "just words\n", "package.txt:5: expected \"<key>: <value>\" or a test"},
+      {base + "quick: max_q=3\n", "package.txt:5: unknown limit max_q"},
+      {base + "wrong_answer: toy_main\n", "package.txt:5: toy_main is already a submission, in accepted"},
+      {base + "growth: key=n from=4 to=2 step=x2 programs=toy_main\ngrowth_call: n=@size@\n",
+       "package.txt:5: from and to must be whole numbers"},
+      {base + "growth: key=n from=1 to=9 step=x1 programs=toy_main\n", "package.txt:5: step must be xN (N >= 2) or +N"},
+      {base + "growth: key=n from=1 to=9 step=x2 programs=toy_main\n", "package.txt:5: growth without growth_call"},
+      {"accepted: toy_main\nreference: toy_main\ngenerator: toy_gen\n", "package.txt: contest limits but no input validator"},
+  };
+  for (auto& c : cases) {
+    fs::path root = toy(c.text);
+    try {
+      pkg::read_problem(root, "toy");
+      ADD_FAILURE() << "accepted:\n" << c.text;
+    } catch (const pkg::DeclarationError& e) {
+      string what = e.what();
+      EXPECT_EQ(what.rfind((root / "toy").string(), 0), 0u) << what;
+      EXPECT_NE(what.find(c.where), string::npos) << what << "\nwanted: " << c.where;
+    }
+    fs::remove_all(root);
+  }
+  // A missing declaration says where it is expected.
+  fs::path root = toy("");
+  fs::remove(root / "toy" / "package.txt");
+  EXPECT_THROW(pkg::read_problem(root, "toy"), pkg::DeclarationError);
+  fs::remove_all(root);
+}
