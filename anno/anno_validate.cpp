@@ -4,6 +4,7 @@
 // "AD Y" or "Y BC".
 // Checks: 1 <= Y <= max_year for both dates, and that the distance of the two
 // years (at most 2 max_year - 1) fits in 32 bits.
+// Coverage: y, over both dates (the distance is no limit of its own).
 // Time and memory O(1).
 #include <string>
 #include <string_view>
@@ -16,14 +17,14 @@ long long read_date(validate::Reader& in) {
   std::string_view first = in.read_token("a date");
   if (first == "AD") {
     in.expect_space();
-    long long y = in.read_int(1, max_year, "the year");
+    long long y = in.read_int(1, max_year, "the year", "y");
     in.expect_newline();
     return y;
   }
   if (first.find_first_not_of("+-0123456789") != std::string_view::npos)
     validate::fail(in.last(),
                    "a date is \"AD <year>\" or \"<year> BC\", found " + validate::quoted(first));
-  long long y = in.to_int(first, 1, max_year, "the year");
+  long long y = in.to_int(first, 1, max_year, "the year", "y");
   in.expect_space();
   if (std::string_view bc = in.read_token("\"BC\""); bc != "BC")
     validate::fail(
@@ -34,13 +35,13 @@ long long read_date(validate::Reader& in) {
   return -y;
 }
 
-int main() {
-  validate::Reader in("anno_validate");
+int main(int argc, char** argv) {
+  validate::Reader in("anno_validate", argc, argv);
   validate::Pos at = in.here();
   long long a = read_date(in), b = read_date(in);
   long long d = (a > b ? a - b : b - a) - ((a > 0) != (b > 0));
   if (d > 2147483647)
     validate::fail(at, "the two years are " + std::to_string(d) + " apart, more than 32 bits hold");
   in.expect_eof();
-  return validate::valid;
+  return in.accept();
 }

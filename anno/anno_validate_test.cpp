@@ -1,6 +1,8 @@
 // Tests of anno_validate: a table of valid and invalid inputs, the bundled
-// examples, and anno_gen's outputs (valid inside the limits, their layout
-// mutants invalid; rejected outside the limits).
+// examples, anno_gen's outputs (valid inside the limits, their layout
+// mutants invalid; rejected outside the limits),
+// and the limit coverage it reports with --coverage on all of those.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,5 +79,53 @@ const std::vector<pkg::GenCase> gens = {
 class anno_validate_gen : public testing::TestWithParam<pkg::GenCase> {};
 TEST_P(anno_validate_gen, Outputs) { pkg::expect_generated(validator, "anno_gen", GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Anno, anno_validate_gen, testing::ValuesIn(gens), pkg::CaseName());
+
+// The coverage of a valid input, read here with a stream: y over both dates.
+std::string coverage(const std::string& in) {
+  std::istringstream s(in);
+  pkg::Coverage c;
+  for (std::string first, second; s >> first >> second;)
+    c.add("y", 1, max_year, std::stoll(first == "AD" ? second : first));
+  return c.lines();
+}
+
+const std::string bounds = "y 1 " + year;
+const std::string coverage_cases_input = "1 BC\nAD 1\n";
+
+const std::vector<pkg::Case> coverage_cases = {
+    {"across_year_zero", coverage_cases_input, bounds + " 1 1\n", 42, "", {"--coverage"}},
+    {"both_ad", "AD 5\nAD 3\n", bounds + " 3 5\n", 42, "", {"--coverage"}},
+    {"both_bc", "17 BC\n4 BC\n", bounds + " 4 17\n", 42, "", {"--coverage"}},
+    {"farthest",
+     year + " BC\nAD " + year + "\n",
+     bounds + " " + year + " " + year + "\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"invalid",
+     "AD 1\n" + above + " BC\n",
+     "",
+     43,
+     "line 2, column 1: the year = " + above + range,
+     {"--coverage"}},
+    // Only the single argument --coverage asks for it; a judge's flags do not.
+    {"other_flag", coverage_cases_input, "", 42, "", {"--verbose"}},
+    {"coverage_and_more", coverage_cases_input, "", 42, "", {"--coverage", "x"}},
+};
+
+class anno_validate_coverage : public testing::TestWithParam<pkg::Case> {};
+TEST_P(anno_validate_coverage, Table) { pkg::expect_case(validator, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Anno, anno_validate_coverage, testing::ValuesIn(coverage_cases),
+                         pkg::CaseName());
+
+TEST(anno_validate_coverage_of, TheValidatorTable) {
+  pkg::expect_cases_covered(validator, cases, coverage);
+}
+TEST(anno_validate_coverage_of, TheExamples) {
+  pkg::expect_examples_covered(validator, PKG_EXAMPLES, {}, coverage);
+}
+TEST(anno_validate_coverage_of, GeneratorOutputs) {
+  pkg::expect_generated_covered(validator, "anno_gen", gens, coverage);
+}
 
 }  // namespace

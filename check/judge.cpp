@@ -1,5 +1,7 @@
 #include "judge.hpp"
 
+#include "pool.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -110,7 +112,11 @@ std::map<string, Program> compile_all(const vector<std::tuple<string, fs::path, 
       }
       auto& [name, source, exe] = jobs[i];
       string e;
-      Program p = compile(source, exe, e);
+      Program p;
+      {
+        Slots::Guard slot(slots);
+        p = compile(source, exe, e);
+      }
       std::lock_guard g(lock);
       if (e.empty())
         built[name] = p;
@@ -188,26 +194,23 @@ CheckResult check_output(const Checker& checker, const TestFiles& test, const st
   return c;
 }
 
-Cell judge_run(const Program& prog, const TestFiles& test, const Checker& checker, double time_limit,
-               double cut, const fs::path& scratch, string& error) {
+Run measure(const Program& prog, const TestFiles& test, const Checker& checker, double cut, const fs::path& scratch,
+            string& error) {
   Result r = run(prog.path.string(), test.input, {.args = prog.args, .timeout = cut});
-  Cell cell;
-  cell.cpu = r.cpu_seconds;
-  cell.kb = r.max_rss_kb;
-  if (r.timed_out) {
-    cell.verdict = "TLE";
-    cell.cut = true;
-    cell.cpu = std::max(cell.cpu, cut);
-  } else if (r.status != 0 || r.signal != 0) {
-    cell.verdict = "RTE";
-  } else if (r.cpu_seconds > time_limit) {
-    cell.verdict = "TLE";
-  } else {
+  Run x{r.cpu_seconds, r.max_rss_kb, r.timed_out, r.status != 0 || r.signal != 0, false};
+  if (!x.cut && !x.crashed) {
     CheckResult c = check_output(checker, test, r.out, scratch);
     if (!c.error.empty()) error = c.error;
-    cell.verdict = c.accepted ? "AC" : "WA";
+    x.accepted = c.accepted;
   }
-  return cell;
+  return x;
+}
+
+Cell verdict(const Run& x, double time_limit, double cut) {
+  if (x.cut) return {"TLE", std::max(x.cpu, cut), true, x.kb};
+  if (x.crashed) return {"RTE", x.cpu, false, x.kb};
+  if (x.cpu > time_limit) return {"TLE", x.cpu, false, x.kb};
+  return {x.accepted ? "AC" : "WA", x.cpu, false, x.kb};
 }
 
 int derive_time_limit(double slowest, double multiplier) {

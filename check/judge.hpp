@@ -72,11 +72,24 @@ struct TestFiles {
 CheckResult check_output(const Checker& checker, const TestFiles& test, const std::string& output,
                          const std::filesystem::path& scratch);
 
-// One run of `exe` on the test: RTE for a crash or a non-zero status, TLE over
-// `time_limit` CPU seconds (cut off at `cut` seconds of wall time), otherwise
-// the checker's verdict.
-Cell judge_run(const Program& prog, const TestFiles& test, const Checker& checker,
-               double time_limit, double cut, const std::filesystem::path& scratch, std::string& error);
+// One run of a program on a test, before a time limit is applied to it.
+struct Run {
+  double cpu = 0;         // CPU seconds
+  long kb = 0;            // peak memory, KiB
+  bool cut = false;       // killed at the cut-off
+  bool crashed = false;   // a non-zero status or a signal
+  bool accepted = false;  // the checker's verdict on its output (runs that ended normally)
+};
+
+// Runs `prog` on the test, cut off after `cut` seconds, and checks its
+// output. A checker failure goes to `error` (a judging error).
+Run measure(const Program& prog, const TestFiles& test, const Checker& checker, double cut,
+            const std::filesystem::path& scratch, std::string& error);
+
+// The judge's verdict on a run under `time_limit`: TLE for a run cut off
+// (its time shown as the cut-off `cut`) or over the limit, RTE for a crash,
+// else the checker's AC or WA.
+Cell verdict(const Run& run, double time_limit, double cut);
 
 // The time limit a judge derives: slowest accepted run x multiplier, rounded
 // up to a whole second, at least 1.

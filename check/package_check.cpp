@@ -35,6 +35,8 @@
 //   growth=0|1  0: no growth chart
 //   out=DIR     default build/packages (quick: quick-packages in the build folder)
 //   only=P,...  these problems only
+//   jobs=N      programs run at once (default: the number of cores); the runs
+//               whose time decides a verdict or the limit run alone anyway
 //   source=DIR  the project folder to read the problems from (default: the one
 //               this program was built from; another one is not compared with
 //               the build's program lists)
@@ -44,6 +46,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,10 +56,13 @@
 #include <vector>
 
 #include "counterexample.hpp"
+#include "format2025.hpp"
 #include "growth.hpp"
 #include "judge.hpp"
 #include "package.hpp"
+#include "pdf.hpp"
 #include "policy.hpp"
+#include "pool.hpp"
 #include "problems.hpp"
 #include "process.hpp"
 #include "report.hpp"
@@ -71,10 +79,12 @@ struct Settings {
   bool quick = false, growth = true;
   fs::path source = PKG_SOURCE_DIR, out;
   vector<string> only;  // empty: every problem
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 };
 
 const char* usage =
-    "usage: package_check [quick=0|1] [growth=0|1] [out=<folder>] [only=<problem>[,<problem>...]] [source=<folder>]";
+    "usage: package_check [quick=0|1] [growth=0|1] [out=<folder>] [only=<problem>[,<problem>...]] [jobs=<n>] "
+    "[source=<folder>]";
 
 // Every problem folder, in the package's order (the build's list).
 vector<string> all_problems() {
@@ -104,6 +114,10 @@ string parse(int argc, char* argv[], Settings& cfg) {
     } else if (key == "out") {
       if (value.empty()) return "out= names no folder";
       cfg.out = value;
+    } else if (key == "jobs") {
+      if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != string::npos || stoi(value) < 1)
+        return "jobs is a number of programs to run at once, 1 or more, not \"" + value + "\"";
+      cfg.jobs = stoi(value);
     } else if (key == "source") {
       if (!fs::is_directory(value)) return "source=" + value + " is not a folder";
       cfg.source = fs::absolute(value);
@@ -137,14 +151,51 @@ map<string, vector<string>> built_programs() {
   return m;
 }
 
+// The report's view of the tests: their list and the cells of every
+// submission, in the order of the declaration.
+void fill_report(Report& r, const Problem& pb, const vector<TestCase>& tests, const fs::path& dir) {
+  r.tests.clear();
+  r.cells.clear();
+  for (auto& t : tests) {
+    fs::path in = dir / "data" / (t.name + ".in");
+    r.tests.push_back({t.name, t.desc, static_cast<long long>(fs::exists(in) ? fs::file_size(in) : t.input.size())});
+    vector<Cell> row;
+    for (auto& s : pb.submissions) {
+      auto c = t.cells.find(s.name);
+      row.push_back(c == t.cells.end() ? Cell{"-", 0, false, 0} : c->second);
+    }
+    r.cells.push_back(row);
+  }
+}
+
 // Everything one problem's package needs while it is built and judged.
 struct Build {
-  const Problem& pb;
+  const Problem pb;
   const Settings& cfg;
   fs::path dir, work;            // the package folder; scratch space outside it
   map<string, Program> exes;     // program -> built from the package's copy
   Report report;
+  vector<TestCase> tests;
+  bool judging = false;          // every test has its answer: the submissions are judged
+  double screen_cut = 0;         // the cut-off of the parallel runs of the other submissions
+  mutex lock;                    // guards report's errors and notes while work runs in parallel
   bool has(const string& p) const { return exes.count(p) > 0; }
+  void error(const string& e) {
+    lock_guard g(lock);
+    report.errors.push_back(e);
+  }
+  void note(const string& n) {
+    lock_guard g(lock);
+    report.notes.push_back(n);
+  }
+  void errors(const vector<string>& es) {
+    for (auto& e : es) error(e);
+  }
+  // Runs program p on `input` in a slot of its own.
+  Result run_program(const string& p, const string& input, double timeout) {
+    Slots::Guard slot(slots);
+    return run(exes.at(p).path.string(), input, {.args = exes.at(p).args, .timeout = timeout});
+  }
 };
 
 string shown(const string& s) {
@@ -177,158 +228,254 @@ void write_programs(Build& b) {
   if (!pb.generator.empty()) add(pb.generator, b.dir / "generators", true);
   map<string, string> failed;
   b.exes = compile_all(jobs, failed);
-  for (auto& [p, message] : failed) b.report.errors.push_back(p + " (" + role(pb, p) + "): " + message);
+  for (auto& [p, message] : failed) b.error(p + " (" + role(pb, p) + "): " + message);
+}
+
+// The smallest counterexample of a wrong program, as a secret test's call.
+optional<Call> search(Build& b, const string& prog) {
+  const Problem& pb = b.pb;
+  Differs differs = [&](const string& input, string& mine, string& theirs) {
+    mine = b.run_program(prog, input, 10).out;
+    if (!pb.reference.empty()) {
+      theirs = b.run_program(pb.reference, input, 10).out;
+      return mine != theirs;
+    }
+    for (auto& other : pb.in("wrong_answer")) {  // no reference: another variant that prints something else
+      if (other == prog || !b.has(other)) continue;
+      string o = b.run_program(other, input, 10).out;
+      if (o != mine) return theirs = other + " prints \"" + shown(o) + "\"", true;
+    }
+    return false;
+  };
+  vector<string> errors;
+  auto found = counterexample(pb, b.exes[pb.generator].path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, errors);
+  b.errors(errors);
+  if (!found) {
+    string what = prog + ": no generated input on which it prints a wrong answer";
+    // Without answers to judge it by, the search is the only proof of its role.
+    if (pb.reference.empty()) b.error(what); else b.note(what);
+    return nullopt;
+  }
+  // Without a reference, `theirs` already says which variant prints what.
+  b.note(prog + ": smallest counterexample " + call_text(pb.generator, found->call.args) + " = \"" +
+         shown(found->input) + "\"; it prints \"" + shown(found->mine) + "\", " +
+         (pb.reference.empty() ? found->theirs : "expected \"" + shown(found->theirs) + "\""));
+  return found->call;
 }
 
 // Step 2: samples and secret tests, validated, without duplicates.
-vector<TestCase> build_tests(Build& b) {
+void build_tests(Build& b) {
   const Problem& pb = b.pb;
-  Report& r = b.report;
-  vector<TestCase> tests;
+  int jobs = slots.total();
   bool validating = !pb.validator.empty() && b.has(pb.validator);
-  if (!pb.validator.empty() && !validating)
-    r.errors.push_back("no test is validated: the input validator " + pb.validator + " does not build");
+  if (!pb.validator.empty() && !validating) b.error("no test is validated: the input validator " + pb.validator + " does not build");
+  auto check = [&](const vector<TestCase>& tests) {
+    vector<Verdict> v(tests.size(), Verdict{Verdict::valid, ""});
+    if (validating) parallel_for(tests.size(), jobs, [&](size_t i) { v[i] = validate(b.exes[pb.validator].path, tests[i].input); });
+    return v;
+  };
+  vector<TestCase> tests;
   if (!pb.reference.empty()) {
-    for (auto& t : examples(pb)) {
-      Verdict v = validating ? validate(b.exes[pb.validator].path, t.input) : Verdict{Verdict::valid, ""};
-      if (v.kind == Verdict::valid)
-        tests.push_back(t);
-      else if (v.kind == Verdict::invalid)
-        r.notes.push_back("examples/" + t.name.substr(7) + ".in is not a sample: outside the contest limits (" + v.why + ")");
+    vector<TestCase> samples = examples(pb);
+    vector<Verdict> v = check(samples);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      string file = "examples/" + samples[i].name.substr(7) + ".in";
+      if (v[i].kind == Verdict::valid)
+        tests.push_back(samples[i]);
+      else if (v[i].kind == Verdict::invalid)
+        b.note(file + " is not a sample: outside the contest limits (" + v[i].why + ")");
       else
-        r.errors.push_back("examples/" + t.name.substr(7) + ".in: " + v.why);
+        b.error(file + ": " + v[i].why);
     }
   }
-  if (pb.generator.empty()) return tests;
-  if (!b.has(pb.generator)) {
-    r.errors.push_back("no secret test: the generator " + pb.generator + " does not build");
-    return tests;
-  }
-  const fs::path gen = b.exes[pb.generator].path;
-  vector<Call> calls = plan(pb, b.cfg.quick);
-
-  // The smallest counterexample of every wrong program joins the secret tests.
-  for (auto& prog : pb.in("wrong_answer")) {
-    if (!b.has(prog) || (!pb.reference.empty() && !b.has(pb.reference))) continue;
-    auto out = [&](const string& p, const string& input) {
-      const Program& x = b.exes[p];
-      return run(x.path.string(), input, {.args = x.args, .timeout = 10}).out;
-    };
-    Differs differs = [&](const string& input, string& mine, string& theirs) {
-      mine = out(prog, input);
-      if (!pb.reference.empty()) {
-        theirs = out(pb.reference, input);
-        return mine != theirs;
-      }
-      for (auto& other : pb.in("wrong_answer")) {  // no reference: another variant that prints something else
-        if (other == prog || !b.has(other)) continue;
-        string o = out(other, input);
-        if (o != mine) return theirs = other + " prints \"" + shown(o) + "\"", true;
-      }
-      return false;
-    };
-    auto found = counterexample(pb, gen, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, r.errors);
-    if (!found) {
-      string what = prog + ": no generated input on which it prints a wrong answer";
-      // Without answers to judge it by, the search is the only proof of its role.
-      if (pb.reference.empty()) r.errors.push_back(what); else r.notes.push_back(what);
-      continue;
+  if (!pb.generator.empty() && !b.has(pb.generator)) b.error("no secret test: the generator " + pb.generator + " does not build");
+  if (!pb.generator.empty() && b.has(pb.generator)) {
+    vector<Call> calls = plan(pb, b.cfg.quick);
+    // The smallest counterexample of every wrong program joins the secret tests.
+    vector<string> wrong = pb.in("wrong_answer");
+    vector<optional<Call>> found(wrong.size());
+    bool answers = pb.reference.empty() || b.has(pb.reference);
+    parallel_for(wrong.size(), jobs, [&](size_t i) {
+      if (b.has(wrong[i]) && answers) found[i] = search(b, wrong[i]);
+    });
+    for (auto& f : found)
+      if (f) calls.push_back(*f);
+    vector<string> errors;
+    vector<TestCase> secret = secret_tests(pb.generator, b.exes[pb.generator].path, calls, 1, jobs, errors);
+    b.errors(errors);
+    vector<Verdict> v = check(secret);
+    for (size_t i = 0; i < secret.size(); ++i) {
+      if (v[i].kind == Verdict::invalid) b.error(secret[i].name + " is rejected by " + pb.validator + ": " + v[i].why);
+      if (v[i].kind == Verdict::failed) b.error(secret[i].name + ": " + v[i].why);
     }
-    // Without a reference, `theirs` already says which variant prints what.
-    r.notes.push_back(prog + ": smallest counterexample " + call_text(pb.generator, found->call.args) + " = \"" +
-                      shown(found->input) + "\"; it prints \"" + shown(found->mine) + "\", " +
-                      (pb.reference.empty() ? found->theirs : "expected \"" + shown(found->theirs) + "\""));
-    calls.push_back(found->call);
+    tests.insert(tests.end(), secret.begin(), secret.end());
   }
-  vector<TestCase> secret = secret_tests(pb.generator, gen, calls, 1, r.errors);
-  for (auto& t : secret) {
-    if (!validating) continue;
-    Verdict v = validate(b.exes[pb.validator].path, t.input);
-    if (v.kind == Verdict::invalid) r.errors.push_back(t.name + " is rejected by " + pb.validator + ": " + v.why);
-    if (v.kind == Verdict::failed) r.errors.push_back(t.name + ": " + v.why);
-  }
-  tests.insert(tests.end(), secret.begin(), secret.end());
-  drop_duplicates(tests, r.notes);
-  return tests;
+  vector<string> notes;
+  drop_duplicates(tests, notes);
+  for (auto& n : notes) b.note(n);
+  b.tests = tests;
 }
 
-// Step 3: the reference's answers. False when some test has none.
-bool answer(Build& b, vector<TestCase>& tests) {
+// Step 3: the reference's answers; judging goes on only when every test has one.
+void answer(Build& b) {
   const string& ref = b.pb.reference;
+  if (ref.empty()) return;
   if (!b.has(ref)) {
-    b.report.errors.push_back("no answers and nothing judged: the reference " + ref + " does not build");
-    return false;
+    b.error("no answers and nothing judged: the reference " + ref + " does not build");
+    return;
   }
-  bool all = true;
-  for (auto& t : tests) {
-    Result res = run(b.exes[ref].path.string(), t.input, {.args = b.exes[ref].args, .timeout = 120});
+  parallel_for(b.tests.size(), slots.total(), [&](size_t i) {
+    TestCase& t = b.tests[i];
+    Result res = b.run_program(ref, t.input, 120);
     if (res.status != 0 || res.signal != 0 || res.timed_out) {
-      b.report.errors.push_back(ref + " (reference) fails on " + t.name + ": " + shown(res.err));
-      all = false;
-      continue;
-    }
-    if (!t.expected.empty() && res.out != t.expected)
-      b.report.errors.push_back(ref + " (reference) prints \"" + shown(res.out) + "\" on " + t.name +
-                                ", not its bundled answer \"" + shown(t.expected) + "\"");
-    t.answer = res.out;
-  }
-  return all;
-}
-
-// The report's view of the tests: their list and the cells of every
-// submission, in the order of the declaration.
-void fill_report(Report& r, const Problem& pb, const vector<TestCase>& tests, const fs::path& dir) {
-  r.tests.clear();
-  r.cells.clear();
-  for (auto& t : tests) {
-    fs::path in = dir / "data" / (t.name + ".in");
-    r.tests.push_back({t.name, t.desc, static_cast<long long>(fs::exists(in) ? fs::file_size(in) : t.input.size())});
-    vector<Cell> row;
-    for (auto& s : pb.submissions) {
-      auto c = t.cells.find(s.name);
-      row.push_back(c == t.cells.end() ? Cell{"-", 0, false, 0} : c->second);
-    }
-    r.cells.push_back(row);
-  }
-}
-
-// Step 4: every submission on every test, as a judge runs them.
-void judge(Build& b, vector<TestCase>& tests) {
-  Report& r = b.report;
-  const Problem& pb = b.pb;
-  Checker checker;
-  checker.tolerance = tolerance_of(pb.validator_flags);
-  if (!pb.checker.empty()) {
-    if (!b.has(pb.checker)) {
-      r.errors.push_back("nothing judged: the output validator " + pb.checker + " does not build");
+      b.error(ref + " (reference) fails on " + t.name + ": " + shown(res.err));
       return;
     }
-    checker.exe = b.exes[pb.checker].path;
+    if (!t.expected.empty() && res.out != t.expected)
+      b.error(ref + " (reference) prints \"" + shown(res.out) + "\" on " + t.name + ", not its bundled answer \"" +
+              shown(t.expected) + "\"");
+    t.answer = answer_file_bytes(res.out);
+  });
+  b.judging = all_of(b.tests.begin(), b.tests.end(), [](const TestCase& t) { return t.answer.has_value(); });
+}
+
+// How one test's output is checked.
+Checker checker_of(Build& b) {
+  Checker c;
+  c.tolerance = tolerance_of(b.pb.validator_flags);
+  if (!b.pb.checker.empty()) c.exe = b.exes[b.pb.checker].path;
+  return c;
+}
+
+// Program p on test t, cut off at `cut`; `alone` runs nothing else meanwhile
+// (the caller's word), else it takes a slot.
+Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone) {
+  fs::path base = b.dir / "data" / t.name;
+  TestFiles files{base.string() + ".in", base.string() + ".ans", t.input, *t.answer};
+  string error;
+  fs::path scratch = b.work / "check" / to_string(hash<string>{}(p + "/" + t.name));
+  fs::create_directories(scratch);
+  Run x;
+  if (alone) {
+    x = measure(b.exes[p], files, checker_of(b), cut, scratch, error);
+  } else {
+    Slots::Guard slot(slots);
+    x = measure(b.exes[p], files, checker_of(b), cut, scratch, error);
   }
-  auto run_all = [&](const string& prog, double limit, double cut) {
-    for (auto& t : tests) {
-      if (!b.has(prog)) {
-        t.cells[prog] = {"CE", 0, false, 0};
-        continue;
-      }
-      fs::path base = b.dir / "data" / t.name;
-      TestFiles files{base.string() + ".in", base.string() + ".ans", t.input, *t.answer};
-      string error;
-      t.cells[prog] = judge_run(b.exes[prog], files, checker, limit, cut, b.work, error);
-      if (!error.empty()) r.errors.push_back(error);
-    }
+  fs::remove_all(scratch);
+  if (!error.empty()) b.error(error);
+  return x;
+}
+
+// Step 4a, in parallel: every submission on every test. The accepted ones
+// first, with a generous cut-off; the others under the limit their runs
+// suggest, to be settled alone (step 4b) where time decides.
+void screen(Build& b) {
+  const Problem& pb = b.pb;
+  if (!pb.checker.empty() && !b.has(pb.checker)) {
+    b.error("nothing judged: the output validator " + pb.checker + " does not build");
+    b.judging = false;
+    return;
+  }
+  auto all = [&](const vector<string>& progs, double cut) {
+    vector<pair<string, size_t>> pairs;
+    for (auto& p : progs)
+      for (size_t t = 0; t < b.tests.size(); ++t) pairs.push_back({p, t});
+    vector<Run> runs(pairs.size());
+    parallel_for(pairs.size(), slots.total(), [&](size_t i) {
+      if (b.has(pairs[i].first)) runs[i] = measure_on(b, pairs[i].first, b.tests[pairs[i].second], cut, false);
+    });
+    for (size_t i = 0; i < pairs.size(); ++i)
+      if (b.has(pairs[i].first)) b.tests[pairs[i].second].runs[pairs[i].first] = runs[i];
   };
-  // The accepted ones first, with a generous cut-off: their slowest run sets the limit.
-  double generous = b.cfg.quick ? 20 : 60;
+  all(pb.in("accepted"), b.cfg.quick ? 20 : 60);
+  double slowest = 0;
+  for (auto& t : b.tests)
+    for (auto& p : pb.in("accepted"))
+      if (t.runs.count(p)) slowest = max(slowest, t.runs[p].cpu);
+  double cut = b.screen_cut = derive_time_limit(slowest, policy.time_multiplier) * policy.time_safety_margin;
+  vector<string> others;
+  for (auto& s : pb.submissions)
+    if (s.folder != "accepted") others.push_back(s.name);
+  all(others, cut);
+}
+
+// How far `product` (slowest accepted run x multiplier) lies from the nearest
+// point where the derived limit changes, as a share of the limit.
+double headroom(double product, int limit) {
+  double up = limit - product, down = limit > 1 ? product - (limit - 1) : limit;
+  return min(up, down) / limit;
+}
+
+// Step 4b, alone: the runs that decide the limit, repeated, the minimum CPU
+// time taken; then every run whose verdict its time may decide, once more.
+void settle(Build& b) {
+  const Problem& pb = b.pb;
+  Report& r = b.report;
+  const int repeats = b.cfg.quick ? 2 : 5;
   r.slowest_accepted = 0;
-  for (auto& prog : pb.in("accepted")) {
-    run_all(prog, generous, generous);
-    for (auto& t : tests) r.slowest_accepted = max(r.slowest_accepted, t.cells[prog].cpu);
+  string slowest_where;
+  for (auto& p : pb.in("accepted")) {
+    if (!b.has(p)) continue;
+    // Its two slowest tests in the parallel runs.
+    TestCase *first = nullptr, *second = nullptr;
+    for (auto& t : b.tests) {
+      double cpu = t.runs[p].cpu;
+      if (!first || cpu > first->runs[p].cpu)
+        second = first, first = &t;
+      else if (!second || cpu > second->runs[p].cpu)
+        second = &t;
+    }
+    for (TestCase* slow : {first, second}) {
+      if (!slow) continue;
+      TestCase& t = *slow;
+      Run best = t.runs[p];
+      for (int k = 0; k < repeats; ++k) {
+        Run x = measure_on(b, p, t, b.cfg.quick ? 20 : 60, true);
+        if (k == 0 || x.cpu < best.cpu || x.cut != best.cut || x.crashed != best.crashed || x.accepted != best.accepted)
+          best = x;
+      }
+      t.runs[p] = best;
+    }
+    for (auto& t : b.tests)
+      if (t.runs[p].cpu > r.slowest_accepted && !t.runs[p].cut && !t.runs[p].crashed)
+        r.slowest_accepted = t.runs[p].cpu, slowest_where = p + " on " + t.name;
   }
   r.time_limit = derive_time_limit(r.slowest_accepted, r.time_multiplier);
-  for (auto& s : pb.submissions)
-    if (s.folder != "accepted") run_all(s.name, r.time_limit, r.time_limit * r.time_safety_margin);
-  fill_report(r, pb, tests, b.dir);
+  double product = r.slowest_accepted * r.time_multiplier, room = headroom(product, r.time_limit);
+  char line[300];
+  snprintf(line, sizeof line,
+           "time limit: slowest accepted run %.3f s (%s, the least of %d runs alone) x %s = %.3f s, rounded up to %d s; "
+           "%.0f %% from the nearest point where the limit changes",
+           r.slowest_accepted, slowest_where.c_str(), repeats, factor_text(r.time_multiplier).c_str(), product,
+           r.time_limit, room * 100);
+  b.note(line);
+  if (room < 0.2 && !b.cfg.quick)
+    b.error("the time limit would move with machine noise: the slowest accepted run x the multiplier lies " +
+            to_string(static_cast<int>(room * 100)) + " % from a rounding point (at least 20 % needed)");
+  double limit = r.time_limit, cut = limit * r.time_safety_margin;
+  for (auto& s : pb.submissions) {
+    if (s.folder == "accepted" || !b.has(s.name)) continue;
+    for (auto& t : b.tests) {
+      Run& x = t.runs[s.name];
+      // Cut off in the parallel runs after nearly a whole core's time up to
+      // today's cut-off (or a later one): its time alone is past the cut too.
+      bool over = x.cut && x.cpu >= 0.9 * cut && b.screen_cut >= cut;
+      if ((x.cut && !over) || (!x.cut && x.cpu >= limit / 2)) x = measure_on(b, s.name, t, cut, true);
+    }
+  }
+}
+
+// Step 5: the verdicts, and what does not match its folder.
+void verdicts(Build& b) {
+  Report& r = b.report;
+  const Problem& pb = b.pb;
+  double cut = r.time_limit * r.time_safety_margin;
+  for (auto& t : b.tests)
+    for (auto& s : pb.submissions)
+      t.cells[s.name] = b.has(s.name) ? verdict(t.runs[s.name], r.time_limit, s.folder == "accepted" ? 1e9 : cut)
+                                      : Cell{"CE", 0, false, 0};
+  fill_report(r, pb, b.tests, b.dir);
   summarise(r);
   for (auto& prog : r.programs) {
     if (!prog.matches) {
@@ -338,8 +485,9 @@ void judge(Build& b, vector<TestCase>& tests) {
                               ? ": it disagrees with the reference " + pb.reference
                               : ""));
     } else if (prog.sensitive) {
-      r.errors.push_back(prog.name + " (" + prog.folder + ") is sensitive to the time limit: no test puts it over " +
-                         "the limit x the safety margin");
+      r.errors.push_back(prog.name + " (" + prog.folder + ") is sensitive to the time limit: " +
+                         (prog.folder == "accepted" ? "its slowest run is over the limit / the safety margin"
+                                                    : "no test puts it over the limit x the safety margin"));
     }
   }
 }
@@ -351,12 +499,16 @@ string problem_name(const string& tex) {
   return end == string::npos ? "" : tex.substr(at + tag.size(), end - at - tag.size());
 }
 
-void make_package(Build& b) {
+// Everything that can run in parallel with other problems: steps 1 to 4a,
+// the growth chart and the statement PDF.
+void prepare(Build& b) {
   const Problem& pb = b.pb;
   Report& r = b.report;
-  const fs::path zip = b.cfg.out / (pb.name + ".zip");
   fs::remove_all(b.dir);
-  fs::remove(zip);
+  fs::remove(b.cfg.out / (pb.name + ".zip"));
+  fs::remove_all(format2025_dir(b.cfg.out, pb.name));
+  fs::remove(format2025_zip(b.cfg.out, pb.name));
+  fs::remove(b.cfg.out / (pb.name + ".pdf"));
   fs::create_directories(b.dir);
   fs::create_directories(b.work);
   string name;
@@ -366,63 +518,80 @@ void make_package(Build& b) {
     name = problem_name(tex);
   }
   write_programs(b);
-  vector<TestCase> tests = build_tests(b);
-  bool judged = !pb.reference.empty() && answer(b, tests);
+  build_tests(b);
+  answer(b);
   vector<string> answers;
-  for (auto& t : tests) answers.push_back(t.answer.value_or(""));
-  write_tests(b.dir, tests, judged ? answers : vector<string>{});
-  if (!pb.generator.empty()) write_calls(b.dir, pb, tests);
+  for (auto& t : b.tests) answers.push_back(t.answer.value_or(""));
+  write_tests(b.dir, b.tests, b.judging ? answers : vector<string>{});
+  if (!pb.generator.empty()) write_calls(b.dir, pb, b.tests);
   write_yaml(b.dir, pb, name, policy);
   for (auto& s : pb.submissions) {
     if (pb.reference.empty()) {
       // Without answers nothing can be judged: the programs are listed in the notes.
-      r.notes.push_back("submissions/" + s.folder + "/" + s.name + ": not judged, there are no answers");
+      b.note("submissions/" + s.folder + "/" + s.name + ": not judged, there are no answers");
       continue;
     }
     ReportProgram prog;
     prog.name = s.name, prog.folder = s.folder;
     r.programs.push_back(prog);
   }
-  if (judged) judge(b, tests);
-  fill_report(r, pb, tests, b.dir);
-  if (judged && r.errors.empty()) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
+  if (b.judging) screen(b);
   if (auto s = series(pb, b.cfg.quick); s && b.cfg.growth && b.has(pb.generator)) {
-    map<string, fs::path> paths;
-    for (auto& [p, x] : b.exes) paths[p] = x.path;
-    r.growth.push_back(growth(*s, b.exes[pb.generator].path, paths, b.cfg.quick ? 2 : 10, r.errors));
+    // One program per thread, each with a slot of its own: the chart's runs
+    // share the machine like the others (its figures are shown, not judged).
+    vector<GrowthLine> lines(s->programs.size());
+    parallel_for(s->programs.size(), slots.total(), [&](size_t i) {
+      Series one = *s;
+      one.programs = {s->programs[i]};
+      map<string, fs::path> paths;
+      for (auto& [p, x] : b.exes) paths[p] = x.path;
+      vector<string> e;
+      Growth g;
+      {
+        Slots::Guard slot(slots);
+        g = growth(one, b.exes[pb.generator].path, paths, b.cfg.quick ? 2 : 5, e);
+      }
+      if (!g.lines.empty()) lines[i] = g.lines[0];
+      b.errors(e);
+    });
+    Growth g{s->key, s->sizes, {}, s->exponential};
+    for (auto& l : lines)
+      if (!l.program.empty()) g.lines.push_back(l);
+    r.growth.push_back(g);
   }
-  // What a judge still needs where the package has no accepted program.
-  if (pb.reference.empty()) {
-    string lacks = "a judge still needs: an accepted submission (so: the answer files and the time limit)";
-    if (!pb.limits) lacks += ", an input validator, the contest limits and a statement (the problem is not defined well enough here)";
-    r.notes.push_back(lacks + "; the package holds only what exists");
+  if (pb.limits) {
+    string why = render_pdf(b.dir, b.cfg.out / (pb.name + ".pdf"), b.work / "pdf");
+    (why.empty() ? r.statement_pdf : r.statement_note) = why.empty() ? pb.name + ".pdf" : why;
   }
-  // The archive holds the package without its reports; a broken package gets none.
-  if (r.errors.empty()) write_zip(b.dir, zip);
 }
 
-Report check_problem(const string& name, const Settings& cfg, const optional<vector<string>>& built) {
-  Report r;
-  r.problem = name;
-  r.time_multiplier = policy.time_multiplier;
-  r.time_safety_margin = policy.time_safety_margin;
+// Alone, one problem after another: steps 4b and 5, then .timelimit, the
+// archives and the 2025-09 version of what is complete and right.
+void finish(Build& b) {
+  const Problem& pb = b.pb;
+  Report& r = b.report;
+  if (b.judging) {
+    settle(b);
+    verdicts(b);
+  }
+  fill_report(r, pb, b.tests, b.dir);
+  if (b.judging && r.errors.empty()) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
+  r.missing = missing_parts(b.dir);
+  if (!pb.limits) r.missing.push_back("the contest limits (the problem is not defined well enough here)");
+  // The archives hold the package without its reports; a broken package gets none.
+  if (!r.errors.empty()) return;
+  write_zip(b.dir, b.cfg.out / (pb.name + ".zip"));
+  if (!r.partial()) write_2025(b.dir, format2025_dir(b.cfg.out, pb.name), format2025_zip(b.cfg.out, pb.name));
+}
+
+// Runs `step` on the problem, turning an exception into a named error.
+template <class F>
+void guarded(Build& b, F step) {
   try {
-    Problem pb = read_problem(cfg.source, name);
-    if (built)
-      for (auto& m : compare_with_build(pb, *built)) r.errors.push_back(m);
-    else
-      r.notes.push_back("the declaration is not compared with a build's program list: another source folder");
-    Build b{pb, cfg, cfg.out / name, fs::temp_directory_path() / ("package_check." + to_string(getpid())) / name, {}, r};
-    try {
-      make_package(b);
-    } catch (const exception& e) {
-      b.report.errors.push_back(string("the package could not be written: ") + e.what());
-    }
-    fs::remove_all(b.work);
-    return b.report;
+    step(b);
   } catch (const exception& e) {
-    r.errors.push_back(e.what());
-    return r;
+    b.error(string("the package could not be written: ") + e.what());
+    b.judging = false;
   }
 }
 
@@ -432,47 +601,80 @@ int main(int argc, char* argv[]) {
     fprintf(stderr, "package_check: %s; %s\n", why.c_str(), usage);
     return 2;
   }
+  slots.set(cfg.jobs);
   bool own = fs::equivalent(cfg.source, PKG_SOURCE_DIR);
   map<string, vector<string>> built = own ? built_programs() : map<string, vector<string>>{};
-  vector<Report> reports;
+  const fs::path work = fs::temp_directory_path() / ("package_check." + to_string(getpid()));
   auto start = chrono::steady_clock::now();
-  for (auto& name : all_problems()) {
-    if (!cfg.only.empty() && find(cfg.only.begin(), cfg.only.end(), name) == cfg.only.end()) continue;
-    auto t0 = chrono::steady_clock::now();
-    Report r = check_problem(name, cfg, own ? optional(built[name]) : nullopt);
+
+  // The declarations; one that does not read is its problem's named error.
+  vector<string> names;
+  for (auto& name : all_problems())
+    if (cfg.only.empty() || find(cfg.only.begin(), cfg.only.end(), name) != cfg.only.end()) names.push_back(name);
+  vector<unique_ptr<Build>> builds;
+  vector<Report> reports;
+  for (auto& name : names) {
+    Report r;
+    r.problem = name;
+    r.time_multiplier = policy.time_multiplier;
+    r.time_safety_margin = policy.time_safety_margin;
+    try {
+      Problem pb = read_problem(cfg.source, name);
+      if (own)
+        for (auto& m : compare_with_build(pb, built[name])) r.errors.push_back(m);
+      else
+        r.notes.push_back("the declaration is not compared with a build's program list: another source folder");
+      builds.push_back(make_unique<Build>(pb, cfg, cfg.out / name, work / name, map<string, Program>{}, r));
+    } catch (const exception& e) {
+      r.errors.push_back(e.what());
+      builds.push_back(nullptr);
+    }
+    reports.push_back(r);
+  }
+  // Every problem at once on all slots; then, alone, what time decides.
+  parallel_for(builds.size(), static_cast<int>(builds.size()), [&](size_t i) {
+    if (builds[i]) guarded(*builds[i], prepare);
+  });
+  double parallel = chrono::duration<double>(chrono::steady_clock::now() - start).count();
+  for (size_t i = 0; i < builds.size(); ++i) {
+    if (!builds[i]) continue;
+    guarded(*builds[i], finish);
+    reports[i] = builds[i]->report;
+    fs::remove_all(builds[i]->work);
+  }
+  fs::remove_all(work);
+
+  bool ok = true;
+  for (auto& r : reports) {
     string text = report_text(r);
     try {
-      write_file(cfg.out / name / "report.txt", text);
-      write_file(cfg.out / name / "report.html", report_html(r));
+      write_file(cfg.out / r.problem / "report.txt", text);
+      write_file(cfg.out / r.problem / "report.html", report_html(r));
     } catch (const exception& e) {
       r.errors.push_back(e.what());
     }
-    printf("%s  (%s: %.1f s)\n\n", text.c_str(), name.c_str(),
-           chrono::duration<double>(chrono::steady_clock::now() - t0).count());
-    fflush(stdout);
-    reports.push_back(r);
+    printf("%s\n\n", text.c_str());
   }
-  fs::remove_all(fs::temp_directory_path() / ("package_check." + to_string(getpid())));
-  bool ok = true;
   try {
     write_file(cfg.out / "index.html", index_html(reports));
   } catch (const exception& e) {
     printf("BROKEN: %s\n", e.what());
     ok = false;
   }
-
   size_t judged = 0;
   printf("== summary ==\n");
   for (auto& r : reports) {
     string limit = r.time_limit > 0 ? to_string(r.time_limit) + " s" : "none";
-    printf("%-14s %s  time limit %s, %zu tests\n", r.problem.c_str(), r.ok() ? "ok    " : "BROKEN",
+    printf("%-14s %-8s time limit %s, %zu tests\n", r.problem.c_str(), r.ok() ? status_text(r).c_str() : "BROKEN",
            limit.c_str(), r.tests.size());
+    if (r.ok() && r.partial()) printf("  partial: %s: %s\n", r.problem.c_str(), missing_text(r).c_str());
     for (auto& e : r.errors) printf("  BROKEN: %s: %s\n", r.problem.c_str(), e.c_str());
     ok &= r.ok();
     judged += r.programs.size();
   }
-  printf("packages in %s (%.1f s)\n", cfg.out.c_str(),
-         chrono::duration<double>(chrono::steady_clock::now() - start).count());
+  double total = chrono::duration<double>(chrono::steady_clock::now() - start).count();
+  printf("packages in %s (%.1f s: %.1f s on %d jobs, %.1f s of runs alone)\n", cfg.out.c_str(), total, parallel,
+         cfg.jobs, total - parallel);
   if (!ok)
     printf("package check: BROKEN\n");
   else if (judged == 0)

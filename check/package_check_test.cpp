@@ -29,18 +29,7 @@ fs::path scratch(const string& name) {
 // A project folder holding a copy of anno and what its programs include.
 fs::path anno_copy(const string& name) {
   fs::path root = scratch(name);
-  for (auto d : {"anno", "cleanup", "validate", "check"}) {
-    fs::path from = fs::path(PKG_SOURCE_DIR) / d;
-    if (!fs::exists(from)) continue;
-    if (string(d) == "check") {  // only the validators' reader, where it still lives there
-      if (fs::exists(from / "validate.hpp")) {
-        fs::create_directories(root / d);
-        fs::copy_file(from / "validate.hpp", root / d / "validate.hpp");
-      }
-      continue;
-    }
-    fs::copy(from, root / d, fs::copy_options::recursive);
-  }
+  for (auto d : {"anno", "cleanup", "validate"}) fs::copy(fs::path(PKG_SOURCE_DIR) / d, root / d, fs::copy_options::recursive);
   return root;
 }
 

@@ -201,6 +201,7 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
         if (eq == string::npos || !is_number(a.substr(eq + 1))) throw fail("\"" + a + "\" is not limit=number");
         if (!pb.contest.count(l)) throw fail("unknown limit " + l);
         pb.quick[l] = std::stoll(a.substr(eq + 1));
+        if (pb.quick[l] > pb.contest[l]) throw fail("the quick " + l + " is above the limit, " + std::to_string(pb.contest[l]));
       }
     } else if (key == "search") {
       pb.shapes.push_back(arguments(v, false));

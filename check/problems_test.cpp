@@ -106,6 +106,7 @@ TEST(Declaration, RejectsWithFileLineAndReason) {
       {base + "acepted: toy_main\n", "package.txt:5: unknown key \"acepted\""},
       {base + "just words\n", "package.txt:5: expected \"<key>: <value>\" or a test"},
       {base + "quick: max_q=3\n", "package.txt:5: unknown limit max_q"},
+      {base + "quick: max_n=2000\n", "package.txt:5: the quick max_n is above the limit, 1000"},
       {base + "wrong_answer: toy_main\n", "package.txt:5: toy_main is already a submission, in accepted"},
       {base + "growth: key=n from=4 to=2 step=x2 programs=toy_main\ngrowth_call: n=@size@\n",
        "package.txt:5: from and to must be whole numbers"},

@@ -50,6 +50,48 @@ string factor_text(double f) {
 
 string cutoff_text(const Report& r) { return seconds_text(r.time_limit * r.time_safety_margin); }
 
+string growth_factor_text(double f) {
+  if (f < 0) return "-";
+  char b[32];
+  snprintf(b, sizeof b, "x%.2f", f);
+  return b;
+}
+
+namespace {
+
+// One unit of the key, for "per layer": a plural key ("layers") in the singular.
+string unit_of(const string& key) {
+  return key.size() > 2 && key.back() == 's' ? key.substr(0, key.size() - 1) : key;
+}
+
+// The head of the fit column.
+string fit_head(const Growth& g) { return g.exponential ? "per " + unit_of(g.key) : "exponent"; }
+
+// A fit as the column shows it.
+string fit_value(const Growth& g, double fit) {
+  return g.exponential ? growth_factor_text(fit) : exponent_text(fit);
+}
+
+}  // namespace
+
+string fit_text(const Growth& g, double fit) {
+  if (!g.exponential) return "exponent " + exponent_text(fit);
+  return fit < 0 ? "factor -" : growth_factor_text(fit) + " per " + unit_of(g.key);
+}
+
+string status_text(const Report& r) {
+  if (!r.ok()) return "NOT OK";
+  return r.partial() ? "partial" : "OK";
+}
+
+string missing_text(const Report& r) {
+  if (r.missing.empty()) return "";
+  string s = "a judge still needs: ";
+  for (size_t i = 0; i < r.missing.size(); ++i)
+    s += (i == 0 ? "" : i + 1 == r.missing.size() ? " and " : ", ") + r.missing[i];
+  return s;
+}
+
 namespace {
 
 // ---------------------------------------------------------------- shared pieces
@@ -140,16 +182,24 @@ int matching(const Report& r) {
 }
 
 string status_line(const Report& r) {
-  string s = r.problem + ": " + (r.ok() ? "OK" : "NOT OK") + " (" + std::to_string(matching(r)) +
-             " of " + std::to_string(r.programs.size()) + " programs match their folders";
+  string s = r.problem + ": " + status_text(r) + " (" + std::to_string(matching(r)) + " of " +
+             std::to_string(r.programs.size()) + " programs match their folders";
   if (!r.errors.empty()) s += ", " + std::to_string(r.errors.size()) + " broken";
+  if (r.partial()) s += "; " + missing_text(r);
   return s + ")";
+}
+
+// Where the statement PDF is, or why there is none; "" when neither is known.
+string statement_line(const Report& r) {
+  if (!r.statement_pdf.empty()) return "statement: " + r.statement_pdf;
+  return r.statement_note;
 }
 
 string growth_value(double cpu) { return cpu < 0 ? "cut" : seconds_text(cpu); }
 
 string growth_title(const Growth& g) {
-  return "growth: CPU seconds against " + g.key + " (cut = cut off or not run)";
+  return "growth: CPU seconds against " + g.key + (g.exponential ? ", a factor per " + unit_of(g.key) : "") +
+         " (cut = cut off or not run)";
 }
 
 // ---------------------------------------------------------------- text
@@ -239,12 +289,12 @@ void text_growth(const Growth& g, string& out) {
   out += growth_title(g) + "\n";
   string head = pad(g.key, name_w);
   for (auto s : g.sizes) column(head, std::to_string(s), w, true);
-  out += line(head + "  exponent");
+  out += line(head + "  " + fit_head(g));
   for (auto& l : g.lines) {
     string s = pad(l.program, name_w);
     for (size_t i = 0; i < g.sizes.size(); ++i)
       column(s, i < l.cpu.size() ? growth_value(l.cpu[i]) : "-", w, true);
-    out += line(s + "  " + exponent_text(l.exponent));
+    out += line(s + "  " + fit_value(g, l.exponent));
   }
 }
 
@@ -272,7 +322,7 @@ string num(double v) {
 
 const char* style = R"(body{font:14px/1.4 system-ui,sans-serif;margin:24px;color:#222;background:#fff}
 h1{font-size:22px;margin:0 0 4px}h2{font-size:17px;margin:24px 0 8px}
-.ok{color:#1b7a2b}.bad{color:#b3261e}
+.ok{color:#1b7a2b}.bad{color:#b3261e}.partial{color:#a05a00}
 .head{margin:0 0 12px}
 table{border-collapse:collapse}
 th,td{border:1px solid #ccc;padding:2px 6px;text-align:left;white-space:nowrap}
@@ -384,10 +434,12 @@ void html_programs(const Report& r, string& out) {
 const char* palette[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
                          "#8c564b", "#e377c2", "#17becf", "#7f7f7f", "#bcbd22"};
 
-// A log-log chart of CPU time against size: one polyline per program, the
+// A chart of CPU time (log scale) against size: one polyline per program, the
 // time limit dashed and the cut-off dotted; runs cut off are triangles on the
-// top edge. The y tick labels are the chart's scale (powers of ten), not
-// results.
+// top edge. The size axis is logarithmic for a power-law series (a power is
+// a straight line) and linear for an exponential one (a constant factor per
+// step is a straight line). The y tick labels are the chart's scale (powers
+// of ten), not results.
 void html_growth(const Report& r, const Growth& g, string& out) {
   const double W = 980, H = 400, x0 = 70, x1 = 640, y0 = 20, y1 = 340;
   double cutoff = r.time_limit * r.time_safety_margin;
@@ -403,13 +455,14 @@ void html_growth(const Report& r, const Growth& g, string& out) {
     double l = std::log10(std::max(v, std::pow(10.0, dlo)));
     return y1 - (l - dlo) / (dhi - dlo) * (y1 - y0);
   };
-  double xmin = g.sizes.empty() ? 0 : std::log(static_cast<double>(std::max(1LL, g.sizes.front())));
-  double xmax = g.sizes.empty() ? 1 : std::log(static_cast<double>(std::max(1LL, g.sizes.back())));
-  double xpad = xmax > xmin ? (xmax - xmin) * 0.04 : std::log(2.0);
-  xmin -= xpad, xmax += xpad;
-  auto xof = [&](long long s) {
-    return x0 + (std::log(static_cast<double>(std::max(1LL, s))) - xmin) / (xmax - xmin) * (x1 - x0);
+  auto scale = [&](long long s) {
+    return g.exponential ? static_cast<double>(s) : std::log(static_cast<double>(std::max(1LL, s)));
   };
+  double xmin = g.sizes.empty() ? 0 : scale(g.sizes.front());
+  double xmax = g.sizes.empty() ? 1 : scale(g.sizes.back());
+  double xpad = xmax > xmin ? (xmax - xmin) * 0.04 : g.exponential ? 1 : std::log(2.0);
+  xmin -= xpad, xmax += xpad;
+  auto xof = [&](long long s) { return x0 + (scale(s) - xmin) / (xmax - xmin) * (x1 - x0); };
 
   out += "<svg width=\"" + num(W) + "\" height=\"" + num(H) +
          "\" viewBox=\"0 0 " + num(W) + " " + num(H) + "\" role=\"img\">\n";
@@ -432,7 +485,7 @@ void html_growth(const Report& r, const Growth& g, string& out) {
   out += "<rect x=\"" + num(x0) + "\" y=\"" + num(y0) + "\" width=\"" + num(x1 - x0) +
          "\" height=\"" + num(y1 - y0) + "\" fill=\"none\" stroke=\"#444\"/>\n";
   out += "<text x=\"" + num((x0 + x1) / 2) + "\" y=\"" + num(y1 + 52) +
-         "\" text-anchor=\"middle\">" + esc(g.key) + " (log scale)</text>\n";
+         "\" text-anchor=\"middle\">" + esc(g.key) + (g.exponential ? " (linear scale)" : " (log scale)") + "</text>\n";
   out += "<text x=\"16\" y=\"" + num((y0 + y1) / 2) + "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " +
          num((y0 + y1) / 2) + ")\">CPU seconds (log scale)</text>\n";
   // Thresholds.
@@ -477,8 +530,8 @@ void html_growth(const Report& r, const Growth& g, string& out) {
     double ly = y0 + 10 + 20 * static_cast<double>(i);
     out += "<line x1=\"" + num(x1 + 20) + "\" y1=\"" + num(ly) + "\" x2=\"" + num(x1 + 44) +
            "\" y2=\"" + num(ly) + "\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n<text x=\"" +
-           num(x1 + 50) + "\" y=\"" + num(ly + 4) + "\">" + esc(l.program) + " (exponent " +
-           exponent_text(l.exponent) + ")</text>\n";
+           num(x1 + 50) + "\" y=\"" + num(ly + 4) + "\">" + esc(l.program) + " (" +
+           esc(fit_text(g, l.exponent)) + ")</text>\n";
   }
   out += "</svg>\n";
   if (cut)
@@ -490,12 +543,12 @@ void html_growth(const Report& r, const Growth& g, string& out) {
 void html_growth_table(const Growth& g, string& out) {
   out += "<table class=\"growth\">\n<thead><tr><th>" + esc(g.key) + "</th>";
   for (auto s : g.sizes) out += "<th class=\"num\">" + std::to_string(s) + "</th>";
-  out += "<th class=\"num\">exponent</th></tr></thead>\n<tbody>\n";
+  out += "<th class=\"num\">" + esc(fit_head(g)) + "</th></tr></thead>\n<tbody>\n";
   for (auto& l : g.lines) {
     out += "<tr><td class=\"name\">" + esc(l.program) + "</td>";
     for (size_t i = 0; i < g.sizes.size(); ++i)
       out += "<td class=\"num\">" + (i < l.cpu.size() ? growth_value(l.cpu[i]) : "-") + "</td>";
-    out += "<td class=\"num\">" + exponent_text(l.exponent) + "</td></tr>\n";
+    out += "<td class=\"num\">" + fit_value(g, l.exponent) + "</td></tr>\n";
   }
   out += "</tbody>\n</table>\n";
 }
@@ -505,8 +558,17 @@ string page_head(const string& title) {
          esc(title) + "</title>\n<style>\n" + style + "</style>\n</head>\n<body>\n";
 }
 
-string status_html(bool ok) {
-  return ok ? "<span class=\"ok\">OK</span>" : "<span class=\"bad\">NOT OK</span>";
+string status_html(const Report& r) {
+  const char* cls = !r.ok() ? "bad" : r.partial() ? "partial" : "ok";
+  return string("<span class=\"") + cls + "\">" + status_text(r) + "</span>";
+}
+
+// The statement's link, relative to a page `up` folders below the packages
+// folder, or the note why there is none.
+string statement_html(const Report& r, const string& up) {
+  if (!r.statement_pdf.empty())
+    return "<a href=\"" + esc(up + r.statement_pdf) + "\">" + esc(r.statement_pdf) + "</a>";
+  return esc(r.statement_note);
 }
 
 }  // namespace
@@ -514,7 +576,10 @@ string status_html(bool ok) {
 // ---------------------------------------------------------------- entry points
 
 string report_text(const Report& r) {
-  string out = header_line(r) + "\n\n";
+  string out = header_line(r) + "\n";
+  if (!statement_line(r).empty()) out += statement_line(r) + "\n";
+  if (r.partial()) out += "partial package, " + missing_text(r) + "\n";
+  out += "\n";
   text_matrix(r, out);
   out += "\n";
   text_programs(r, out);
@@ -531,8 +596,17 @@ string report_text(const Report& r) {
 
 string report_html(const Report& r) {
   string out = page_head(r.problem + ": package report");
-  out += "<h1>" + esc(r.problem) + " " + status_html(r.ok()) + "</h1>\n<p class=\"head\">" +
+  out += "<h1>" + esc(r.problem) + " " + status_html(r) + "</h1>\n<p class=\"head\">" +
          esc(header_line(r)) + "</p>\n<p>" + esc(status_line(r)) + "</p>\n";
+  if (!r.statement_pdf.empty())
+    out += "<p>statement: " + statement_html(r, "../") + "</p>\n";
+  else if (!r.statement_note.empty())
+    out += "<p class=\"note\">" + statement_html(r, "../") + "</p>\n";
+  if (r.partial()) {
+    out += "<h2 id=\"missing\">Partial package: a judge still needs</h2>\n<ul class=\"partial\">\n";
+    for (auto& m : r.missing) out += "<li>" + esc(m) + "</li>\n";
+    out += "</ul>\n";
+  }
   out += "<h2 id=\"verdicts\">Verdicts</h2>\n";
   html_legend(r, out);
   html_matrix(r, out);
@@ -560,12 +634,14 @@ string index_html(const vector<Report>& reports) {
   string out = page_head("problem packages");
   out += "<h1>Problem packages</h1>\n<table class=\"index\">\n<thead><tr><th>problem</th>"
          "<th class=\"num\">time limit</th><th class=\"num\">tests</th><th "
-         "class=\"num\">programs matching</th><th>status</th></tr></thead>\n<tbody>\n";
+         "class=\"num\">programs matching</th><th>status</th><th>statement</th></tr></thead>\n<tbody>\n";
   for (auto& r : reports)
     out += "<tr><td><a href=\"" + esc(r.problem) + "/report.html\">" + esc(r.problem) +
            "</a></td><td class=\"num\">" + limit_text(r) + "</td><td class=\"num\">" + std::to_string(r.tests.size()) +
            "</td><td class=\"num\">" + std::to_string(matching(r)) + " / " +
-           std::to_string(r.programs.size()) + "</td><td>" + status_html(r.ok()) + "</td></tr>\n";
+           std::to_string(r.programs.size()) + "</td><td>" + status_html(r) +
+           (r.partial() ? " <span class=\"note\">" + esc(missing_text(r)) + "</span>" : "") + "</td><td>" +
+           statement_html(r, "") + "</td></tr>\n";
   return out + "</tbody>\n</table>\n</body>\n</html>\n";
 }
 

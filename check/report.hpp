@@ -35,17 +35,19 @@ struct ReportProgram {
   long peak_kb = 0;        // largest peak memory of the program over all tests, KiB
 };
 
-// CPU time against input size for the growth chart; sizes double.
+// CPU time against input size for the growth chart.
 struct GrowthLine {
   std::string program;
   std::vector<double> cpu;  // one per size; < 0: cut off or not run
-  double exponent = -1;     // fitted slope of log time against log size; < 0: not enough points
+  double exponent = -1;     // the fit (growth.hpp): the exponent of size, or for an
+                            // exponential series the factor per unit of the key; < 0: not enough points
 };
 
 struct Growth {
   std::string key;               // the size parameter, e.g. "n"
   std::vector<long long> sizes;  // one per column
   std::vector<GrowthLine> lines;
+  bool exponential = false;      // time grows by a factor per unit of key: a linear key axis
 };
 
 struct Report {
@@ -58,8 +60,18 @@ struct Report {
   std::vector<ReportProgram> programs;
   std::vector<std::vector<Cell>> cells;  // cells[test][program], in the order of tests and programs
   std::vector<Growth> growth;            // may be empty
-  std::vector<std::string> notes;        // lines such as what a judge still needs
+  std::vector<std::string> notes;        // lines such as a counterexample found
+  // What a judge still needs before the package can be used, e.g. "an
+  // accepted submission", "answer files", "an input validator"; empty for a
+  // complete package. A package with some is partial: not OK, and not broken
+  // either while what it holds is right.
+  std::vector<std::string> missing;
+  // The statement as a PDF: its file name in the packages folder, beside the
+  // package folder (e.g. "day.pdf"), or "" with `statement_note` saying why none.
+  std::string statement_pdf;
+  std::string statement_note;
   bool ok() const;                       // errors is empty and every program matches its folder
+  bool partial() const { return !missing.empty(); }
   std::vector<std::string> errors;       // what does not hold (the check exits non-zero when any)
 };
 
@@ -69,8 +81,12 @@ std::string seconds_text(double s);       // CPU seconds, 2 decimals: "0.12"
 std::string mb_text(long kb);             // memory in MB (10^6 bytes), 1 decimal: "23.7"
 std::string cell_text(const Cell& c);     // "AC 0.12", "TLE >4.50" for a cut run
 std::string exponent_text(double e);      // "1.98", "-" when < 0
+std::string growth_factor_text(double f); // a factor per unit of the key: "x1.98", "-" when < 0
+std::string fit_text(const Growth& g, double fit);  // "exponent 1.98", or "x1.98 per layer" (key "layers")
 std::string factor_text(double f);        // multiplier or margin: "2", "1.5"
 std::string cutoff_text(const Report& r); // time limit x safety margin, as seconds_text
+std::string status_text(const Report& r); // "OK", "partial" (nothing wrong, something missing), "NOT OK"
+std::string missing_text(const Report& r);  // "a judge still needs: a, b and c", "" when complete
 
 std::string report_text(const Report& r);
 std::string report_html(const Report& r);

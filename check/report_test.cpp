@@ -1,13 +1,16 @@
 // The report renderings from fixed tables of results: the text holds every
 // number and verdict in its place, the pages are well-formed and
 // self-contained, show every program and test, the thresholds and the failing
-// tests, and print only numbers the text prints.
+// tests, and print only numbers the text prints; partial packages, statement
+// PDFs and exponential growth are shown as such; the growth fit itself.
 //
 // With PKG_REPORT_SAMPLE=<dir> the test also writes sample pages there, laid
 // out as the packages are, to look at in a browser.
 #include "report.hpp"
 
 #include <gtest/gtest.h>
+
+#include "growth.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -644,6 +647,215 @@ TEST(Report, IndexLinksEveryProblem) {
   EXPECT_EQ(rows[1], (vector<string>{"day", "3 s", "4", "4 / 4", "OK"}));
   EXPECT_EQ(rows[2], (vector<string>{"first", "2 s", "3", "3 / 4", "NOT OK"}));
   EXPECT_EQ(rows[3], (vector<string>{"a&b", "3 s", "4", "4 / 4", "NOT OK"}));
+}
+
+// ---------------------------------------------------------------- partial packages
+
+// quarn as the check writes it: tests and wrong submissions, nothing judged,
+// and a list of what a judge still needs.
+Report partial() {
+  Report r;
+  r.problem = "quarn";
+  r.tests = {{"secret/01_random_small", "small n, a and b; quarn_gen seed=1", 8}};
+  r.missing = {"an accepted submission", "answer files", "an input validator"};
+  r.statement_note = "no statement PDF: the package has no statement";
+  return r;
+}
+
+TEST(Report, StatusIsOkPartialOrNotOk) {
+  struct Case {
+    const char* what;
+    Report r;
+    bool ok;
+    const char* status;
+  } cases[] = {
+      {"complete", small(), true, "OK"},
+      {"partial", partial(), true, "partial"},
+      {"partial and broken", [] { Report r = partial(); r.errors = {"x"}; return r; }(), false, "NOT OK"},
+      {"complete and broken", [] { Report r = small(); r.programs[1].matches = false; return r; }(), false, "NOT OK"},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(c.r.ok(), c.ok) << c.what;  // ok() is about errors: a partial package exits 0
+    EXPECT_EQ(pkg::status_text(c.r), c.status) << c.what;
+  }
+  EXPECT_EQ(pkg::missing_text(small()), "");
+  EXPECT_EQ(pkg::missing_text(partial()),
+            "a judge still needs: an accepted submission, answer files and an input validator");
+  Report one = partial();
+  one.missing = {"a statement"};
+  EXPECT_EQ(pkg::missing_text(one), "a judge still needs: a statement");
+}
+
+TEST(Report, PartialPackageSaysSoEverywhere) {
+  Report r = partial();
+  string text = pkg::report_text(r);
+  vector<string> ls = lines(text);
+  EXPECT_NE(text.find("\npartial package, a judge still needs: an accepted submission, answer files and an "
+                      "input validator\n"),
+            string::npos)
+      << text;
+  EXPECT_EQ(ls.back(), "quarn: partial (0 of 0 programs match their folders; a judge still needs: an accepted "
+                       "submission, answer files and an input validator)");
+  EXPECT_EQ(text.find("OK"), string::npos) << text;  // neither "OK" nor "NOT OK"
+  EXPECT_EQ(text.find("BROKEN"), string::npos) << text;
+
+  Page pg = parse(pkg::report_html(r));
+  ASSERT_EQ(pg.error, "");
+  bool heading = false;
+  for (auto& e : pg.elements)
+    if (e.name == "span" && has_class(e, "partial")) heading = heading || e.text == "partial";
+  EXPECT_TRUE(heading);
+  for (auto& m : r.missing) EXPECT_TRUE(has_text(pg, m)) << m;
+  for (auto& t : pg.texts) {
+    EXPECT_NE(t, "OK");
+    EXPECT_NE(t, "NOT OK");
+  }
+
+  Page index = parse(pkg::index_html({small(), r}));
+  ASSERT_EQ(index.error, "");
+  vector<vector<string>> rows;
+  for (auto& e : index.elements) {
+    if (e.name == "tr") rows.emplace_back();
+    else if ((e.name == "td" || e.name == "a" || e.name == "span") && !e.text.empty()) rows.back().push_back(e.text);
+  }
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][4], "OK");
+  EXPECT_EQ(rows[2], (vector<string>{"quarn", "none", "1", "0 / 0", "partial", pkg::missing_text(r),
+                                     "no statement PDF: the package has no statement"}));
+}
+
+// ---------------------------------------------------------------- statement PDFs
+
+TEST(Report, StatementPdfIsLinkedOrItsAbsenceNoted) {
+  Report r = small();
+  r.statement_pdf = "day.pdf";
+  string text = pkg::report_text(r);
+  EXPECT_EQ(lines(text)[1], "statement: day.pdf");
+  // The page sits in day/, the PDF beside that folder.
+  string html = pkg::report_html(r), index = pkg::index_html({r});
+  EXPECT_EQ(parse(html).error, "");
+  EXPECT_NE(html.find("<a href=\"../day.pdf\">day.pdf</a>"), string::npos);
+  EXPECT_NE(index.find("<a href=\"day.pdf\">day.pdf</a>"), string::npos);
+
+  r.statement_pdf = "";
+  r.statement_note = "no statement PDF: pdflatex is not on PATH";
+  text = pkg::report_text(r);
+  EXPECT_EQ(lines(text)[1], r.statement_note);
+  Page pg = parse(pkg::report_html(r));
+  EXPECT_EQ(pg.error, "");
+  EXPECT_TRUE(has_text(pg, r.statement_note));
+  EXPECT_EQ(pkg::report_html(r).find(".pdf\""), string::npos);
+  EXPECT_TRUE(has_text(parse(pkg::index_html({r})), r.statement_note));
+
+  // Neither known: no statement line at all.
+  EXPECT_EQ(lines(pkg::report_text(small()))[1], "");
+}
+
+// ---------------------------------------------------------------- exponential growth
+
+// kaleidoscopic: search time doubles per layer, layers step by 2, so times
+// quadruple per column; the sizes are not evenly spaced on purpose.
+Report exponential() {
+  Report r = small();
+  r.problem = "kaleidoscopic";
+  r.growth = {{"layers",
+               {12, 14, 16, 22},
+               {{"kaleidoscopic_main", {0.01, 0.01, 0.02, 0.02}, -1},
+                {"kaleidoscopic_bt", {0.05, 0.2, 0.8, -1}, 1.98}},
+               true}};
+  return r;
+}
+
+TEST(Report, ExponentialGrowthIsAFactorPerStep) {
+  Report r = exponential();
+  string text = pkg::report_text(r);
+  vector<string> ls = lines(text);
+  size_t g = 0;
+  while (g < ls.size() && ls[g].rfind("growth:", 0) != 0) ++g;
+  ASSERT_LT(g, ls.size()) << text;
+  EXPECT_EQ(ls[g], "growth: CPU seconds against layers, a factor per layer (cut = cut off or not run)");
+  EXPECT_EQ(squeeze(ls[g + 1]), "layers 12 14 16 22 per layer");
+  EXPECT_EQ(squeeze(*line_starting(ls, "kaleidoscopic_bt", g)), "kaleidoscopic_bt 0.05 0.20 0.80 cut x1.98");
+  EXPECT_EQ(squeeze(*line_starting(ls, "kaleidoscopic_main", g)), "kaleidoscopic_main 0.01 0.01 0.02 0.02 -");
+  EXPECT_EQ(text.find("exponent"), string::npos) << text;
+
+  EXPECT_EQ(pkg::growth_factor_text(1.976), "x1.98");
+  EXPECT_EQ(pkg::growth_factor_text(-1), "-");
+  EXPECT_EQ(pkg::fit_text(r.growth[0], 1.976), "x1.98 per layer");
+  EXPECT_EQ(pkg::fit_text(small().growth[0], 1.976), "exponent 1.98");
+
+  Page pg = parse(pkg::report_html(r));
+  ASSERT_EQ(pg.error, "");
+  EXPECT_TRUE(has_text(pg, "kaleidoscopic_bt (x1.98 per layer)"));
+  EXPECT_TRUE(has_text(pg, "layers (linear scale)"));
+  EXPECT_TRUE(has_text(pg, "CPU seconds (log scale)"));
+  EXPECT_TRUE(has_text(pg, "per layer"));  // the table's head
+  EXPECT_TRUE(has_text(pg, "x1.98"));
+}
+
+TEST(Report, ExponentialChartHasALinearSizeAxis) {
+  // Size gaps 2, 2, 6: on a linear axis the x gaps are in that ratio; a
+  // fourfold time rises the same height each column (log time).
+  Page pg = parse(pkg::report_html(exponential()));
+  ASSERT_EQ(pg.error, "");
+  auto main = polyline(pg, 0), bt = polyline(pg, 1);
+  ASSERT_EQ(main.size(), 4u);
+  ASSERT_EQ(bt.size(), 3u);
+  double gap1 = main[1].first - main[0].first, gap3 = main[3].first - main[2].first;
+  EXPECT_GT(gap1, 0);
+  EXPECT_NEAR(main[2].first - main[1].first, gap1, 0.2);
+  EXPECT_NEAR(gap3 / gap1, 3.0, 0.02);
+  double rise1 = bt[0].second - bt[1].second, rise2 = bt[1].second - bt[2].second;
+  EXPECT_GT(rise1, 0);
+  EXPECT_NEAR(rise1, rise2, 0.2);
+
+  // The same series as a power law: log sizes, so the last gap is not 3x.
+  Report power = exponential();
+  power.growth[0].exponential = false;
+  auto logx = polyline(parse(pkg::report_html(power)), 0);
+  ASSERT_EQ(logx.size(), 4u);
+  double ratio = (logx[3].first - logx[2].first) / (logx[1].first - logx[0].first);
+  EXPECT_NEAR(ratio, std::log(22.0 / 16) / std::log(14.0 / 12), 0.02);
+}
+
+// ---------------------------------------------------------------- the fit
+
+TEST(GrowthFit, PowerLawExponentAndExponentialFactor) {
+  auto series = [](const vector<long long>& sizes, auto&& time) {
+    vector<double> cpu;
+    for (long long s : sizes) cpu.push_back(time(static_cast<double>(s)));
+    return cpu;
+  };
+  vector<long long> doubling = {1000, 2000, 4000, 8000, 16000};
+  vector<long long> layers = {12, 14, 16, 18, 20};
+  struct Case {
+    const char* what;
+    vector<long long> sizes;
+    vector<double> cpu;
+    bool exponential;
+    double want;
+  } cases[] = {
+      {"quadratic", doubling, series(doubling, [](double n) { return 1e-7 * n * n; }), false, 2},
+      {"linear", doubling, series(doubling, [](double n) { return 1e-5 * n; }), false, 1},
+      {"doubling per layer", layers, series(layers, [](double k) { return 1e-5 * std::exp2(k); }), true, 2},
+      {"x1.5 per layer", layers, series(layers, [](double k) { return 1e-4 * std::pow(1.5, k); }), true, 1.5},
+      // The same exponential times read as a power law give no factor of 2.
+      {"doubling per layer as a power", layers, series(layers, [](double k) { return 1e-5 * std::exp2(k); }), false,
+       std::log2(std::exp2(20.0) / std::exp2(12.0)) / std::log2(20.0 / 12)},
+      // Runs under the noise floor and cut runs are left out.
+      {"noise and cuts left out", doubling, {0.001, 0.019, 0.04, 0.16, -1}, false, 2},
+      {"one measured run", doubling, {0.001, 0.001, 0.04, -1, -1}, false, -1},
+      {"no runs", {}, {}, true, -1},
+  };
+  for (auto& c : cases) {
+    double fit = pkg::fit_growth(c.sizes, c.cpu, c.exponential);
+    if (c.want < 0)
+      EXPECT_EQ(fit, -1) << c.what;
+    else if (std::string(c.what).find("as a power") != string::npos)
+      EXPECT_NEAR(fit, c.want, 0.3) << c.what;  // a curve fitted by a line: near the end-to-end slope
+    else
+      EXPECT_NEAR(fit, c.want, 1e-9) << c.what;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "pool.hpp"
 #include "process.hpp"
 
 namespace pkg {
@@ -29,7 +30,11 @@ string call_text(const string& gen, const vector<string>& args) {
 
 string run_generator(const fs::path& gen, const vector<string>& args, vector<string>& errors) {
   string name = gen.filename().string();
-  Result r = run(gen.string(), "", {.args = args, .timeout = 120});
+  Result r;
+  {
+    Slots::Guard slot(slots);
+    r = run(gen.string(), "", {.args = args, .timeout = 120});
+  }
   if (r.status == 0 && !r.timed_out) return r.out;
   errors.push_back(name + " (generator) failed on " + call_text(name, args) + ": " + first_line(r.err));
   return "";
@@ -56,28 +61,34 @@ vector<TestCase> examples(const Problem& pb) {
     if (f.extension() != ".in") continue;
     fs::path ans = f;
     ans.replace_extension(".ans");
-    tests.push_back({"sample/" + f.stem().string(), "", read_file(f), fs::exists(ans) ? read_file(ans) : "", "", {}, {}});
+    tests.push_back({"sample/" + f.stem().string(), "", read_file(f), fs::exists(ans) ? read_file(ans) : "", "", {}, {}, {}});
   }
   return tests;
 }
 
-vector<TestCase> secret_tests(const string& gen_name, const fs::path& gen, const vector<Call>& calls,
-                              int first, vector<string>& errors) {
+vector<TestCase> secret_tests(const string& gen_name, const fs::path& gen, const vector<Call>& calls, int first,
+                              int jobs, vector<string>& errors) {
+  vector<string> out(calls.size());
+  vector<vector<string>> failed(calls.size());
+  parallel_for(calls.size(), jobs, [&](size_t i) { out[i] = generate(gen, calls[i].args, failed[i]); });
   vector<TestCase> tests;
-  int number = first;
-  for (auto& c : calls) {
-    string out = generate(gen, c.args, errors);
+  for (size_t i = 0; i < calls.size(); ++i) {
+    errors.insert(errors.end(), failed[i].begin(), failed[i].end());
+    if (out[i].empty()) continue;
     char id[16];
-    snprintf(id, sizeof id, "%02d", number++);
-    if (out.empty()) continue;
-    string call = call_text(gen_name, c.args);
-    tests.push_back({"secret/" + string(id) + "_" + c.name, c.what + "; " + call, out, "", call, {}, {}});
+    snprintf(id, sizeof id, "%02d", first + static_cast<int>(i));
+    string call = call_text(gen_name, calls[i].args);
+    tests.push_back({"secret/" + string(id) + "_" + calls[i].name, calls[i].what + "; " + call, out[i], "", call, {}, {}, {}});
   }
   return tests;
 }
 
 Verdict validate(const fs::path& validator, const string& input) {
-  Result r = run(validator.string(), input, {.timeout = 60});
+  Result r;
+  {
+    Slots::Guard slot(slots);
+    r = run(validator.string(), input, {.timeout = 60});
+  }
   if (r.status == 42) return {Verdict::valid, ""};
   if (r.status == 43) return {Verdict::invalid, r.err.empty() ? "rejected without a reason" : first_line(r.err)};
   return {Verdict::failed, validator.filename().string() + " itself failed (status " + std::to_string(r.status) +

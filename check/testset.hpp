@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "judge.hpp"
 #include "problems.hpp"
 #include "report.hpp"
 
@@ -24,10 +25,12 @@ struct TestCase {
   std::string expected;  // samples: the bundled .ans; secret tests: ""
   std::string call;      // secret tests: the generator call that writes the .in
   std::optional<std::string> answer;  // the reference's output, once it has run
-  std::map<std::string, Cell> cells;  // program -> its judged run on this test
+  std::map<std::string, Run> runs;    // program -> its run on this test
+  std::map<std::string, Cell> cells;  // program -> the judge's verdict on that run
 };
 
 // The generator's output for `args`; a failure is added to `errors` and gives "".
+// Every run here takes one of the check's slots (pool.hpp).
 std::string run_generator(const std::filesystem::path& gen, const std::vector<std::string>& args,
                           std::vector<std::string>& errors);
 
@@ -39,9 +42,10 @@ std::string generate(const std::filesystem::path& gen, const std::vector<std::st
 // The problem's bundled examples (examples/NAME.in with NAME.ans), in name order.
 std::vector<TestCase> examples(const Problem& pb);
 
-// One secret test per call, numbered in call order from `first`.
+// One secret test per call, numbered in call order from `first`, made on up
+// to `jobs` threads.
 std::vector<TestCase> secret_tests(const std::string& gen_name, const std::filesystem::path& gen,
-                                   const std::vector<Call>& calls, int first,
+                                   const std::vector<Call>& calls, int first, int jobs,
                                    std::vector<std::string>& errors);
 
 // The input validator's verdict on an input: valid (exit 42), invalid (exit

@@ -7,14 +7,15 @@
 // Checks: 1 <= T <= max_t; per test case 1 <= n <= max_n, 1 <= k <= max_k,
 // 0 <= a_i <= max_a, a_i >= a_(i-1), a_i + k + 1 <= 2^31 - 1; the moments of
 // all test cases together at most max_total_n.
+// Coverage: T, n, k, a (every moment) and total_n (the moments of the file).
 // Time O(total n), memory: the input once.
 #include <string>
 
 #include "day_limits.hpp"
 #include "validate.hpp"
 
-int main() {
-  validate::Reader in("day_validate");
+int main(int argc, char** argv) {
+  validate::Reader in("day_validate", argc, argv);
   long long t = in.read_int(1, max_t, "T");
   in.expect_newline();
   long long total = 0;
@@ -30,7 +31,7 @@ int main() {
     long long prev = 0;
     for (long long i = 0; i < n; ++i) {
       if (i > 0) in.expect_space();
-      long long a = in.read_int(0, max_a, "moment");
+      long long a = in.read_int(0, max_a, "moment", "a");
       if (a < prev)
         validate::fail(in.last(), "moment " + std::to_string(a) + " is below the one before it, " +
                                       std::to_string(prev) + " (the moments must not decrease)");
@@ -41,6 +42,7 @@ int main() {
     }
     in.expect_newline();
   }
+  in.note("total_n", total, 1, max_total_n);
   in.expect_eof();
-  return validate::valid;
+  return in.accept();
 }

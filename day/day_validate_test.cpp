@@ -1,11 +1,13 @@
 // Tests of day_validate: a table of valid and invalid inputs, the bundled
 // examples, day_gen's outputs (valid inside the limits, their layout mutants
-// invalid; rejected outside the limits), and a build of the validator from
-// its three files alone with the judge's compiler line.
+// invalid; rejected outside the limits), the limit coverage it reports with
+// --coverage on all of those, and a build of the validator from its three
+// files alone with the judge's compiler line.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,77 @@ class day_validate_gen : public testing::TestWithParam<pkg::GenCase> {};
 TEST_P(day_validate_gen, Outputs) { pkg::expect_generated(validator, "day_gen", GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Day, day_validate_gen, testing::ValuesIn(gens), pkg::CaseName());
 
+// The coverage of a valid input, read here with a stream.
+std::string coverage(const std::string& in) {
+  std::istringstream s(in);
+  pkg::Coverage c;
+  long long t, total = 0;
+  s >> t;
+  c.add("T", 1, max_t, t);
+  for (long long i = 0; i < t; ++i) {
+    long long n, k, a;
+    s >> n >> k;
+    c.add("n", 1, max_n, n).add("k", 1, max_k, k);
+    for (long long j = 0; j < n; ++j) s >> a, c.add("a", 0, max_a, a);
+    total += n;
+  }
+  return c.add("total_n", 1, max_total_n, total).lines();
+}
+
+const std::string bounds_t = "T 1 " + str(max_t), bounds_n = "n 1 " + str(max_n),
+                  bounds_k = "k 1 " + str(max_k), bounds_a = "a 0 " + str(max_a),
+                  bounds_total = "total_n 1 " + str(max_total_n);
+
+const std::vector<pkg::Case> coverage_cases = {
+    {"smallest",
+     "1\n1 1\n0\n",
+     bounds_t + " 1 1\n" + bounds_n + " 1 1\n" + bounds_k + " 1 1\n" + bounds_a + " 0 0\n" +
+         bounds_total + " 1 1\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"example",
+     "1\n4 3\n1 2 4 5\n",
+     bounds_t + " 1 1\n" + bounds_n + " 4 4\n" + bounds_k + " 3 3\n" + bounds_a + " 1 5\n" +
+         bounds_total + " 4 4\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"several_cases",
+     "3\n2 4\n1 3\n1 9\n0\n4 2\n6 6 7 8\n",
+     bounds_t + " 3 3\n" + bounds_n + " 1 4\n" + bounds_k + " 2 9\n" + bounds_a + " 0 8\n" +
+         bounds_total + " 7 7\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"largest_values",
+     "1\n2 " + str(max_k) + "\n0 " + str(max_a) + "\n",
+     bounds_t + " 1 1\n" + bounds_n + " 2 2\n" + bounds_k + " " + str(max_k) + " " + str(max_k) +
+         "\n" + bounds_a + " 0 " + str(max_a) + "\n" + bounds_total + " 2 2\n",
+     42,
+     "",
+     {"--coverage"}},
+    // Only the single argument --coverage asks for it; a judge's flags do not.
+    {"other_flag", "1\n1 1\n0\n", "", 42, "", {"--verbose"}},
+    {"coverage_and_more", "1\n1 1\n0\n", "", 42, "", {"--coverage", "x"}},
+    {"invalid", "1\n2 3\n5 4\n", "", 43, "line 3, column 3: moment 4 is below", {"--coverage"}},
+};
+
+class day_validate_coverage : public testing::TestWithParam<pkg::Case> {};
+TEST_P(day_validate_coverage, Table) { pkg::expect_case(validator, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Day, day_validate_coverage, testing::ValuesIn(coverage_cases),
+                         pkg::CaseName());
+
+TEST(day_validate_coverage_of, TheValidatorTable) {
+  pkg::expect_cases_covered(validator, cases, coverage);
+}
+TEST(day_validate_coverage_of, TheExamples) {
+  pkg::expect_examples_covered(validator, PKG_EXAMPLES, {"no_test_cases"}, coverage);
+}
+TEST(day_validate_coverage_of, GeneratorOutputs) {
+  pkg::expect_generated_covered(validator, "day_gen", gens, coverage);
+}
+
 // The judge compiles the validator from its folder alone: the source, the
 // shared reader and the limits header, no include path, no defines.
 TEST(day_validate_build, AloneWithTheJudgesCompilerLine) {
@@ -129,7 +202,7 @@ TEST(day_validate_build, AloneWithTheJudgesCompilerLine) {
   fs::create_directories(dir);
   const std::string src = PKG_SOURCE_DIR;
   for (const std::string& f :
-       {src + "/day/day_validate.cpp", src + "/check/validate.hpp", src + "/day/day_limits.hpp"})
+       {src + "/day/day_validate.cpp", src + "/validate/validate.hpp", src + "/day/day_limits.hpp"})
     fs::copy_file(f, dir / fs::path(f).filename());
   pkg::Options options;
   options.args = {"-O2", "-std=gnu++20",       "-static",

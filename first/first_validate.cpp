@@ -6,14 +6,16 @@
 // Checks: 1 <= n <= max_n, 1 <= m <= max_m, 0 <= k <= max_k, every cell in
 // 0..max_a, and (n + 1)(m + 1)(k + 1) at most 2^27, the largest test whose
 // tables the programs allocate.
+// Coverage: n, m, k and a (every cell). The product bound is no limit of
+// first_limits.hpp (the limits keep it far below 2^27) and is not reported.
 // Time O(n m), memory: the input once.
 #include <string>
 
 #include "first_limits.hpp"
 #include "validate.hpp"
 
-int main() {
-  validate::Reader in("first_validate");
+int main(int argc, char** argv) {
+  validate::Reader in("first_validate", argc, argv);
   long long n = in.read_int(1, max_n, "n");
   in.expect_space();
   long long m = in.read_int(1, max_m, "m");
@@ -27,10 +29,10 @@ int main() {
   for (long long r = 0; r < n; ++r) {
     for (long long c = 0; c < m; ++c) {
       if (c > 0) in.expect_space();
-      in.read_int(0, max_a, "cell");
+      in.read_int(0, max_a, "cell", "a");
     }
     in.expect_newline();
   }
   in.expect_eof();
-  return validate::valid;
+  return in.accept();
 }

@@ -1,6 +1,8 @@
 // Tests of first_validate: a table of valid and invalid inputs, the bundled
-// examples, and first_gen's outputs (valid inside the limits, their layout
-// mutants invalid; rejected outside the limits).
+// examples, first_gen's outputs (valid inside the limits, their layout
+// mutants invalid; rejected outside the limits),
+// and the limit coverage it reports with --coverage on all of those.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,5 +91,68 @@ const std::vector<pkg::GenCase> gens = {
 class first_validate_gen : public testing::TestWithParam<pkg::GenCase> {};
 TEST_P(first_validate_gen, Outputs) { pkg::expect_generated(validator, "first_gen", GetParam()); }
 INSTANTIATE_TEST_SUITE_P(First, first_validate_gen, testing::ValuesIn(gens), pkg::CaseName());
+
+// The coverage of a valid input, read here with a stream.
+std::string coverage(const std::string& in) {
+  std::istringstream s(in);
+  long long n, m, k, a;
+  s >> n >> m >> k;
+  pkg::Coverage c;
+  c.add("n", 1, max_n, n).add("m", 1, max_m, m).add("k", 0, max_k, k);
+  for (long long i = 0; i < n * m; ++i) s >> a, c.add("a", 0, max_a, a);
+  return c.lines();
+}
+
+const std::string bounds_n = "n 1 " + str(max_n), bounds_m = "m 1 " + str(max_m),
+                  bounds_k = "k 0 " + str(max_k), bounds_a = "a 0 " + str(max_a);
+const std::string coverage_cases_input = "1 1 0\n0\n";
+
+const std::vector<pkg::Case> coverage_cases = {
+    {"smallest",
+     coverage_cases_input,
+     bounds_n + " 1 1\n" + bounds_m + " 1 1\n" + bounds_k + " 0 0\n" + bounds_a + " 0 0\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"two_rows",
+     "2 2 2\n1 1\n2 0\n",
+     bounds_n + " 2 2\n" + bounds_m + " 2 2\n" + bounds_k + " 2 2\n" + bounds_a + " 0 2\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"example_above_k",
+     "1 2 2\n3 1\n",
+     bounds_n + " 1 1\n" + bounds_m + " 2 2\n" + bounds_k + " 2 2\n" + bounds_a + " 1 3\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"largest",
+     str(max_n) + " " + str(max_m) + " " + str(max_k) + "\n" + matrix(max_n, max_m, str(max_a)),
+     bounds_n + " " + str(max_n) + " " + str(max_n) + "\n" + bounds_m + " " + str(max_m) + " " +
+         str(max_m) + "\n" + bounds_k + " " + str(max_k) + " " + str(max_k) + "\n" + bounds_a +
+         " " + str(max_a) + " " + str(max_a) + "\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"invalid", "1 2 3\n1 -2\n", "", 43, "line 2, column 3: cell = -2" + a_range, {"--coverage"}},
+    // Only the single argument --coverage asks for it; a judge's flags do not.
+    {"other_flag", coverage_cases_input, "", 42, "", {"--verbose"}},
+    {"coverage_and_more", coverage_cases_input, "", 42, "", {"--coverage", "x"}},
+};
+
+class first_validate_coverage : public testing::TestWithParam<pkg::Case> {};
+TEST_P(first_validate_coverage, Table) { pkg::expect_case(validator, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(First, first_validate_coverage, testing::ValuesIn(coverage_cases),
+                         pkg::CaseName());
+
+TEST(first_validate_coverage_of, TheValidatorTable) {
+  pkg::expect_cases_covered(validator, cases, coverage);
+}
+TEST(first_validate_coverage_of, TheExamples) {
+  pkg::expect_examples_covered(validator, PKG_EXAMPLES, {"no_rows"}, coverage);
+}
+TEST(first_validate_coverage_of, GeneratorOutputs) {
+  pkg::expect_generated_covered(validator, "first_gen", gens, coverage);
+}
 
 }  // namespace

@@ -7,14 +7,15 @@
 // 1..max_v, the values non-decreasing. What the solution divides by and forms
 // in 32 bits is checked on its own, so that the message says so whatever the
 // limits: v != 0, b + v != 0, and b + v, b - v fit in 32 bits.
+// Coverage: n, a, b and v (every value).
 // Time O(n), memory: the input once.
 #include <string>
 
 #include "journey_limits.hpp"
 #include "validate.hpp"
 
-int main() {
-  validate::Reader in("journey_validate");
+int main(int argc, char** argv) {
+  validate::Reader in("journey_validate", argc, argv);
   long long n = in.read_int(1, max_n, "n");
   in.expect_space();
   in.read_int(1, max_a, "a");
@@ -25,7 +26,7 @@ int main() {
   long long prev = 0;
   for (long long i = 0; i < n; ++i) {
     if (i > 0) in.expect_space();
-    long long v = in.read_int(1, max_v, "value");
+    long long v = in.read_int(1, max_v, "value", "v");
     auto bad = [&](const std::string& why) {
       validate::fail(in.last(), "value " + std::to_string(v) + why);
     };
@@ -40,5 +41,5 @@ int main() {
   }
   in.expect_newline();
   in.expect_eof();
-  return validate::valid;
+  return in.accept();
 }

@@ -1,6 +1,8 @@
 // Tests of journey_validate: a table of valid and invalid inputs, the bundled
-// examples, and journey_gen's outputs (valid inside the limits, their layout
-// mutants invalid; rejected outside the limits).
+// examples, journey_gen's outputs (valid inside the limits, their layout
+// mutants invalid; rejected outside the limits),
+// and the limit coverage it reports with --coverage on all of those.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,5 +85,60 @@ TEST_P(journey_validate_gen, Outputs) {
   pkg::expect_generated(validator, "journey_gen", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Journey, journey_validate_gen, testing::ValuesIn(gens), pkg::CaseName());
+
+// The coverage of a valid input, read here with a stream.
+std::string coverage(const std::string& in) {
+  std::istringstream s(in);
+  long long n, a, b, v;
+  s >> n >> a >> b;
+  pkg::Coverage c;
+  c.add("n", 1, max_n, n).add("a", 1, max_a, a).add("b", 1, max_b, b);
+  for (long long i = 0; i < n; ++i) s >> v, c.add("v", 1, max_v, v);
+  return c.lines();
+}
+
+const std::string bounds_n = "n 1 " + str(max_n), bounds_a = "a 1 " + str(max_a),
+                  bounds_b = "b 1 " + str(max_b), bounds_v = "v 1 " + str(max_v);
+const std::string coverage_cases_input = "1 1 1\n1\n";
+
+const std::vector<pkg::Case> coverage_cases = {
+    {"smallest",
+     coverage_cases_input,
+     bounds_n + " 1 1\n" + bounds_a + " 1 1\n" + bounds_b + " 1 1\n" + bounds_v + " 1 1\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"equal_neighbours",
+     "3 10 5\n2 2 2\n",
+     bounds_n + " 3 3\n" + bounds_a + " 10 10\n" + bounds_b + " 5 5\n" + bounds_v + " 2 2\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"rising",
+     "4 7 3\n1 1 5 9\n",
+     bounds_n + " 4 4\n" + bounds_a + " 7 7\n" + bounds_b + " 3 3\n" + bounds_v + " 1 9\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"invalid", "3 10 5\n1 3 2\n", "", 43, "line 2, column 5: value 2 is below", {"--coverage"}},
+    // Only the single argument --coverage asks for it; a judge's flags do not.
+    {"other_flag", coverage_cases_input, "", 42, "", {"--verbose"}},
+    {"coverage_and_more", coverage_cases_input, "", 42, "", {"--coverage", "x"}},
+};
+
+class journey_validate_coverage : public testing::TestWithParam<pkg::Case> {};
+TEST_P(journey_validate_coverage, Table) { pkg::expect_case(validator, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Journey, journey_validate_coverage, testing::ValuesIn(coverage_cases),
+                         pkg::CaseName());
+
+TEST(journey_validate_coverage_of, TheValidatorTable) {
+  pkg::expect_cases_covered(validator, cases, coverage);
+}
+TEST(journey_validate_coverage_of, TheExamples) {
+  pkg::expect_examples_covered(validator, PKG_EXAMPLES, {"negative_values"}, coverage);
+}
+TEST(journey_validate_coverage_of, GeneratorOutputs) {
+  pkg::expect_generated_covered(validator, "journey_gen", gens, coverage);
+}
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Tests of kaleidoscopic_validate: a table of valid and invalid inputs, the
-// bundled examples, and kaleidoscopic_gen's outputs (valid inside the limits,
-// their layout mutants invalid; rejected outside the limits).
+// bundled examples, kaleidoscopic_gen's outputs (valid inside the limits,
+// their layout mutants invalid; rejected outside the limits),
+// and the limit coverage it reports with --coverage on all of those.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,5 +90,68 @@ TEST_P(kaleidoscopic_validate_gen, Outputs) {
 }
 INSTANTIATE_TEST_SUITE_P(Kaleidoscopic, kaleidoscopic_validate_gen, testing::ValuesIn(gens),
                          pkg::CaseName());
+
+// The coverage of a valid input, read here with a stream: no w without edges.
+std::string coverage(const std::string& in) {
+  std::istringstream s(in);
+  long long n, m, x, y, w;
+  s >> n >> m;
+  pkg::Coverage c;
+  c.add("n", 1, max_n, n).add("m", 0, max_m, m);
+  for (long long e = 0; e < m; ++e) s >> x >> y >> w, c.add("w", 1, max_w, w);
+  return c.lines();
+}
+
+const std::string bounds_n = "n 1 " + str(max_n), bounds_m = "m 0 " + str(max_m),
+                  bounds_w = "w 1 " + str(max_w);
+const std::string coverage_cases_input = "1 0\n";
+
+const std::vector<pkg::Case> coverage_cases = {
+    {"single_vertex",
+     coverage_cases_input,
+     bounds_n + " 1 1\n" + bounds_m + " 0 0\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"direct_edge",
+     "3 3\n1 2 5\n2 3 1\n1 3 7\n",
+     bounds_n + " 3 3\n" + bounds_m + " 3 3\n" + bounds_w + " 1 7\n",
+     42,
+     "",
+     {"--coverage"}},
+    // The endpoints are no quantity: bounded by n, not by a limit.
+    {"loop",
+     "5 1\n5 5 2\n",
+     bounds_n + " 5 5\n" + bounds_m + " 1 1\n" + bounds_w + " 2 2\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"largest",
+     ring(max_n, max_m, max_w),
+     bounds_n + " " + str(max_n) + " " + str(max_n) + "\n" + bounds_m + " " + str(max_m) + " " +
+         str(max_m) + "\n" + bounds_w + " " + str(max_w) + " " + str(max_w) + "\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"invalid", "3 1\n1 4 5\n", "", 43, "line 2, column 3: y = 4 is not in 1..3", {"--coverage"}},
+    // Only the single argument --coverage asks for it; a judge's flags do not.
+    {"other_flag", coverage_cases_input, "", 42, "", {"--verbose"}},
+    {"coverage_and_more", coverage_cases_input, "", 42, "", {"--coverage", "x"}},
+};
+
+class kaleidoscopic_validate_coverage : public testing::TestWithParam<pkg::Case> {};
+TEST_P(kaleidoscopic_validate_coverage, Table) { pkg::expect_case(validator, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Kaleidoscopic, kaleidoscopic_validate_coverage,
+                         testing::ValuesIn(coverage_cases), pkg::CaseName());
+
+TEST(kaleidoscopic_validate_coverage_of, TheValidatorTable) {
+  pkg::expect_cases_covered(validator, cases, coverage);
+}
+TEST(kaleidoscopic_validate_coverage_of, TheExamples) {
+  pkg::expect_examples_covered(validator, PKG_EXAMPLES, {}, coverage);
+}
+TEST(kaleidoscopic_validate_coverage_of, GeneratorOutputs) {
+  pkg::expect_generated_covered(validator, "kaleidoscopic_gen", gens, coverage);
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 // Checks: 1 <= h <= max_h, 1 <= w <= max_w, and that the ink is a stamping:
 // upright Q and F stamps (5 x 3) wholly inside the picture, no two sharing an
 // ink cell, their ink together exactly the picture's ink.
+// Coverage: h and w.
 // Deciding the stamping: peel letters from the right as letters_stamps does
 // (columns right to left, each column top to bottom; the ink cell met is a
 // letter's top-right cell, the cell below it tells Q from F) and fail where
@@ -35,8 +36,8 @@
 #include "validate.hpp"
 using namespace std;
 
-int main() {
-  validate::Reader in("letters_validate");
+int main(int argc, char** argv) {
+  validate::Reader in("letters_validate", argc, argv);
   long long h = in.read_int(1, max_h, "h");
   in.expect_space();
   long long w = in.read_int(1, max_w, "w");
@@ -84,5 +85,5 @@ int main() {
           x = '.';
         }
     }
-  return validate::valid;
+  return in.accept();
 }

@@ -2,9 +2,12 @@
 // examples, letters_gen's outputs (valid inside the limits, their layout
 // mutants invalid; rejected outside the limits), and its decision of the
 // stamping against an exact-cover search written from the definition, on
-// every near-stamping of a small picture and on random ones.
+// every near-stamping of a small picture and on random ones,
+// and the limit coverage it reports with --coverage on the table, the
+// examples and the generator outputs.
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,6 +118,69 @@ TEST_P(letters_validate_gen, Outputs) {
   pkg::expect_generated(validator, "letters_gen", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Letters, letters_validate_gen, testing::ValuesIn(gens), pkg::CaseName());
+
+// The coverage of a valid input, read here with a stream.
+std::string coverage(const std::string& in) {
+  std::istringstream s(in);
+  long long h, w;
+  s >> h >> w;
+  return pkg::Coverage().add("h", 1, max_h, h).add("w", 1, max_w, w).lines();
+}
+
+const std::string bounds_h = "h 1 " + str(max_h), bounds_w = "w 1 " + str(max_w);
+const std::string coverage_cases_input = "1 1\n.\n";
+
+const std::vector<pkg::Case> coverage_cases = {
+    {"one_cell",
+     coverage_cases_input,
+     bounds_h + " 1 1\n" + bounds_w + " 1 1\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"lone_q",
+     picture(5, 3, q_stamp),
+     bounds_h + " 5 5\n" + bounds_w + " 3 3\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"two_letters",
+     picture(6, 5, {"###..", "#.###", "###..", "#.##.", "#.#..", "..#.."}),
+     bounds_h + " 6 6\n" + bounds_w + " 5 5\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"largest",
+     str(max_h) + " " + str(max_w) + "\n" + blank_rows(max_h, max_w),
+     bounds_h + " " + str(max_h) + " " + str(max_h) + "\n" + bounds_w + " " + str(max_w) + " " +
+         str(max_w) + "\n",
+     42,
+     "",
+     {"--coverage"}},
+    {"no_stamping",
+     "5 3\n..#\n...\n...\n...\n...\n",
+     "",
+     43,
+     "line 2, column 1: the F whose top-right cell",
+     {"--coverage"}},
+    // Only the single argument --coverage asks for it; a judge's flags do not.
+    {"other_flag", coverage_cases_input, "", 42, "", {"--verbose"}},
+    {"coverage_and_more", coverage_cases_input, "", 42, "", {"--coverage", "x"}},
+};
+
+class letters_validate_coverage : public testing::TestWithParam<pkg::Case> {};
+TEST_P(letters_validate_coverage, Table) { pkg::expect_case(validator, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Letters, letters_validate_coverage, testing::ValuesIn(coverage_cases),
+                         pkg::CaseName());
+
+TEST(letters_validate_coverage_of, TheValidatorTable) {
+  pkg::expect_cases_covered(validator, cases, coverage);
+}
+TEST(letters_validate_coverage_of, TheExamples) {
+  pkg::expect_examples_covered(validator, PKG_EXAMPLES, {"no_rows"}, coverage);
+}
+TEST(letters_validate_coverage_of, GeneratorOutputs) {
+  pkg::expect_generated_covered(validator, "letters_gen", gens, coverage);
+}
 
 // The number of ways to write the picture's ink as upright Q and F stamps
 // inside the picture without shared ink, straight from that definition: the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 namespace pkg {
 
@@ -129,15 +130,24 @@ void expect_generated(const std::string& validator, const std::string& generator
   }
 }
 
-int expect_examples_validated(const std::string& validator, const std::string& dir,
-                              const std::set<std::string>& outside) {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(dir))
+namespace {
+
+// The bundled examples NAME.in of `dir`, in name order.
+std::vector<std::filesystem::path> example_inputs(const std::string& dir) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
     if (entry.path().extension() == ".in") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+int expect_examples_validated(const std::string& validator, const std::string& dir,
+                              const std::set<std::string>& outside) {
+  std::vector<std::filesystem::path> files = example_inputs(dir);
   std::set<std::string> seen;
-  for (const fs::path& file : files) {
+  for (const std::filesystem::path& file : files) {
     SCOPED_TRACE(validator + " on " + file.string());
     std::string name = file.stem().string();
     seen.insert(name);
@@ -148,6 +158,94 @@ int expect_examples_validated(const std::string& validator, const std::string& d
   }
   for (const std::string& name : outside) EXPECT_TRUE(seen.count(name)) << "no example " << name;
   return static_cast<int>(files.size());
+}
+
+Coverage& Coverage::add(const std::string& name, long long lo, long long hi, long long v) {
+  for (Quantity& q : q_)
+    if (q.name == name) {
+      if (q.lo != lo || q.hi != hi) throw std::logic_error("two pairs of bounds for " + name);
+      q.min = std::min(q.min, v);
+      q.max = std::max(q.max, v);
+      return *this;
+    }
+  q_.push_back({name, lo, hi, v, v});
+  return *this;
+}
+
+std::string Coverage::lines() const {
+  std::string s;
+  for (const Quantity& q : q_)
+    s += q.name + " " + std::to_string(q.lo) + " " + std::to_string(q.hi) + " " +
+         std::to_string(q.min) + " " + std::to_string(q.max) + "\n";
+  return s;
+}
+
+void expect_coverage(const std::string& validator, const std::string& input,
+                     const std::string& lines) {
+  expect_valid(validator, input);
+  Options options;
+  options.args = {"--coverage"};
+  Result r = run(bin(validator), input, options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 42) << r.err;
+  EXPECT_EQ(r.out, lines);
+  EXPECT_EQ(r.err, "");
+}
+
+void expect_rejected_alike(const std::string& validator, const std::string& input) {
+  Result plain = run(bin(validator), input);
+  Options options;
+  options.args = {"--coverage"};
+  Result r = run(bin(validator), input, options);
+  EXPECT_EQ(plain.status, 43) << "accepted";
+  EXPECT_EQ(plain.out, "");
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 43) << "accepted with --coverage";
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, plain.err);
+}
+
+void expect_cases_covered(const std::string& validator, const std::vector<Case>& cases,
+                          const CoverageOf& coverage_of) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(validator + " / " + c.name);
+    ASSERT_TRUE(c.status == 42 || c.status == 43) << c.status;
+    if (c.status == 42)
+      expect_coverage(validator, c.input, coverage_of(c.input));
+    else
+      expect_rejected_alike(validator, c.input);
+  }
+}
+
+void expect_examples_covered(const std::string& validator, const std::string& dir,
+                             const std::set<std::string>& outside, const CoverageOf& coverage_of) {
+  std::vector<std::filesystem::path> files = example_inputs(dir);
+  EXPECT_FALSE(files.empty()) << "no examples in " << dir;
+  for (const std::filesystem::path& file : files) {
+    SCOPED_TRACE(validator + " on " + file.string());
+    std::string input = read_file(file);
+    if (outside.count(file.stem().string()))
+      expect_rejected_alike(validator, input);
+    else
+      expect_coverage(validator, input, coverage_of(input));
+  }
+}
+
+void expect_generated_covered(const std::string& validator, const std::string& generator,
+                              const std::vector<GenCase>& gens, const CoverageOf& coverage_of) {
+  for (const GenCase& g : gens) {
+    Options options;
+    options.args = g.args;
+    options.args.push_back("seed=1");
+    SCOPED_TRACE(generator + " / " + g.name + " seed=1");
+    Result r = run(bin(generator), "", options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (g.err.empty())
+      expect_coverage(validator, r.out, coverage_of(r.out));
+    else
+      expect_rejected_alike(validator, r.out);
+  }
 }
 
 }  // namespace pkg

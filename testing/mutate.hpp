@@ -1,8 +1,9 @@
 // Tests of the input validators: the damage a judge's verifier does to a
-// valid test (each mutant must be rejected), and runs of a validator that
-// expect it to accept or reject.
+// valid test (each mutant must be rejected), runs of a validator that expect
+// it to accept or reject, and its limit coverage (--coverage).
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,5 +60,47 @@ void expect_generated(const std::string& validator, const std::string& generator
 // are rejected. Returns the number of examples.
 int expect_examples_validated(const std::string& validator, const std::string& dir,
                               const std::set<std::string>& outside);
+
+// The lines a validator run with --coverage prints for a valid input, built
+// by a test from its own reading of the input: one line "name lo hi min max"
+// per quantity, in the order of the first add() of each.
+class Coverage {
+ public:
+  // v counts toward quantity `name`, bounded to lo..hi.
+  Coverage& add(const std::string& name, long long lo, long long hi, long long v);
+  std::string lines() const;
+
+ private:
+  struct Quantity {
+    std::string name;
+    long long lo, hi, min, max;
+  };
+  std::vector<Quantity> q_;
+};
+
+// A test's own reading of a valid input: the coverage lines it expects.
+using CoverageOf = std::function<std::string(const std::string&)>;
+
+// `input` is valid: with the single argument --coverage the validator prints
+// exactly `lines` on stdout, status 42, empty stderr; without it, nothing.
+void expect_coverage(const std::string& validator, const std::string& input,
+                     const std::string& lines);
+
+// `input` is invalid, and --coverage changes nothing: status 43 and the same
+// stderr as without it, nothing on stdout.
+void expect_rejected_alike(const std::string& validator, const std::string& input);
+
+// Each case of a validator's table (status 42 or 43) run with --coverage:
+// the valid ones print coverage_of(input), the others are rejected alike.
+void expect_cases_covered(const std::string& validator, const std::vector<Case>& cases,
+                          const CoverageOf& coverage_of);
+
+// The same for the bundled examples in `dir`, `outside` rejected.
+void expect_examples_covered(const std::string& validator, const std::string& dir,
+                             const std::set<std::string>& outside, const CoverageOf& coverage_of);
+
+// The same for the output of `generator` on seed 1 of each of `gens`.
+void expect_generated_covered(const std::string& validator, const std::string& generator,
+                              const std::vector<GenCase>& gens, const CoverageOf& coverage_of);
 
 }  // namespace pkg

@@ -5,16 +5,29 @@
 // (never "-0"), no '+', no leading zeros. The whole of stdin is read at once;
 // a position is a line and a column, both counted from 1, in bytes.
 // The first fault ends the program: one line "<program>: line L, column C:
-// <what>" on stderr and exit status 43. A validator that reaches its end
-// returns 42 (valid).
+// <what>" on stderr and exit status 43, nothing on stdout. A validator that
+// reaches its end returns accept(), 42 (valid).
+// Limit coverage: run with the single argument --coverage, a valid input also
+// gets on stdout one line "<quantity> <lo> <hi> <min> <max>" per limited
+// quantity, in the order the validator first meets them: the bounds it checks
+// and the smallest and largest value of this input (over all elements for a
+// quantity of many values, e.g. every moment). Every integer read counts
+// toward the quantity named in its messages, unless the validator names
+// another one or none (a bound that is no limit, such as an endpoint in
+// 1..n); note() adds derived quantities. A quantity with no value in this
+// input (no edges, so no weight) has no line. Any other arguments, the
+// judges' flags, change nothing.
 // Standard library only; a validator builds from its own source, this header
 // and its limits header.
 #pragma once
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace validate {
 
@@ -50,9 +63,11 @@ inline std::string quoted(std::string_view s) {
 
 class Reader {
  public:
-  // Reads all of stdin; `name` goes in front of every message.
-  explicit Reader(const char* name) {
+  // Reads all of stdin; `name` goes in front of every message; argv says
+  // whether the coverage is asked for.
+  Reader(const char* name, int argc, char** argv) {
     program = name;
+    coverage_ = argc == 2 && std::string_view(argv[1]) == "--coverage";
     char buf[1 << 16];
     for (size_t got; (got = std::fread(buf, 1, sizeof buf, stdin)) > 0;) text_.append(buf, got);
     if (std::ferror(stdin)) fail(here(), "cannot read the input");
@@ -74,13 +89,65 @@ class Reader {
     return t;
   }
 
-  // The next token as an integer in lo..hi.
+  // The next token as an integer in lo..hi, `name` in a message; the value
+  // counts toward `quantity` (name unless given, nullptr for none).
   long long read_int(long long lo, long long hi, const char* name) {
-    return to_int(read_token(name), lo, hi, name);
+    return read_int(lo, hi, name, name);
+  }
+  long long read_int(long long lo, long long hi, const char* name, const char* quantity) {
+    std::string_view t = read_token(name);
+    return to_int(t, lo, hi, name, quantity);
   }
 
-  // The token t, read last, as an integer in lo..hi.
-  long long to_int(std::string_view t, long long lo, long long hi, const char* name) const {
+  // The token t, read last, as an integer in lo..hi, counted as read_int does.
+  long long to_int(std::string_view t, long long lo, long long hi, const char* name,
+                   const char* quantity) {
+    long long v = checked_int(t, lo, hi, name);
+    if (quantity) note(quantity, v, lo, hi);
+    return v;
+  }
+
+  // Counts v toward `quantity` (no blanks), which the limits bound to lo..hi.
+  void note(const char* quantity, long long v, long long lo, long long hi) {
+    Seen* q = nullptr;
+    for (Seen& s : seen_)
+      if (s.name == quantity || std::strcmp(s.name, quantity) == 0) {
+        q = &s;
+        break;
+      }
+    if (!q) {
+      assert(*quantity && !std::strchr(quantity, ' '));
+      seen_.push_back({quantity, lo, hi, v, v});
+      return;
+    }
+    assert(q->lo == lo && q->hi == hi);  // one quantity, one pair of bounds
+    if (v < q->min) q->min = v;
+    if (v > q->max) q->max = v;
+  }
+
+  // The input is valid: prints the coverage when asked; main returns this, 42.
+  int accept() const {
+    if (coverage_)
+      for (const Seen& s : seen_)
+        std::printf("%s %lld %lld %lld %lld\n", s.name, s.lo, s.hi, s.min, s.max);
+    return valid;
+  }
+
+  void expect_space() { expect(' ', "a blank"); }
+  void expect_newline() { expect('\n', "the end of the line"); }
+  void expect_eof() {
+    if (at_ < text_.size()) fail(here(), "expected the end of the input, found " + found());
+  }
+
+ private:
+  // A quantity met so far: its bounds and the extremes of its values.
+  struct Seen {
+    const char* name;
+    long long lo, hi, min, max;
+  };
+
+  // t as an integer in lo..hi, else the fault at the last token.
+  long long checked_int(std::string_view t, long long lo, long long hi, const char* name) const {
     size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
     auto bad = [&](const char* why) {
       fail(last_, std::string(name) + " " + why + ": " + quoted(t));
@@ -102,13 +169,6 @@ class Reader {
     return v;
   }
 
-  void expect_space() { expect(' ', "a blank"); }
-  void expect_newline() { expect('\n', "the end of the line"); }
-  void expect_eof() {
-    if (at_ < text_.size()) fail(here(), "expected the end of the input, found " + found());
-  }
-
- private:
   void expect(char c, const char* what) {
     if (at_ == text_.size() || text_[at_] != c)
       fail(here(), std::string("expected ") + what + ", found " + found());
@@ -131,6 +191,8 @@ class Reader {
   size_t at_ = 0, line_start_ = 0;
   long long line_ = 1;
   Pos last_;
+  bool coverage_ = false;
+  std::vector<Seen> seen_;
 };
 
 }  // namespace validate
