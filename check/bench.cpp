@@ -6,6 +6,9 @@
 //          every moment moves)
 //   equal  moments below 10^9 of which 95 % equal their predecessor, k = 100
 //          (held to the heavy goal)
+//   few    the package's largest test, secret/07_largest_few_residues, as its
+//          generator call writes it: seed 7 and n = 10^6 whatever the
+//          arguments, moments up to 10^9, k = 100 (held to the heavy goal)
 // and runs day_floor (scanf and a sort by residue, nothing else) and both
 // references on each, in the same run. Prints per shape and program the CPU
 // time (user + system, the best of `reps` runs), its ratio to the floor's and
@@ -28,6 +31,7 @@ using namespace std;
 struct Shape {
   string name;
   vector<string> args;  // day_gen arguments besides seed and n
+  bool fixed = false;   // args are the whole call: the seed and n arguments do not apply
 };
 
 struct Goal {
@@ -72,17 +76,19 @@ int main(int argc, char* argv[]) {
       {"light", {"k=1000000007", "max_a=999999999", "equal=0"}},
       {"heavy", {"k=100", "max_a=999999999", "equal=0"}},
       {"equal", {"k=100", "max_a=999999999", "equal=95"}},
+      {"few", {"seed=7", "t=1", "n=1000000", "k=100", "max_a=1000000000", "equal=0"}, true},
   };
   const vector<string> programs = {"day_floor", "day_ranges", "day_borders"};
   const map<string, Goal> goals = {{"day_ranges", {0.5, 5, 48}}, {"day_borders", {0.5, 3, 48}}};
 
-  printf("day benchmark: n = %llu, seed = %llu, CPU time the best of %llu runs, peak MB = 10^6 bytes\n",
+  printf("day benchmark: n = %llu, seed = %llu (few: 10^6 and 7), CPU time the best of %llu runs, peak MB = 10^6 bytes\n",
          static_cast<unsigned long long>(n), static_cast<unsigned long long>(seed),
          static_cast<unsigned long long>(reps));
   printf("%-6s %-12s %8s %8s %6s %8s %6s\n", "shape", "program", "cpu s", "x floor", "goal", "peak MB", "goal");
   bool agree = true;
   for (const Shape& shape : shapes) {
-    vector<string> gen_args = {"seed=" + to_string(seed), "t=1", "n=" + to_string(n)};
+    vector<string> gen_args;
+    if (!shape.fixed) gen_args = {"seed=" + to_string(seed), "t=1", "n=" + to_string(n)};
     gen_args.insert(gen_args.end(), shape.args.begin(), shape.args.end());
     pkg::Result gen = pkg::run(pkg::bin("day_gen"), "", {.args = gen_args, .timeout = 120});
     if (gen.status != 0) fail("day_gen " + shape.name + " failed: " + gen.err);

@@ -149,17 +149,21 @@ bool as_double(const string& t, double& v) {
 
 }  // namespace
 
-bool default_check(const string& answer, const string& output, double tolerance) {
-  vector<string> a = tokens(answer), o = tokens(output);
-  if (a.size() != o.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == o[i]) continue;
+bool default_check(std::istream& answer, std::istream& output, double tolerance) {
+  for (string a, o;;) {
+    bool more_a = static_cast<bool>(answer >> a), more_o = static_cast<bool>(output >> o);
+    if (!more_a || !more_o) return more_a == more_o;
+    if (a == o) continue;
     double x, y;
-    if (tolerance < 0 || !as_double(a[i], x) || !as_double(o[i], y)) return false;
+    if (tolerance < 0 || !as_double(a, x) || !as_double(o, y)) return false;
     double diff = std::fabs(x - y);
     if (!(diff <= tolerance || diff <= tolerance * std::fabs(x))) return false;
   }
-  return true;
+}
+
+bool default_check(const string& answer, const string& output, double tolerance) {
+  std::istringstream a(answer), o(output);
+  return default_check(a, o, tolerance);
 }
 
 double tolerance_of(const string& flags) {
@@ -169,19 +173,24 @@ double tolerance_of(const string& flags) {
   return -1;
 }
 
-CheckResult check_output(const Checker& checker, const TestFiles& test, const string& output,
+CheckResult check_output(const Checker& checker, const TestFiles& test, const fs::path& output,
                          const fs::path& scratch) {
   CheckResult c;
   if (checker.exe.empty()) {
-    c.accepted = default_check(test.answer, output, checker.tolerance);
+    std::istringstream answer(test.answer);
+    std::ifstream out(output, std::ios::binary);
+    c.accepted = default_check(answer, out, checker.tolerance);
     if (!c.accepted) c.message = "the output differs from the answer";
     return c;
   }
   fs::path feedback = scratch / "feedback";
   fs::remove_all(feedback);
   fs::create_directories(feedback);
-  Result r = run(checker.exe.string(), output,
-                 {.args = {test.in.string(), test.ans.string(), feedback.string()}, .timeout = 60});
+  // The output reaches the checker's stdin straight from its file.
+  Result r = run("/bin/sh", "",
+                 {.args = {"-c", "exec \"$@\" < \"$0\"", output.string(), checker.exe.string(), test.in.string(),
+                           test.ans.string(), feedback.string()},
+                  .timeout = 60});
   std::ifstream m(feedback / "judgemessage.txt");
   c.message = string(std::istreambuf_iterator<char>(m), {});
   if (r.status == 42) {
@@ -195,22 +204,47 @@ CheckResult check_output(const Checker& checker, const TestFiles& test, const st
 }
 
 Run measure(const Program& prog, const TestFiles& test, const Checker& checker, double cut, const fs::path& scratch,
-            string& error) {
-  Result r = run(prog.path.string(), test.input, {.args = prog.args, .timeout = cut});
-  Run x{r.cpu_seconds, r.max_rss_kb, r.timed_out, r.status != 0 || r.signal != 0, false};
-  if (!x.cut && !x.crashed) {
-    CheckResult c = check_output(checker, test, r.out, scratch);
+            string& error, int memory_mb) {
+  // A judge's run: the CPU of all its processes cut off at `cut`, wall time
+  // a little above, the memory limit (stack included), output streamed to a
+  // file and capped, a bounded number of processes, its own empty folder.
+  fs::create_directories(scratch);
+  fs::path out = scratch / "output";
+  Result r = run(prog.path.string(), test.input,
+                 {.args = prog.args, .timeout = cut * 1.5 + 1, .stdout_path = out.string(), .cpu_limit = cut,
+                  .memory_mb = memory_mb, .output_limit_bytes = output_limit, .max_processes = 64,
+                  .workdir = true, .workdir_parent = scratch.string()});
+  Run x;
+  x.cpu = r.cpu_seconds;
+  x.kb = r.max_rss_kb;
+  x.cut = r.timed_out || r.cpu_exceeded;
+  x.output = r.output_exceeded || r.workdir_total > output_limit;
+  x.memory = r.memory_exceeded;
+  x.crashed = r.status != 0 || r.signal != 0 || r.processes_exceeded;
+  if (!x.cut && !x.crashed && !x.output && !x.memory) {
+    CheckResult c = check_output(checker, test, out, scratch);
     if (!c.error.empty()) error = c.error;
     x.accepted = c.accepted;
   }
+  fs::remove(out);
   return x;
 }
 
 Cell verdict(const Run& x, double time_limit, double cut) {
+  if (x.output) return {"OLE", x.cpu, false, x.kb};
   if (x.cut) return {"TLE", std::max(x.cpu, cut), true, x.kb};
+  if (x.memory) return {"MLE", x.cpu, false, x.kb};
   if (x.crashed) return {"RTE", x.cpu, false, x.kb};
   if (x.cpu > time_limit) return {"TLE", x.cpu, false, x.kb};
   return {x.accepted ? "AC" : "WA", x.cpu, false, x.kb};
+}
+
+string expected_verdict(const string& folder) {
+  return folder == "accepted"         ? "AC"
+         : folder == "wrong_answer"   ? "WA"
+         : folder == "run_time_error" ? "RTE"
+         : folder == "time_limit_exceeded" ? "TLE"
+                                           : "";
 }
 
 int derive_time_limit(double slowest, double multiplier) {
@@ -233,11 +267,10 @@ void summarise(Report& r) {
         prog.verdict = c.verdict, prog.failing_test = static_cast<int>(t);
       over_margin |= c.cut || c.cpu > r.time_limit * r.time_safety_margin;
     }
-    string want = prog.folder == "accepted"       ? "AC"
-                  : prog.folder == "wrong_answer" ? "WA"
-                  : prog.folder == "run_time_error" ? "RTE"
-                                                  : "TLE";
-    prog.matches = prog.verdict == want;
+    string want = expected_verdict(prog.folder);
+    // An output over the limit is a wrong answer, memory over it a run-time error.
+    prog.matches = prog.verdict == want || (want == "WA" && prog.verdict == "OLE") ||
+                   (want == "RTE" && prog.verdict == "MLE");
     // At the limit x margin the verdict would change: a slow program that is
     // never over the margin, or an accepted one over limit / margin.
     prog.sensitive = want == "TLE" ? prog.matches && !over_margin

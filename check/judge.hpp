@@ -5,11 +5,13 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "policy.hpp"
 #include "process.hpp"
 #include "report.hpp"
 
@@ -44,6 +46,13 @@ std::map<std::string, Program> compile_all(
 // the answer that is a floating-point number also accepts any number within
 // the tolerance of it, absolute or relative.
 bool default_check(const std::string& answer, const std::string& output, double tolerance);
+// The same, reading both token by token, so that an output is never held whole.
+bool default_check(std::istream& answer, std::istream& output, double tolerance);
+
+// The largest output (and the most bytes in a run's folder) a judged run may
+// write: far above any answer of these problems; past it the run is an
+// output-limit verdict, judged wrong.
+inline constexpr long long output_limit = 64ll << 20;
 
 // The float tolerance named by validator flags ("float_tolerance 1e-6"), or -1.
 double tolerance_of(const std::string& validator_flags);
@@ -69,7 +78,7 @@ struct TestFiles {
   const std::string& answer;
 };
 
-CheckResult check_output(const Checker& checker, const TestFiles& test, const std::string& output,
+CheckResult check_output(const Checker& checker, const TestFiles& test, const std::filesystem::path& output,
                          const std::filesystem::path& scratch);
 
 // One run of a program on a test, before a time limit is applied to it.
@@ -77,18 +86,27 @@ struct Run {
   double cpu = 0;         // CPU seconds
   long kb = 0;            // peak memory, KiB
   bool cut = false;       // killed at the cut-off
-  bool crashed = false;   // a non-zero status or a signal
+  bool crashed = false;   // a non-zero status, a signal, or too many processes
+  bool memory = false;    // over the memory limit
+  bool output = false;    // over the output limit
   bool accepted = false;  // the checker's verdict on its output (runs that ended normally)
 };
 
-// Runs `prog` on the test, cut off after `cut` seconds, and checks its
-// output. A checker failure goes to `error` (a judging error).
+// Runs `prog` on the test under a judge's hard limits, in a folder of its own
+// below `scratch`: CPU of all its processes cut off at `cut` seconds, the
+// memory limit (policy.hpp's unless given; stack as large), output streamed to a file up
+// to output_limit; then checks the output. A checker failure goes to `error`
+// (a judging error).
 Run measure(const Program& prog, const TestFiles& test, const Checker& checker, double cut,
-            const std::filesystem::path& scratch, std::string& error);
+            const std::filesystem::path& scratch, std::string& error, int memory_mb = policy.memory_mb);
 
-// The judge's verdict on a run under `time_limit`: TLE for a run cut off
-// (its time shown as the cut-off `cut`) or over the limit, RTE for a crash,
-// else the checker's AC or WA.
+// The judge's verdict on a run under `time_limit`: OLE over the output limit,
+// TLE for a run cut off (its time shown as the cut-off `cut`) or over the
+// limit, MLE over the memory limit, RTE for a crash, else the checker's AC or
+// WA.
+// The verdict a judge folder asks for: AC, WA, TLE or RTE ("" for another name).
+std::string expected_verdict(const std::string& folder);
+
 Cell verdict(const Run& run, double time_limit, double cut);
 
 // The time limit a judge derives: slowest accepted run x multiplier, rounded

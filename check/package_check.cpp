@@ -41,6 +41,7 @@
 //               this program was built from; another one is not compared with
 //               the build's program lists)
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -52,6 +53,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -98,6 +103,92 @@ vector<string> all_problems() {
   return v;
 }
 
+// The file that marks a folder as this check's output, so that it only ever
+// deletes in folders it made.
+const char* marker = ".package_check";
+
+// Why `out` may not be the output folder, or "": the check deletes what it
+// writes there, so never the project or a source folder, a file, or a folder
+// of someone else's.
+string refusal(const fs::path& out, const fs::path& source) {
+  error_code ec;
+  fs::path src = fs::weakly_canonical(source, ec);
+  string o = out.string();
+  auto inside = [](const fs::path& a, const fs::path& b) {  // a is b or below it
+    auto [x, y] = mismatch(b.begin(), b.end(), a.begin(), a.end());
+    return x == b.end();
+  };
+  if (inside(src, out)) return "out=" + o + " is the project folder or holds it";
+  for (auto& e : fs::directory_iterator(src, ec))
+    if (e.is_directory() && e.path().filename() != "build" && inside(out, e.path()))
+      return "out=" + o + " is inside the project's source folder " + e.path().filename().string() + "/";
+  if (fs::exists(out, ec) && !fs::is_directory(out, ec)) return "out=" + o + " is a file, not a folder";
+  // A folder of an older run without the marker is known by what it holds.
+  auto ours = [&](const fs::path& dir) {
+    vector<string> problems = all_problems();
+    for (auto& e : fs::directory_iterator(dir, ec)) {
+      string n = e.path().filename().string(), stem = e.path().stem().string();
+      bool known = n == "index.html" || n == "2025-09" || find(problems.begin(), problems.end(), n) != problems.end() ||
+                   ((e.path().extension() == ".zip" || e.path().extension() == ".pdf") &&
+                    find(problems.begin(), problems.end(), stem) != problems.end());
+      if (!known) return false;
+    }
+    return true;
+  };
+  if (fs::is_directory(out, ec) && !fs::is_empty(out, ec) && !fs::exists(out / marker, ec) && !ours(out))
+    return "out=" + o + " holds files this check did not write (no " + marker + " in it): remove it or name another folder";
+  return "";
+}
+
+// Makes `out` this check's own and locks it for this run; "" or why not.
+string claim(const fs::path& out, int& lock) {
+  error_code ec;
+  fs::create_directories(out, ec);
+  if (ec) return "out=" + out.string() + " cannot be made: " + ec.message();
+  std::ofstream(out / marker) << "written by package_check: it deletes and rewrites what it wrote here\n";
+  if (!fs::exists(out / marker)) return "out=" + out.string() + " cannot be written to";
+  lock = open((out / ".package_check.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock < 0) return "out=" + out.string() + " cannot be locked: " + strerror(errno);
+  if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    char pid[32] = "";
+    ssize_t got = pread(lock, pid, sizeof pid - 1, 0);
+    pid[got > 0 ? got : 0] = 0;
+    return "out=" + out.string() + " is in use by another package_check run (pid " + string(pid) + "); wait for it or name another folder";
+  }
+  string me = to_string(getpid());
+  if (ftruncate(lock, 0) != 0 || pwrite(lock, me.data(), me.size(), 0) < 0) return "out=" + out.string() + " cannot be written to";
+  return "";
+}
+
+// SIGINT, SIGTERM and SIGHUP stop every running program, remove what was
+// half written and end the check with status 128 + the signal. They are
+// taken by a thread of their own; every other thread blocks them.
+atomic<bool> stopping{false};  // a signal came: the signal thread ends the check
+
+void stop_on_signals(const fs::path& out, const fs::path& work) {
+  static sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, sig);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  thread([out, work] {
+    int sig = 0;
+    sigwait(&set, &sig);
+    stopping = true;
+    stop_all_runs();
+    for (int round = 0; round < 2; ++round) {  // again, for what a stopping thread wrote meanwhile
+      error_code ec;
+      fs::remove_all(work, ec);
+      for (auto dir : {out, out / "2025-09"})
+        for (auto& e : fs::directory_iterator(dir, ec))
+          if (e.path().filename().string().rfind(".writing.", 0) == 0) fs::remove_all(e.path(), ec);
+      usleep(100000);
+    }
+    fprintf(stderr, "package_check: stopped by %s; every program it ran is stopped, nothing is half written\n",
+            strsignal(sig));
+    _exit(128 + sig);
+  }).detach();
+}
+
 // The settings from the command line, or a one-line reason it is not valid.
 string parse(int argc, char* argv[], Settings& cfg) {
   set<string> seen;
@@ -139,8 +230,8 @@ string parse(int argc, char* argv[], Settings& cfg) {
   }
   if (cfg.out.empty())
     cfg.out = cfg.quick ? fs::path(PKG_BUILD_DIR) / "quick-packages" : cfg.source / "build" / "packages";
-  cfg.out = fs::absolute(cfg.out);
-  return "";
+  cfg.out = fs::weakly_canonical(fs::absolute(cfg.out));
+  return refusal(cfg.out, cfg.source);
 }
 
 // The programs each problem folder's CMake list builds.
@@ -172,7 +263,8 @@ void fill_report(Report& r, const Problem& pb, const vector<TestCase>& tests, co
 struct Build {
   const Problem pb;
   const Settings& cfg;
-  fs::path dir, work;            // the package folder; scratch space outside it
+  fs::path dir, work;            // where the package is written; scratch space outside the output
+  fs::path final;                // where it goes once complete (<out>/<problem>)
   map<string, Program> exes;     // program -> built from the package's copy
   Report report;
   vector<TestCase> tests;
@@ -504,11 +596,7 @@ string problem_name(const string& tex) {
 void prepare(Build& b) {
   const Problem& pb = b.pb;
   Report& r = b.report;
-  fs::remove_all(b.dir);
-  fs::remove(b.cfg.out / (pb.name + ".zip"));
-  fs::remove_all(format2025_dir(b.cfg.out, pb.name));
-  fs::remove(format2025_zip(b.cfg.out, pb.name));
-  fs::remove(b.cfg.out / (pb.name + ".pdf"));
+  fs::remove_all(b.dir);  // a run interrupted before
   fs::create_directories(b.dir);
   fs::create_directories(b.work);
   string name;
@@ -560,7 +648,7 @@ void prepare(Build& b) {
     r.growth.push_back(g);
   }
   if (pb.limits) {
-    string why = render_pdf(b.dir, b.cfg.out / (pb.name + ".pdf"), b.work / "pdf");
+    string why = render_pdf(b.dir, b.work / (pb.name + ".pdf"), b.work / "pdf");
     (why.empty() ? r.statement_pdf : r.statement_note) = why.empty() ? pb.name + ".pdf" : why;
   }
 }
@@ -578,10 +666,26 @@ void finish(Build& b) {
   if (b.judging && r.errors.empty()) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
   r.missing = missing_parts(b.dir);
   if (!pb.limits) r.missing.push_back("the contest limits (the problem is not defined well enough here)");
-  // The archives hold the package without its reports; a broken package gets none.
-  if (!r.errors.empty()) return;
-  write_zip(b.dir, b.cfg.out / (pb.name + ".zip"));
-  if (!r.partial()) write_2025(b.dir, format2025_dir(b.cfg.out, pb.name), format2025_zip(b.cfg.out, pb.name));
+  // Each piece is written beside its place and renamed into it when
+  // complete, so that a reader never sees half of one. The archives hold the
+  // package without its reports; a broken package gets none, and no 2025-09
+  // version.
+  const fs::path& out = b.cfg.out;
+  auto install = [](const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    if (fs::exists(from)) fs::rename(from, to);
+  };
+  fs::path zip = out / (pb.name + ".zip"), pdf = out / (pb.name + ".pdf");
+  fs::path new2025 = format2025_dir(out, pb.name), zip2025 = format2025_zip(out, pb.name);
+  bool good = r.errors.empty();
+  if (good) write_zip(b.dir, b.work / "package.zip");
+  if (good && !r.partial()) write_2025(b.dir, b.work / "2025-09", b.work / "2025-09.zip");
+  install(b.dir, b.final);
+  install(b.work / "package.zip", zip);
+  install(b.work / (pb.name + ".pdf"), pdf);
+  if (fs::exists(b.work / "2025-09") || fs::exists(new2025)) fs::create_directories(new2025.parent_path());
+  install(b.work / "2025-09", new2025);
+  install(b.work / "2025-09.zip", zip2025);
 }
 
 // Runs `step` on the problem, turning an exception into a named error.
@@ -601,10 +705,16 @@ int main(int argc, char* argv[]) {
     fprintf(stderr, "package_check: %s; %s\n", why.c_str(), usage);
     return 2;
   }
+  int lock = -1;
+  if (string why = claim(cfg.out, lock); !why.empty()) {
+    fprintf(stderr, "package_check: %s\n", why.c_str());
+    return 2;
+  }
   slots.set(cfg.jobs);
   bool own = fs::equivalent(cfg.source, PKG_SOURCE_DIR);
   map<string, vector<string>> built = own ? built_programs() : map<string, vector<string>>{};
   const fs::path work = fs::temp_directory_path() / ("package_check." + to_string(getpid()));
+  stop_on_signals(cfg.out, work);
   auto start = chrono::steady_clock::now();
 
   // The declarations; one that does not read is its problem's named error.
@@ -624,7 +734,8 @@ int main(int argc, char* argv[]) {
         for (auto& m : compare_with_build(pb, built[name])) r.errors.push_back(m);
       else
         r.notes.push_back("the declaration is not compared with a build's program list: another source folder");
-      builds.push_back(make_unique<Build>(pb, cfg, cfg.out / name, work / name, map<string, Program>{}, r));
+      builds.push_back(make_unique<Build>(pb, cfg, cfg.out / (".writing." + name), work / name, cfg.out / name,
+                                          map<string, Program>{}, r));
     } catch (const exception& e) {
       r.errors.push_back(e.what());
       builds.push_back(nullptr);
@@ -644,6 +755,7 @@ int main(int argc, char* argv[]) {
   }
   fs::remove_all(work);
 
+  while (stopping) pause();  // the signal thread cleans up and exits
   bool ok = true;
   for (auto& r : reports) {
     string text = report_text(r);

@@ -205,6 +205,8 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
       }
     } else if (key == "search") {
       pb.shapes.push_back(arguments(v, false));
+    } else if (key == "stress") {
+      pb.stress.push_back(arguments(v, false));
     } else if (key == "shrink") {
       for (auto& a : v) {
         size_t eq = a.find('=');

@@ -21,6 +21,8 @@
 //   quick: L=V...               smaller limits for quick runs (test suite)
 //   search: A...                a shape the counterexample search tries
 //   shrink: K=MIN...            sizes the search lowers, each to MIN at least
+//   stress: A...                a shape of small inputs on which the mutation
+//                               step tells a surviving mutant from the reference
 //   growth: key=K from=F to=T step=S programs=P,P... [fit=power|factor]
 //                               the growth chart: sizes F, F*2... (S = x2) or
 //                               F, F+2... (S = +2) up to T; fit=factor for a
@@ -97,6 +99,7 @@ struct Problem {
   };
   std::vector<Test> tests;
   std::vector<std::vector<std::string>> shapes;  // counterexample search, seed not included
+  std::vector<std::vector<std::string>> stress;  // the mutation step's small inputs, seed not included
   std::vector<Size> sizes;                       // parameters the search lowers
   std::optional<Series> growth, quick_growth;
   std::vector<std::string> programs() const;     // every program the declaration names, once each

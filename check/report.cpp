@@ -575,6 +575,37 @@ string statement_html(const Report& r, const string& up) {
 
 // ---------------------------------------------------------------- entry points
 
+void text_table(const Table& t, string& out) {
+  out += t.title + "\n";
+  vector<size_t> w(t.head.size());
+  for (size_t c = 0; c < w.size(); ++c) {
+    w[c] = t.head[c].size();
+    for (auto& row : t.rows)
+      if (c < row.size()) w[c] = std::max(w[c], row[c].size());
+  }
+  auto put = [&](const vector<string>& cells) {
+    string s;
+    for (size_t c = 0; c < w.size(); ++c) column(s, c < cells.size() ? cells[c] : "", w[c]);
+    out += line(s);
+  };
+  put(t.head);
+  for (auto& row : t.rows) put(row);
+  for (auto& n : t.notes) out += n + "\n";
+}
+
+void html_table(const Table& t, string& out) {
+  out += "<h2 id=\"" + esc(t.id) + "\">" + esc(t.title) + "</h2>\n<table class=\"programs\">\n<thead><tr>";
+  for (auto& h : t.head) out += "<th>" + esc(h) + "</th>";
+  out += "</tr></thead>\n<tbody>\n";
+  for (auto& row : t.rows) {
+    out += "<tr>";
+    for (auto& c : row) out += "<td>" + esc(c) + "</td>";
+    out += "</tr>\n";
+  }
+  out += "</tbody>\n</table>\n";
+  for (auto& n : t.notes) out += "<p class=\"note\">" + esc(n) + "</p>\n";
+}
+
 string report_text(const Report& r) {
   string out = header_line(r) + "\n";
   if (!statement_line(r).empty()) out += statement_line(r) + "\n";
@@ -583,6 +614,10 @@ string report_text(const Report& r) {
   text_matrix(r, out);
   out += "\n";
   text_programs(r, out);
+  for (auto& t : r.tables) {
+    out += "\n";
+    text_table(t, out);
+  }
   for (auto& g : r.growth) {
     out += "\n";
     text_growth(g, out);
@@ -612,6 +647,7 @@ string report_html(const Report& r) {
   html_matrix(r, out);
   out += "<h2 id=\"programs\">Programs</h2>\n";
   html_programs(r, out);
+  for (auto& t : r.tables) html_table(t, out);
   for (auto& g : r.growth) {
     out += "<h2 id=\"growth-" + esc(g.key) + "\">" + esc(growth_title(g)) + "</h2>\n";
     html_growth(r, g, out);

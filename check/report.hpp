@@ -50,6 +50,16 @@ struct Growth {
   bool exponential = false;      // time grows by a factor per unit of key: a linear key axis
 };
 
+// A table the flow fills and both renderings show as it is: the strength
+// of the tests against mutants, the limits the tests reach, the headroom of
+// the time limit.
+struct Table {
+  std::string id, title;                  // the page anchor, the heading
+  std::vector<std::string> head;          // column names
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> notes;         // lines under the table
+};
+
 struct Report {
   std::string problem;             // e.g. "day"
   int time_limit = 0;              // whole seconds, as the judge derives it
@@ -60,6 +70,7 @@ struct Report {
   std::vector<ReportProgram> programs;
   std::vector<std::vector<Cell>> cells;  // cells[test][program], in the order of tests and programs
   std::vector<Growth> growth;            // may be empty
+  std::vector<Table> tables;             // after the programs, in this order
   std::vector<std::string> notes;        // lines such as a counterexample found
   // What a judge still needs before the package can be used, e.g. "an
   // accepted submission", "answer files", "an input validator"; empty for a

@@ -6,7 +6,8 @@
 // multiset operations. After the sweep every moment has moved exactly one day,
 // so both structures must be back to their starting contents (self-check).
 // Needs the moments in non-decreasing order.
-// Structures (one test case):
+// Structures (one test case; the reader, the bit tree, the sort by shift and
+// the counts per length are in day_kit.hpp):
 //   by_shift    shift -> ascending indices whose moment moves one day forward
 //               at that shift, as one array of (shift, index) pairs sorted by
 //               shift, equal shifts in index order (a stable radix sort, or a
@@ -29,10 +30,11 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "day_kit.hpp"
 using namespace std;
 
 [[noreturn]] void reject(const string& what) {
@@ -41,161 +43,7 @@ using namespace std;
   exit(1);
 }
 
-bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Standard input in blocks, so that most tokens are parsed in place.
-struct input {
-  vector<char> buf = vector<char>(1 << 16);
-  size_t pos = 0, len = 0;
-  bool eof = false;
-  // At least `want` bytes after pos, unless the input ends first.
-  void need(size_t want) {
-    if (len - pos >= want || eof) return;
-    memmove(buf.data(), buf.data() + pos, len - pos);
-    len -= pos, pos = 0;
-    while (len < want && !eof) {
-      size_t got = size_t(cin.rdbuf()->sgetn(buf.data() + len, streamsize(buf.size() - len)));
-      len += got, eof = got == 0;
-    }
-  }
-  int get() {
-    if (pos == len) need(1);
-    return pos < len ? static_cast<unsigned char>(buf[pos++]) : EOF;
-  }
-};
-
-// Reads the next token as a signed 32-bit decimal integer (optional sign, then
-// digits); anything else is rejected with where() naming the item.
-template <class Where>
-int read_int(input& in, Where where) {
-  int c = in.get();
-  while (blank(c)) c = in.get();
-  if (c == EOF) reject(where() + ": the input ends early");
-  // Most tokens: a sign and at most 18 digits, then a blank or the end.
-  --in.pos;
-  in.need(24);
-  const char* s = in.buf.data() + in.pos;
-  size_t left = in.len - in.pos, first = s[0] == '-' || s[0] == '+', j = first;
-  long long v = 0;
-  while (j < left && j - first < 18 && s[j] >= '0' && s[j] <= '9') v = v * 10 + (s[j++] - '0');
-  if (j > first && (j == left || blank(static_cast<unsigned char>(s[j])))) {
-    in.pos += j;
-    if (s[0] == '-') v = -v;
-    if (v < -(1LL << 31) || v >= 1LL << 31) reject(where() + ": " + string(s, j) + " does not fit in 32 bits");
-    return int(v);
-  }
-  // Any other token, one byte at a time.
-  c = in.get();
-  string text;  // the token as written, for the message
-  bool neg = c == '-', digits = false, number = true;
-  v = 0;  // saturates above 2^32, enough to see that it does not fit
-  if (c == '-' || c == '+') text += char(c), c = in.get();
-  for (; c != EOF && !blank(c); c = in.get()) {
-    if (text.size() < 20) text += c >= ' ' && c <= '~' ? char(c) : '?';
-    if (c < '0' || c > '9') number = false;
-    else digits = true, v = min(v * 10 + (c - '0'), 1LL << 32);
-  }
-  if (neg) v = -v;
-  if (!number || !digits) reject(where() + ": \"" + text + "\" is not a decimal integer");
-  if (v < -(1LL << 31) || v >= 1LL << 31) reject(where() + ": " + text + " does not fit in 32 bits");
-  return int(v);
-}
-
-// Ordered set of integers in [0, size): bit words in a 64-ary tree, a bit of
-// an upper word telling whether its child word is non-zero. Insert, erase and
-// the next or previous element cost O(log_64 size).
-struct bit_tree {
-  vector<vector<uint64_t>> level;  // level[0]: one bit per integer
-  explicit bit_tree(long long size) {
-    do level.emplace_back(size = (size + 63) / 64);
-    while (size > 1);
-  }
-  bool has(int x) const { return level[0][x >> 6] >> (x & 63) & 1; }
-  void insert(int x) {
-    for (auto& w : level) {
-      bool was = w[x >> 6];
-      w[x >> 6] |= 1ULL << (x & 63);
-      if (was) return;
-      x >>= 6;
-    }
-  }
-  void erase(int x) {
-    for (auto& w : level) {
-      if (w[x >> 6] &= ~(1ULL << (x & 63))) return;
-      x >>= 6;
-    }
-  }
-  // The smallest element >= x, or -1.
-  int next(int x) const {
-    for (size_t h = 0; h < level.size(); ++h, x = (x >> 6) + 1) {
-      if (size_t(x >> 6) >= level[h].size()) return -1;
-      if (uint64_t w = level[h][x >> 6] & ~0ULL << (x & 63)) {
-        x = (x & ~63) | countr_zero(w);
-        while (h--) x = x << 6 | countr_zero(level[h][x]);
-        return x;
-      }
-    }
-    return -1;
-  }
-  // The greatest element <= x, or -1.
-  int prev(int x) const {
-    for (size_t h = 0; h < level.size(); ++h, x = (x >> 6) - 1) {
-      if (x < 0) return -1;
-      if (uint64_t w = level[h][x >> 6] & ~0ULL >> (63 - (x & 63))) {
-        x = (x & ~63) | (63 - countl_zero(w));
-        while (h--) x = x << 6 | (63 - countl_zero(level[h][x]));
-        return x;
-      }
-    }
-    return -1;
-  }
-  bool operator==(const bit_tree&) const = default;
-};
-
-// Sorts v by the high 32 bits, which are below 2^bits, keeping the order of
-// equal keys: nothing to do when the keys ascend already, a reversal when they
-// descend, else an LSD radix sort of 11 bits a pass.
-void sort_by_high(vector<uint64_t>& v, int bits) {
-  auto high = [](uint64_t x) { return x >> 32; };
-  bool up = true, down = true;
-  for (size_t i = 1; i < v.size() && (up || down); ++i)
-    up = up && high(v[i - 1]) <= high(v[i]), down = down && high(v[i - 1]) >= high(v[i]);
-  if (up) return;
-  if (down) {
-    reverse(v.begin(), v.end());
-    for (size_t i = 0, j; i < v.size(); i = j) {  // equal keys back in their order
-      for (j = i + 1; j < v.size() && high(v[j]) == high(v[i]); ++j) {
-      }
-      reverse(v.begin() + i, v.begin() + j);
-    }
-    return;
-  }
-  vector<uint64_t> tmp(v.size());
-  for (int low = 32; low < 32 + bits; low += 11) {
-    vector<size_t> start(2049);
-    for (uint64_t x : v) ++start[(x >> low & 2047) + 1];
-    for (int d = 0; d < 2048; ++d) start[d + 1] += start[d];
-    for (uint64_t x : v) tmp[start[x >> low & 2047]++] = x;
-    v.swap(tmp);
-  }
-}
-
-// The multiset of streak lengths as a count per length.
-struct length_set {
-  vector<int> count;
-  bit_tree present;  // the lengths whose count is not 0
-  explicit length_set(int max_len) : count(max_len + 1), present(max_len + 1) {}
-  void erase(int len) {
-    if (--count[len] == 0) present.erase(len);
-  }
-  int top = 0;  // no length above it occurs
-  void insert(int len) {
-    if (count[len]++ == 0) present.insert(len), top = std::max(top, len);
-  }
-  // The greatest length, searched from top down: mostly within one word.
-  int max() { return top = present.prev(top); }
-  bool operator==(const length_set& o) const { return count == o.count; }
-};
+size_t read_block(char* to, size_t most) { return size_t(cin.rdbuf()->sgetn(to, streamsize(most))); }
 
 // An ordered set of indices: find() gives the index itself, or end().
 struct index_set : bit_tree {

@@ -2,17 +2,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -37,10 +40,74 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
   throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
+// The helpers of the runs in progress, for stop_all_runs: a slot holds a
+// helper's pid, 0 when free, and -pid while stop_all_runs signals it. A run
+// frees its slot before it reaps its helper, and waits while the slot is
+// being signalled, so a signalled pid is always still the helper's.
+constexpr int slots = 512;
+std::atomic<pid_t> running[slots];
+std::atomic<unsigned> stops{0};  // stop_all_runs calls so far
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free);
+
+int enroll(pid_t helper) {
+  for (int i = 0; i < slots; ++i) {
+    pid_t none = 0;
+    if (running[i].compare_exchange_strong(none, helper)) return i;
+  }
+  return -1;  // more runs at once than slots: this one cannot be stopped
+}
+
+void leave(int slot, pid_t helper) {
+  if (slot < 0) return;
+  for (pid_t mine = helper; !running[slot].compare_exchange_weak(mine, 0); mine = helper) sched_yield();
+}
+
+// Bytes of the largest file and of all files below `dir`.
+void measure(const std::filesystem::path& dir, Result& r) {
+  std::error_code ec;
+  namespace fs = std::filesystem;
+  for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    auto size = static_cast<long long>(it->file_size(ec));
+    if (ec) continue;
+    r.workdir_largest = std::max(r.workdir_largest, size);
+    r.workdir_total += size;
+  }
+}
+
+// Removes `dir` whatever the program left in it, unreadable folders included.
+void remove_tree(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::remove_all(dir, ec) != static_cast<std::uintmax_t>(-1) && !ec) return;
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+  for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(dir, ec);
+}
+
+constexpr size_t err_keep = 64 << 10;  // stderr kept of a run with an output limit
+constexpr size_t tail_keep = 4 << 10;  // end of stderr kept to recognise a refused allocation
+
 }  // namespace
 
+void stop_all_runs() {
+  stops.fetch_add(1);
+  for (auto& slot : running) {
+    pid_t helper = slot.load();
+    if (helper > 0 && slot.compare_exchange_strong(helper, -helper)) {
+      kill(helper, SIGTERM);
+      slot.store(helper);
+    }
+  }
+}
+
 Result run(const std::string& path, const std::string& input, const Options& options) {
+  namespace fs = std::filesystem;
   std::signal(SIGPIPE, SIG_IGN);  // the child may stop reading before stdin is drained
+  Result r;
   // Close-on-exec everywhere: the child gets exactly its three standard
   // streams, and pkg_spawn its report pipe as fd 3.
   int in[2], out[2], err[2], rep[2];
@@ -51,12 +118,28 @@ Result run(const std::string& path, const std::string& input, const Options& opt
     out_file = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out_file < 0) fail("open " + options.stdout_path);
   }
+  fs::path scratch;
+  if (options.workdir) {
+    fs::path parent = options.workdir_parent.empty() ? fs::temp_directory_path() : fs::path(options.workdir_parent);
+    std::string name = (parent / "pkg-run-XXXXXX").string();
+    if (!mkdtemp(name.data())) fail("mkdtemp " + name);
+    scratch = name;
+  }
 
   // The program is started by pkg_spawn, a small static helper, so that its
-  // peak memory is its own: a child exec'd straight from this process would
-  // count this process's size into its ru_maxrss.
+  // peak memory is its own (a child exec'd straight from this process would
+  // count this process's size into its ru_maxrss) and so that the whole run
+  // can be watched and ended (see pkg_spawn.cpp).
   const std::string spawn = PKG_SPAWN;
-  std::vector<std::string> argv_s{spawn, path};
+  std::vector<std::string> argv_s{spawn, "-p", std::to_string(getpid())};
+  auto option = [&](const char* flag, const std::string& value) { argv_s.insert(argv_s.end(), {flag, value}); };
+  if (options.cpu_limit > 0) option("-c", std::to_string(options.cpu_limit));
+  if (options.memory_mb > 0) option("-m", std::to_string(options.memory_mb));
+  if (options.output_limit_bytes > 0) option("-f", std::to_string(options.output_limit_bytes));
+  if (options.max_processes > 0) option("-n", std::to_string(options.max_processes));
+  if (!scratch.empty()) option("-d", scratch.string());
+  bool relative = !scratch.empty() && path.find('/') != std::string::npos && path[0] != '/';
+  argv_s.insert(argv_s.end(), {"--", relative ? fs::absolute(path).string() : path});
   argv_s.insert(argv_s.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
@@ -78,8 +161,8 @@ Result run(const std::string& path, const std::string& input, const Options& opt
   envp.push_back(nullptr);
 
   // posix_spawn instead of fork: no copy of a large (sanitizer) address space.
-  // The helper leads a process group of its own, so that a time-out can kill
-  // whatever is left of the run.
+  // The helper leads a process group of its own, and starts with the signals
+  // that end a run blocked, so that one sent at once waits for it.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
@@ -88,14 +171,18 @@ Result run(const std::string& path, const std::string& input, const Options& opt
   posix_spawn_file_actions_adddup2(&actions, rep[1], 3);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  sigset_t defaults;
+  sigset_t defaults, blocked;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);  // the child sees a closed pipe as a shell would give it
   posix_spawnattr_setsigdefault(&attr, &defaults);
+  sigemptyset(&blocked);
+  for (int s : {SIGCHLD, SIGUSR1, SIGTERM, SIGINT, SIGHUP}) sigaddset(&blocked, s);
+  posix_spawnattr_setsigmask(&attr, &blocked);
   posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
   auto start = std::chrono::steady_clock::now();
+  unsigned epoch = stops.load();
   pid_t pid = 0;
   int spawn_error = posix_spawn(&pid, spawn.c_str(), &actions, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
@@ -103,11 +190,13 @@ Result run(const std::string& path, const std::string& input, const Options& opt
   if (spawn_error) {
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], rep[0], rep[1], out_file})
       if (fd >= 0) close(fd);
-    Result r;
+    if (!scratch.empty()) remove_tree(scratch);
     r.status = 127;
     r.err = "exec " + spawn + ": " + std::strerror(spawn_error) + "\n";
     return r;
   }
+  int slot = enroll(pid);
+  if (stops.load() != epoch) kill(pid, SIGTERM);  // stop_all_runs ran while this one started
   for (int fd : {in[0], out[1], err[1], rep[1], out_file})
     if (fd >= 0) close(fd);
   set_nonblocking(in[1]);
@@ -115,14 +204,31 @@ Result run(const std::string& path, const std::string& input, const Options& opt
   set_nonblocking(err[0]);
   set_nonblocking(rep[0]);
 
-  Result r;
   std::string report;  // pkg_spawn's lines
-  pid_t program = 0;   // the program's pid, once reported
+  std::string tail;    // the end of stderr
   size_t written = 0;
   int to_child = in[1];
   if (input.empty()) close(to_child), to_child = -1;
   int from_out = out[0], from_err = err[0], from_rep = rep[0];
   auto deadline = start + std::chrono::duration<double>(options.timeout);
+  auto give_up = deadline;  // once the helper was told to end the run
+  bool ending = false;
+  auto end_run = [&] {
+    if (ending) return;
+    ending = true;
+    kill(pid, SIGUSR1);  // the helper is not reaped yet: the pid is its own
+    give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  };
+  const size_t out_cap = options.output_limit_bytes > 0 && out_file < 0
+                             ? static_cast<size_t>(options.output_limit_bytes)
+                             : std::string::npos;
+  const size_t err_cap = options.output_limit_bytes > 0 ? err_keep : std::string::npos;
+  // Keeps up to `cap` bytes of a stream in `to`; true when bytes were dropped.
+  auto keep = [](std::string& to, const char* data, size_t n, size_t cap) {
+    size_t room = cap - std::min(cap, to.size());
+    to.append(data, std::min(n, room));
+    return n > room;
+  };
   char buf[65536];
   // Reads what is ready on the open pipes for up to `wait_ms` and feeds stdin.
   auto pump = [&](int wait_ms) {
@@ -145,55 +251,74 @@ Result run(const std::string& path, const std::string& input, const Options& opt
       int& open_fd = fd == from_out ? from_out : fd == from_err ? from_err : from_rep;
       ssize_t got = read(fd, buf, sizeof buf);
       if (got > 0) {
-        (fd == from_out ? r.out : fd == from_err ? r.err : report).append(buf, static_cast<size_t>(got));
+        auto n = static_cast<size_t>(got);
+        if (fd == from_rep) {
+          report.append(buf, n);
+        } else if (fd == from_out) {
+          if (keep(r.out, buf, n, out_cap) && !r.output_exceeded) r.output_exceeded = true, end_run();
+        } else {
+          size_t before = r.err.size();
+          if (keep(r.err, buf, n, err_cap)) r.err_dropped += static_cast<long long>(n - (r.err.size() - before));
+          tail.append(buf, n);
+          if (tail.size() > 2 * tail_keep) tail.erase(0, tail.size() - tail_keep);
+        }
       } else if (got == 0 || errno != EAGAIN) {
         close(fd);
         open_fd = -1;
       }
     }
-    if (!program && report.rfind("pid ", 0) == 0) program = std::atoi(report.c_str() + 4);
   };
-  // The run is over when the helper has closed its report, that is after the
-  // program ended, and the program's streams are drained.
+  // The run is over when the helper has ended it, that is reported and
+  // exited, and the program's streams are drained.
   while (from_out >= 0 || from_err >= 0 || from_rep >= 0) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      // Kill the program only, so that the helper still reports its figures.
-      r.timed_out = true;
-      kill(program ? program : -pid, SIGKILL);
-      break;
-    }
-    pump(static_cast<int>(std::min<long long>(left.count(), 1000)));
+    auto now = std::chrono::steady_clock::now();
+    if (!ending && now >= deadline) r.timed_out = true, end_run();
+    if (ending && now >= give_up) break;  // the helper does not answer: killed below
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>((ending ? give_up : deadline) - now);
+    pump(static_cast<int>(std::clamp<long long>(left.count(), 1, 1000)));
   }
-  for (int* fd : {&to_child, &from_out, &from_err})
-    if (*fd >= 0) close(*fd), *fd = -1;
-  auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (from_rep >= 0 && std::chrono::steady_clock::now() < grace) pump(100);
-  if (from_rep >= 0) close(from_rep);
-  kill(-pid, SIGKILL);  // anything the run left behind in its group
-
+  for (int fd : {to_child, from_out, from_err, from_rep})
+    if (fd >= 0) close(fd);
+  kill(-pid, SIGKILL);  // a helper that did not finish; its group is still held
+  leave(slot, pid);
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0)
     if (errno != EINTR) fail("waitpid");
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!scratch.empty()) {
+    measure(scratch, r);
+    remove_tree(scratch);
+  }
 
-  // The helper's last line: "exit S U M", "signal S U M" or "error E".
+  // The helper's last line: "exit S U M V F", "signal S U M V F" or "error E".
   std::string last = report.substr(report.rfind('\n', report.size() - 2) + 1);
   char kind[8] = "";
-  long long value = 0, cpu_us = 0, kb = 0;
-  int fields = std::sscanf(last.c_str(), "%7s %lld %lld %lld", kind, &value, &cpu_us, &kb);
+  long long value = 0, cpu_us = 0, kb = 0, vm_kb = 0;
+  unsigned flags = 0;
+  int fields = std::sscanf(last.c_str(), "%7s %lld %lld %lld %lld %u", kind, &value, &cpu_us, &kb, &vm_kb, &flags);
   if (fields == 2 && std::strcmp(kind, "error") == 0) {
     r.status = 127;
     r.err = "exec " + path + ": " + std::strerror(static_cast<int>(value)) + "\n";
-  } else if (fields == 4 && (std::strcmp(kind, "exit") == 0 || std::strcmp(kind, "signal") == 0)) {
+  } else if (fields == 6 && (std::strcmp(kind, "exit") == 0 || std::strcmp(kind, "signal") == 0)) {
     (kind[0] == 'e' ? r.status : r.signal) = static_cast<int>(value);
     r.cpu_seconds = static_cast<double>(cpu_us) / 1e6;
     r.max_rss_kb = static_cast<long>(kb);
+    r.vm_peak_kb = static_cast<long>(vm_kb);
+    r.cpu_exceeded = options.cpu_limit > 0 && (flags & 1);
+    r.processes_exceeded = options.max_processes > 0 && (flags & 2);
+    r.output_exceeded |= options.output_limit_bytes > 0 && (flags & 4);
+    r.stopped = flags & 8;
   } else {
     // No report: the helper itself did not finish; say how it ended.
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
     if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
+  }
+  if (options.memory_mb > 0) {
+    long limit_kb = options.memory_mb << 10;
+    bool failed = r.signal != 0 || r.status != 0;
+    bool other = r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped;
+    bool refused = tail.find("std::bad_alloc") != std::string::npos || r.vm_peak_kb * 2 >= limit_kb;
+    r.memory_exceeded = r.max_rss_kb > limit_kb || (failed && !other && refused);
   }
   return r;
 }

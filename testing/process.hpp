@@ -1,6 +1,68 @@
-// Runs a program as a user would: stdin text and arguments in; stdout bytes,
-// stderr text, exit status, time and peak memory out, with a time-out so that
-// a hanging program is killed and reported instead of waited for.
+// Runs a program as a user or a judge would: stdin text and arguments in;
+// stdout bytes, stderr text, exit status, time and peak memory out, with a
+// time-out so that a hanging program is killed and reported instead of
+// waited for, and, on request, a judge's hard limits.
+//
+// Every run goes through pkg_spawn (see pkg_spawn.cpp), a small static helper
+// that forks the program, is the parent of the whole run (a child subreaper:
+// descendants that lose their parent, even in a session of their own, come
+// back to it), ends the run and reports. A run ends when the program (the
+// first process) ends: then every descendant still alive is killed at once,
+// so the harness never waits for a leftover holding stdout, and nothing of
+// the run is left afterwards. It also ends at the time-out, at a limit, or by
+// stop_all_runs(). CPU time and peak memory are the run's own (see Result).
+//
+// The limits, all off by default, and what enforces each:
+//   timeout        wall time, watched here; the helper is told to end the run.
+//   cpu_limit      user+system time of ALL the run's processes together: the
+//                  helper adds the rusage of every process it reaps to the
+//                  /proc times of the live ones every 10 ms and kills the run
+//                  past the limit. RLIMIT_CPU (limit rounded up, plus 1 s) on
+//                  each process is the backstop. cpu_exceeded is also set
+//                  when the final total is over the limit.
+//   memory_mb      RLIMIT_AS and RLIMIT_STACK of each process, both set to it,
+//                  so deep recursion works up to the memory limit. The address
+//                  space rather than RLIMIT_DATA: it is one budget for all a
+//                  process maps, stack included (a data limit leaves the stack
+//                  outside it and so allows twice the limit), and the kernel
+//                  refuses the request at once instead of letting a program
+//                  touch memory until something kills it. Costs: a reserved
+//                  but untouched mapping counts too, so sanitizer-built
+//                  programs (terabytes of shadow reserved) cannot run under
+//                  it, and a thread's default stack (RLIMIT_STACK) is the
+//                  whole limit, so threaded programs fail to start threads.
+//                  The limit is per process; max_processes bounds the rest.
+//   output_limit_bytes  RLIMIT_FSIZE: no file the run writes (stdout_path, the
+//                  workdir, anywhere) grows past it; the writer gets SIGXFSZ.
+//                  Piped stdout is cut here at the same size. Either sets
+//                  output_exceeded. With it stderr keeps its first 64 KiB; the
+//                  rest is read and dropped.
+//   max_processes  processes of the run alive at once, counted by the helper
+//                  from /proc every 10 ms; the run is killed past it.
+//                  RLIMIT_NPROC is not used: it counts all the user's
+//                  processes and root ignores it. A fork burst between two
+//                  polls can pass the cap briefly; it is still killed whole.
+//   workdir        the program starts in a fresh empty folder (under
+//                  workdir_parent, else the temp dir), removed afterwards; its
+//                  files are capped by output_limit_bytes, and the largest
+//                  file and the total left are reported. Relative program
+//                  paths are resolved first; relative arguments are the
+//                  caller's business.
+// Where a mechanism is missing the run degrades, it never hangs: without
+// /proc the helper polls nothing (RLIMIT_CPU and RLIMIT_AS still hold; the
+// process cap, the CPU sum of live children and vm_peak_kb do not), and at
+// the end kills only the program's process group, so descendants that left
+// it live on and the run lasts until the time-out if they hold its streams;
+// without the subreaper (prctl), descendants that leave the program's group
+// and outlive their parent are not found either; without pidfds the helper
+// checks a process's start time just before it kills it. A run with a limit
+// turns core dumps off.
+//
+// The run does not outlive its caller: the helper has SIGTERM as its
+// parent-death signal and then kills the run. Linux sends that signal when
+// the *thread* that started the helper ends, so a caller must keep that
+// thread alive for the run; run() does, since it waits for the end of the
+// run. pkg::run may be called from several threads at once.
 #pragma once
 
 #include <string>
@@ -16,8 +78,14 @@ std::string read_file(const std::string& path);
 
 struct Options {
   std::vector<std::string> args = {};  // argv[1..]
-  double timeout = 60;                 // seconds of wall time before the child is killed
+  double timeout = 60;                 // seconds of wall time before the run is killed
   std::string stdout_path = {};        // when set, stdout goes to this file instead of a pipe
+  double cpu_limit = 0;                // CPU seconds of all the run's processes; 0: none
+  long memory_mb = 0;                  // address space and stack of each process, MiB; 0: none
+  long long output_limit_bytes = 0;    // largest file or piped stdout; 0: none
+  int max_processes = 0;               // processes of the run alive at once; 0: any
+  bool workdir = false;                // start in a fresh empty folder, removed afterwards
+  std::string workdir_parent = {};     // where that folder is made; empty: the temp dir
 };
 
 struct Result {
@@ -26,14 +94,36 @@ struct Result {
   int signal = 0;          // the signal that ended it, else 0
   bool timed_out = false;  // killed by the harness after Options::timeout
   double seconds = 0;      // wall time
-  double cpu_seconds = 0;  // user + system time of the program
-  long max_rss_kb = 0;     // peak resident memory of the program itself, in KiB
-                           // (not this process's size: see pkg_spawn.cpp)
+  double cpu_seconds = 0;  // user + system time of all the run's processes
+  long max_rss_kb = 0;     // largest peak resident memory of one of the run's
+                           // processes (the program's own, not this process's
+                           // size: see pkg_spawn.cpp), in KiB
+  // Set only when the limit was asked for:
+  bool cpu_exceeded = false;        // the run's CPU passed cpu_limit (killed, or over at the end)
+  bool memory_exceeded = false;     // see below
+  bool output_exceeded = false;     // a file hit output_limit_bytes (SIGXFSZ) or stdout was cut
+  bool processes_exceeded = false;  // more than max_processes at once; the run was killed
+  long vm_peak_kb = 0;              // the program's peak address space, polled (memory_mb only)
+  // memory_exceeded: a process's peak RSS passed memory_mb, or the program
+  // failed (a signal or a non-zero status, not from another limit) after a
+  // refused allocation showed: "std::bad_alloc" at the end of its stderr, or
+  // an address space of at least half the limit (a stack overflow or a
+  // refused growth). The caller judges MLE or RTE from it.
+  bool stopped = false;             // ended by stop_all_runs() or a signal to the helper
+  long long err_dropped = 0;        // stderr bytes read past the kept 64 KiB
+  long long workdir_largest = 0;    // bytes of the largest file left in the workdir
+  long long workdir_total = 0;      // bytes of all files left there
 };
 
 // Runs `path` (a full path, see bin()) with `input` on stdin. Never hangs:
-// a child still running after the time-out is killed and reported, with the
+// a run still going after the time-out is killed and reported, with the
 // time and memory it had used.
 Result run(const std::string& path, const std::string& input, const Options& options = {});
+
+// Ends every run in progress (and one being started at that moment): each
+// returns with `stopped` set and its figures. Async-signal-safe: it only
+// reads lock-free atomics and sends signals, so a caller's SIGINT/SIGTERM
+// handler may call it. Runs started after it returns are not affected.
+void stop_all_runs();
 
 }  // namespace pkg

@@ -1,0 +1,79 @@
+// The mutation step: how strong a package's tests are against one accepted
+// program. A seeded sample of the program's one-token mutants (mutants.hpp)
+// is written out as copies of the submission, each built and judged on the
+// package's data through the caller's callbacks; a mutant that passes every
+// test (a survivor) is stressed against the reference on small generated
+// inputs. A survivor told apart there is a fault the data misses; one that is
+// not is taken as equivalent to the program.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mutants.hpp"
+
+namespace pkg {
+
+// An input on which a mutant's output differs from the reference's.
+struct Distinction {
+  std::string input;
+  std::string description;  // e.g. the generator call and the two outputs
+};
+
+// The callbacks are called from `jobs` threads at once, each call on its own
+// mutant's files.
+struct MutationCallbacks {
+  // Builds the program at `source` (a .cpp file or a folder, as the
+  // submission is held) into `exe`; "" or the compiler's message.
+  std::function<std::string(const std::filesystem::path& source, const std::filesystem::path& exe)>
+      compile;
+  // The verdict on the package's data: "AC", "WA", "TLE" or "RTE".
+  std::function<std::string(const std::filesystem::path& exe)> judge;
+  // An input that tells the program from the reference, if one is found.
+  std::function<std::optional<Distinction>(const std::filesystem::path& exe)> stress;
+};
+
+struct MutationOptions {
+  std::filesystem::path submission;  // one .cpp file, or a folder of one program
+  std::string main;                  // file name of the source to mutate; "" = the only .cpp
+  uint64_t seed = 1;
+  size_t count = 30;              // mutants sampled (all of them when there are fewer)
+  int jobs = 1;                   // threads
+  std::filesystem::path scratch;  // each mutant's files live in a folder here while it runs
+};
+
+enum class Outcome { not_built, wa, tle, rte, told_apart, equivalent, error };
+
+// "not built", "killed (WA)", ..., "told apart", "equivalent", "judge error".
+std::string outcome_name(Outcome o);
+
+struct MutantResult {
+  SourceMutant mutant;
+  Outcome outcome = Outcome::error;
+  std::string message;  // compiler message, distinguishing description or the odd verdict
+  std::string input;    // the distinguishing input, for told_apart
+};
+
+struct MutationTotals {
+  int made = 0, built = 0, wa = 0, tle = 0, rte = 0, told_apart = 0, equivalent = 0, errors = 0;
+};
+
+struct MutationResult {
+  int candidates = 0;                 // mutants of the source before sampling
+  std::vector<MutantResult> mutants;  // in source order, whatever the thread timing
+  MutationTotals totals;
+};
+
+// Runs the step. Throws std::runtime_error when the submission or its main
+// file is missing; an exception from a callback stops the step, and is
+// rethrown once the scratch files are removed.
+MutationResult mutation(const MutationOptions& options, const MutationCallbacks& callbacks);
+
+// One line per mutant ("line 42: < -> <=  killed (WA)") and a line of totals.
+std::string mutation_table(const MutationResult& r);
+
+}  // namespace pkg
