@@ -1,5 +1,6 @@
 #include "counterexample.hpp"
 
+#include "pool.hpp"
 #include "testset.hpp"
 
 namespace pkg {
@@ -12,24 +13,36 @@ std::optional<Counterexample> counterexample(const Problem& pb, const std::files
                                              uint64_t seed, int seeds, bool shrink_all,
                                              vector<string>& errors) {
   std::optional<Counterexample> best;
+  // The seeds of a shape are tried in parallel; the first that differs, in
+  // seed order, is the one taken, as if they had been tried one by one.
   auto attempt = [&](const vector<string>& shape) {
-    for (int s = 0; s < seeds; ++s) {
+    vector<string> inputs(static_cast<size_t>(seeds)), mine(inputs.size()), theirs(inputs.size());
+    vector<char> differ(inputs.size(), 0);
+    vector<vector<string>> failed(inputs.size());
+    auto args_of = [&](size_t s) {
       vector<string> args = shape;
       args.insert(args.begin(), "seed=" + std::to_string(seed + static_cast<uint64_t>(s)));
+      return args;
+    };
+    parallel_for(inputs.size(), slots.total(), [&](size_t s) {
       // Only the chosen input becomes a test; it is checked for determinism then.
-      string input = run_generator(gen, args, errors);
-      if (input.empty()) return false;
-      string mine, theirs;
-      if (differs(input, mine, theirs)) {
-        if (!best || input.size() < best->input.size())
-          best = Counterexample{{"counterexample_" + prog,
-                                 "the smallest input found on which " + prog +
-                                     (pb.reference.empty() ? " and another variant print different answers"
-                                                           : " prints a wrong answer"),
-                                 args},
-                                input, mine, theirs};
-        return true;
+      inputs[s] = run_generator(gen, args_of(s), failed[s]);
+      if (!inputs[s].empty()) differ[s] = differs(inputs[s], mine[s], theirs[s]);
+    });
+    for (size_t s = 0; s < inputs.size(); ++s) {
+      if (!failed[s].empty()) {
+        errors.insert(errors.end(), failed[s].begin(), failed[s].end());
+        return false;
       }
+      if (!differ[s]) continue;
+      if (!best || inputs[s].size() < best->input.size())
+        best = Counterexample{{"counterexample_" + prog,
+                               "the smallest input found on which " + prog +
+                                   (pb.reference.empty() ? " and another variant print different answers"
+                                                         : " prints a wrong answer"),
+                               args_of(s), {}},
+                              inputs[s], mine[s], theirs[s]};
+      return true;
     }
     return false;
   };

@@ -37,6 +37,10 @@
 //   only=P,...  these problems only
 //   jobs=N      programs run at once (default: the number of cores); the runs
 //               whose time decides a verdict or the limit run alone anyway
+//   mutants=N   one-token mutants judged per accepted program (default 24;
+//               quick: 2; 0: none); their table is in the report only
+//   judge=PKG submission=S... [expect=V]   judge submissions against a built
+//               package (judge_mode.hpp) instead of writing packages
 //   source=DIR  the project folder to read the problems from (default: the one
 //               this program was built from; another one is not compared with
 //               the build's program lists)
@@ -52,6 +56,7 @@
 #include <thread>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <csignal>
 #include <cstring>
@@ -64,6 +69,8 @@
 #include "format2025.hpp"
 #include "growth.hpp"
 #include "judge.hpp"
+#include "judge_mode.hpp"
+#include "mutation.hpp"
 #include "package.hpp"
 #include "pdf.hpp"
 #include "policy.hpp"
@@ -84,12 +91,17 @@ struct Settings {
   bool quick = false, growth = true;
   fs::path source = PKG_SOURCE_DIR, out;
   vector<string> only;  // empty: every problem
+  int mutants = -1;     // mutants sampled per accepted program; -1: the default of the run
+  fs::path judge;       // judge= mode: the package to judge submissions against
+  vector<fs::path> submissions;
+  string expect;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 };
 
 const char* usage =
     "usage: package_check [quick=0|1] [growth=0|1] [out=<folder>] [only=<problem>[,<problem>...]] [jobs=<n>] "
-    "[source=<folder>]";
+    "[mutants=<n>] [source=<folder>] | package_check judge=<package folder or zip> submission=<file or folder>... "
+    "[expect=<verdict>] [jobs=<n>]";
 
 // Every problem folder, in the package's order (the build's list).
 vector<string> all_problems() {
@@ -165,6 +177,12 @@ string claim(const fs::path& out, int& lock) {
 // taken by a thread of their own; every other thread blocks them.
 atomic<bool> stopping{false};  // a signal came: the signal thread ends the check
 
+// Where the flow would write into the output folder: a stopping check waits
+// there for the signal thread to end it.
+void halt_if_stopping() {
+  while (stopping) pause();
+}
+
 void stop_on_signals(const fs::path& out, const fs::path& work) {
   static sigset_t set;
   sigemptyset(&set);
@@ -198,7 +216,7 @@ string parse(int argc, char* argv[], Settings& cfg) {
     size_t eq = a.find('=');
     if (eq == string::npos) return "\"" + a + "\" is not key=value";
     string key = a.substr(0, eq), value = a.substr(eq + 1);
-    if (!seen.insert(key).second) return key + " is given twice";
+    if (key != "submission" && !seen.insert(key).second) return key + " is given twice";
     if (key == "quick" || key == "growth") {
       if (value != "0" && value != "1") return key + " is 0 or 1, not \"" + value + "\"";
       (key == "quick" ? cfg.quick : cfg.growth) = value == "1";
@@ -209,6 +227,21 @@ string parse(int argc, char* argv[], Settings& cfg) {
       if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != string::npos || stoi(value) < 1)
         return "jobs is a number of programs to run at once, 1 or more, not \"" + value + "\"";
       cfg.jobs = stoi(value);
+    } else if (key == "mutants") {
+      if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != string::npos)
+        return "mutants is a number of mutants per accepted program, 0 for none, not \"" + value + "\"";
+      cfg.mutants = stoi(value);
+    } else if (key == "judge") {
+      if (!fs::exists(value)) return "judge=" + value + ": no such package folder or zip";
+      cfg.judge = value;
+    } else if (key == "submission") {
+      if (!fs::exists(value)) return "submission=" + value + ": no such file or folder";
+      cfg.submissions.push_back(value);
+    } else if (key == "expect") {
+      const vector<string> verdicts = {"AC", "WA", "TLE", "RTE", "MLE", "OLE", "CE"};
+      if (find(verdicts.begin(), verdicts.end(), value) == verdicts.end())
+        return "expect is one of AC WA TLE RTE MLE OLE CE, not \"" + value + "\"";
+      cfg.expect = value;
     } else if (key == "source") {
       if (!fs::is_directory(value)) return "source=" + value + " is not a folder";
       cfg.source = fs::absolute(value);
@@ -227,6 +260,12 @@ string parse(int argc, char* argv[], Settings& cfg) {
     } else {
       return "unknown key \"" + key + "\"";
     }
+  }
+  if (!cfg.judge.empty() || !cfg.submissions.empty() || !cfg.expect.empty()) {
+    if (cfg.judge.empty() || cfg.submissions.empty()) return "judge= and submission= go together";
+    for (auto& k : seen)
+      if (k != "judge" && k != "submission" && k != "expect" && k != "jobs") return k + "= does not go with judge=";
+    return "";
   }
   if (cfg.out.empty())
     cfg.out = cfg.quick ? fs::path(PKG_BUILD_DIR) / "quick-packages" : cfg.source / "build" / "packages";
@@ -284,9 +323,11 @@ struct Build {
     for (auto& e : es) error(e);
   }
   // Runs program p on `input` in a slot of its own.
-  Result run_program(const string& p, const string& input, double timeout) {
+  Result run_program(const string& p, const string& input, double timeout, const vector<string>& more = {}) {
     Slots::Guard slot(slots);
-    return run(exes.at(p).path.string(), input, {.args = exes.at(p).args, .timeout = timeout});
+    vector<string> args = exes.at(p).args;
+    args.insert(args.end(), more.begin(), more.end());
+    return run(exes.at(p).path.string(), input, {.args = args, .timeout = timeout});
   }
 };
 
@@ -323,8 +364,9 @@ void write_programs(Build& b) {
   for (auto& [p, message] : failed) b.error(p + " (" + role(pb, p) + "): " + message);
 }
 
-// The smallest counterexample of a wrong program, as a secret test's call.
-optional<Call> search(Build& b, const string& prog) {
+// The smallest counterexample of a wrong program, as a secret test's call,
+// and the note (or error) that says what it is.
+optional<Call> search(Build& b, const string& prog, string& note, string& error) {
   const Problem& pb = b.pb;
   Differs differs = [&](const string& input, string& mine, string& theirs) {
     mine = b.run_program(prog, input, 10).out;
@@ -341,17 +383,17 @@ optional<Call> search(Build& b, const string& prog) {
   };
   vector<string> errors;
   auto found = counterexample(pb, b.exes[pb.generator].path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, errors);
-  b.errors(errors);
+  for (auto& e : errors) error += (error.empty() ? "" : "; ") + e;
   if (!found) {
     string what = prog + ": no generated input on which it prints a wrong answer";
     // Without answers to judge it by, the search is the only proof of its role.
-    if (pb.reference.empty()) b.error(what); else b.note(what);
+    (pb.reference.empty() ? error : note) = what;
     return nullopt;
   }
   // Without a reference, `theirs` already says which variant prints what.
-  b.note(prog + ": smallest counterexample " + call_text(pb.generator, found->call.args) + " = \"" +
+  note = prog + ": smallest counterexample " + call_text(pb.generator, found->call.args) + " = \"" +
          shown(found->input) + "\"; it prints \"" + shown(found->mine) + "\", " +
-         (pb.reference.empty() ? found->theirs : "expected \"" + shown(found->theirs) + "\""));
+         (pb.reference.empty() ? found->theirs : "expected \"" + shown(found->theirs) + "\"");
   return found->call;
 }
 
@@ -386,12 +428,16 @@ void build_tests(Build& b) {
     // The smallest counterexample of every wrong program joins the secret tests.
     vector<string> wrong = pb.in("wrong_answer");
     vector<optional<Call>> found(wrong.size());
+    vector<string> notes(wrong.size()), faults(wrong.size());
     bool answers = pb.reference.empty() || b.has(pb.reference);
     parallel_for(wrong.size(), jobs, [&](size_t i) {
-      if (b.has(wrong[i]) && answers) found[i] = search(b, wrong[i]);
+      if (b.has(wrong[i]) && answers) found[i] = search(b, wrong[i], notes[i], faults[i]);
     });
-    for (auto& f : found)
-      if (f) calls.push_back(*f);
+    for (size_t i = 0; i < wrong.size(); ++i) {
+      if (found[i]) calls.push_back(*found[i]);
+      if (!notes[i].empty()) b.note(notes[i]);
+      if (!faults[i].empty()) b.error(faults[i]);
+    }
     vector<string> errors;
     vector<TestCase> secret = secret_tests(pb.generator, b.exes[pb.generator].path, calls, 1, jobs, errors);
     b.errors(errors);
@@ -429,6 +475,48 @@ void answer(Build& b) {
     t.answer = answer_file_bytes(res.out);
   });
   b.judging = all_of(b.tests.begin(), b.tests.end(), [](const TestCase& t) { return t.answer.has_value(); });
+}
+
+// Limit coverage: the input validator's --coverage lines over every test,
+// as a table of each limited quantity's smallest and largest value and the
+// first test that shows it.
+void cover(Build& b) {
+  const Problem& pb = b.pb;
+  if (pb.validator.empty() || !b.has(pb.validator) || b.tests.empty()) return;
+  vector<Result> res(b.tests.size());
+  parallel_for(b.tests.size(), slots.total(),
+               [&](size_t i) { res[i] = b.run_program(pb.validator, b.tests[i].input, 60, {"--coverage"}); });
+  struct Seen {
+    long long lo, hi, min, max;
+    string min_test, max_test;
+  };
+  vector<string> order;
+  map<string, Seen> seen;
+  for (size_t i = 0; i < res.size(); ++i) {
+    if (res[i].status != 42) continue;  // a rejected test is an error of its own
+    istringstream lines(res[i].out);
+    string q;
+    for (long long lo, hi, mn, mx; lines >> q >> lo >> hi >> mn >> mx;) {
+      auto [it, fresh] = seen.emplace(q, Seen{lo, hi, mn, mx, b.tests[i].name, b.tests[i].name});
+      if (fresh) order.push_back(q);
+      Seen& s = it->second;
+      if (mn < s.min) s.min = mn, s.min_test = b.tests[i].name;
+      if (mx > s.max) s.max = mx, s.max_test = b.tests[i].name;
+    }
+  }
+  Table t{"coverage", "limit coverage: the smallest and largest value of every limited quantity over the tests",
+          {"quantity", "limits", "smallest", "first in", "largest", "first in", "reached"}, {}, {}};
+  for (auto& q : order) {
+    Seen& s = seen[q];
+    bool low = s.min == s.lo, high = s.max == s.hi;
+    t.rows.push_back({q, to_string(s.lo) + ".." + to_string(s.hi), to_string(s.min), s.min_test, to_string(s.max),
+                      s.max_test, low && high ? "both" : low ? "lower only" : high ? "upper only" : "neither"});
+    if (!low) t.notes.push_back(q + ": no test reaches its lower limit " + to_string(s.lo));
+    if (!high) t.notes.push_back(q + ": no test reaches its upper limit " + to_string(s.hi));
+  }
+  if (order.empty()) t.notes.push_back("the validator reports no coverage (it does not take --coverage)");
+  lock_guard g(b.lock);
+  b.report.tables.push_back(t);
 }
 
 // How one test's output is checked.
@@ -584,6 +672,109 @@ void verdicts(Build& b) {
   }
 }
 
+// The mutation step's small inputs: generated from the declaration's stress
+// shapes (else its search shapes, else its tests without a limit in them),
+// kept when the validator takes them, smallest first, each with the
+// reference's answer in files for the checker.
+struct Probe {
+  string call;
+  TestCase test;
+};
+
+vector<Probe> probes(Build& b, int seeds) {
+  const Problem& pb = b.pb;
+  vector<vector<string>> shapes = !pb.stress.empty() ? pb.stress : pb.shapes;
+  if (shapes.empty())
+    for (auto& t : pb.tests)
+      if (t.file.empty() && none_of(t.args.begin(), t.args.end(), [](auto& a) { return a.find('@') != string::npos; }))
+        shapes.push_back(t.args);
+  vector<Probe> all(shapes.size() * seeds);
+  parallel_for(all.size(), slots.total(), [&](size_t i) {
+    vector<string> args = shapes[i / seeds];
+    args.insert(args.begin(), "seed=" + to_string(i % seeds + 1));
+    vector<string> errors;
+    string input = run_generator(b.exes[pb.generator].path, args, errors);
+    if (input.empty() || (b.has(pb.validator) && validate(b.exes[pb.validator].path, input).kind != Verdict::valid)) return;
+    Result ref = b.run_program(pb.reference, input, 20);
+    if (ref.status != 0 || ref.signal != 0 || ref.timed_out) return;
+    fs::path base = b.work / "probes" / to_string(i);
+    write_file(base.string() + ".in", input);
+    write_file(base.string() + ".ans", answer_file_bytes(ref.out));
+    all[i] = {call_text(pb.generator, args), {"probes/" + to_string(i), "", input, "", "", answer_file_bytes(ref.out), {}, {}}};
+  });
+  vector<Probe> kept;
+  set<string> seen;
+  for (auto& p : all)
+    if (!p.call.empty() && seen.insert(p.test.input).second) kept.push_back(p);
+  stable_sort(kept.begin(), kept.end(), [](auto& x, auto& y) { return x.test.input.size() < y.test.input.size(); });
+  return kept;
+}
+
+// Step 6, report only: how strong the tests are. One-token mutants of every
+// accepted C++ program, built with the judge's command and judged on the
+// package's tests; each survivor tried on the small probes, where one told
+// apart from the reference is a fault the tests miss, shown with the
+// smallest input found and the test line that adds it.
+void strength(Build& b, int count) {
+  const Problem& pb = b.pb;
+  if (!b.judging || count == 0 || !b.has(pb.reference)) return;
+  vector<Probe> small = probes(b, b.cfg.quick ? 3 : count > 100 ? 60 : 20);
+  double limit = b.screen_cut / policy.time_safety_margin, cut = b.screen_cut;
+  Checker checker = checker_of(b);
+  // A run of a mutant on a test, on its own slot: passes or not.
+  auto passes = [&](const fs::path& exe, TestCase& t, const fs::path& at, const fs::path& files) {
+    TestFiles tf{files.string() + ".in", files.string() + ".ans", t.input, *t.answer};
+    string error;
+    Run x;
+    {
+      Slots::Guard slot(slots);
+      x = measure({exe, {}, "C++"}, tf, checker, cut, at, error);
+    }
+    return verdict(x, limit, cut);
+  };
+  Table table{"strength", "test strength: one-token mutants of the accepted programs, judged on the package's tests",
+              {"program", "mutants", "sampled", "built", "killed WA", "TLE", "RTE", "told apart", "equivalent"}, {}, {}};
+  for (auto& prog : pb.in("accepted")) {
+    fs::path src = source_of(pb, prog);
+    if (src.extension() != ".cpp" || !b.has(prog)) continue;
+    fs::path sub = b.dir / "submissions" / "accepted" / prog;
+    if (!fs::is_directory(sub)) sub += ".cpp";
+    MutationCallbacks calls;
+    calls.compile = [&](const fs::path& source, const fs::path& exe) {
+      string e;
+      Slots::Guard slot(slots);
+      compile(source, exe, e);
+      return e;
+    };
+    calls.judge = [&](const fs::path& exe) {
+      for (auto& t : b.tests) {
+        Cell c = passes(exe, t, exe.parent_path() / "run", b.dir / "data" / t.name);
+        if (c.verdict != "AC") return c.verdict == "MLE" ? string("RTE") : c.verdict == "OLE" ? string("WA") : c.verdict;
+      }
+      return string("AC");
+    };
+    calls.stress = [&](const fs::path& exe) -> optional<Distinction> {
+      for (auto& p : small) {
+        fs::path files = b.work / p.test.name;
+        if (passes(exe, p.test, exe.parent_path() / "run", files).verdict != "AC") return Distinction{p.test.input, p.call};
+      }
+      return nullopt;
+    };
+    MutationResult m = mutation({sub, prog + ".cpp", 1, static_cast<size_t>(count), slots.total(), b.work / "mutants" / prog}, calls);
+    MutationTotals& t = m.totals;
+    table.rows.push_back({prog, to_string(m.candidates), to_string(t.made), to_string(t.built), to_string(t.wa),
+                          to_string(t.tle), to_string(t.rte), to_string(t.told_apart), to_string(t.equivalent)});
+    for (auto& r : m.mutants)
+      if (r.outcome == Outcome::told_apart)
+        table.notes.push_back(prog + " " + r.mutant.description + ": passes every test but is told apart by " +
+                              r.message + " (a test to add to package.txt: test <name> \"<what>\": " +
+                              r.message.substr(r.message.find(' ') + 1) + ")");
+  }
+  if (table.rows.empty()) return;
+  lock_guard g(b.lock);
+  b.report.tables.push_back(table);
+}
+
 // The statement's \problemname, for problem.yaml.
 string problem_name(const string& tex) {
   const string tag = "\\problemname{";
@@ -607,6 +798,7 @@ void prepare(Build& b) {
   }
   write_programs(b);
   build_tests(b);
+  cover(b);
   answer(b);
   vector<string> answers;
   for (auto& t : b.tests) answers.push_back(t.answer.value_or(""));
@@ -637,7 +829,7 @@ void prepare(Build& b) {
       Growth g;
       {
         Slots::Guard slot(slots);
-        g = growth(one, b.exes[pb.generator].path, paths, b.cfg.quick ? 2 : 5, e);
+        g = growth(one, b.exes[pb.generator].path, paths, b.cfg.quick ? 2 : 3, e);
       }
       if (!g.lines.empty()) lines[i] = g.lines[0];
       b.errors(e);
@@ -680,6 +872,7 @@ void finish(Build& b) {
   bool good = r.errors.empty();
   if (good) write_zip(b.dir, b.work / "package.zip");
   if (good && !r.partial()) write_2025(b.dir, b.work / "2025-09", b.work / "2025-09.zip");
+  halt_if_stopping();
   install(b.dir, b.final);
   install(b.work / "package.zip", zip);
   install(b.work / (pb.name + ".pdf"), pdf);
@@ -704,6 +897,14 @@ int main(int argc, char* argv[]) {
   if (string why = parse(argc, argv, cfg); !why.empty()) {
     fprintf(stderr, "package_check: %s; %s\n", why.c_str(), usage);
     return 2;
+  }
+  if (!cfg.judge.empty()) {
+    try {
+      return judge_package({cfg.judge, cfg.submissions, cfg.expect, cfg.jobs}, stdout);
+    } catch (const exception& e) {
+      fprintf(stderr, "package_check: %s\n", e.what());
+      return 2;
+    }
   }
   int lock = -1;
   if (string why = claim(cfg.out, lock); !why.empty()) {
@@ -746,7 +947,17 @@ int main(int argc, char* argv[]) {
   parallel_for(builds.size(), static_cast<int>(builds.size()), [&](size_t i) {
     if (builds[i]) guarded(*builds[i], prepare);
   });
+  halt_if_stopping();
   double parallel = chrono::duration<double>(chrono::steady_clock::now() - start).count();
+  // The mutation step, on all slots too, timed apart: its table is reported,
+  // nothing of the packages depends on it.
+  auto mutation_start = chrono::steady_clock::now();
+  int count = cfg.mutants >= 0 ? cfg.mutants : cfg.quick ? 2 : 24;
+  parallel_for(builds.size(), static_cast<int>(builds.size()), [&](size_t i) {
+    if (builds[i]) guarded(*builds[i], [&](Build& b) { strength(b, count); });
+  });
+  double mutating = chrono::duration<double>(chrono::steady_clock::now() - mutation_start).count();
+  auto alone_start = chrono::steady_clock::now();
   for (size_t i = 0; i < builds.size(); ++i) {
     if (!builds[i]) continue;
     guarded(*builds[i], finish);
@@ -755,7 +966,7 @@ int main(int argc, char* argv[]) {
   }
   fs::remove_all(work);
 
-  while (stopping) pause();  // the signal thread cleans up and exits
+  halt_if_stopping();
   bool ok = true;
   for (auto& r : reports) {
     string text = report_text(r);
@@ -785,8 +996,9 @@ int main(int argc, char* argv[]) {
     judged += r.programs.size();
   }
   double total = chrono::duration<double>(chrono::steady_clock::now() - start).count();
-  printf("packages in %s (%.1f s: %.1f s on %d jobs, %.1f s of runs alone)\n", cfg.out.c_str(), total, parallel,
-         cfg.jobs, total - parallel);
+  double alone = chrono::duration<double>(chrono::steady_clock::now() - alone_start).count();
+  printf("packages in %s (%.1f s: package phase %.1f s, %.1f s on %d jobs and %.1f s of runs alone; mutation step %.1f s, %d mutants per accepted program)\n",
+         cfg.out.c_str(), total, parallel + alone, parallel, cfg.jobs, alone, mutating, count);
   if (!ok)
     printf("package check: BROKEN\n");
   else if (judged == 0)

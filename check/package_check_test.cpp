@@ -5,6 +5,12 @@
 // language and folder, judged as their folder says.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -31,6 +37,16 @@ fs::path anno_copy(const string& name) {
   fs::path root = scratch(name);
   for (auto d : {"anno", "cleanup", "validate"}) fs::copy(fs::path(PKG_SOURCE_DIR) / d, root / d, fs::copy_options::recursive);
   return root;
+}
+
+// A process's command line, "" when it has just ended.
+string cmdline(const fs::path& proc) {
+  int fd = open((proc / "cmdline").c_str(), O_RDONLY);
+  if (fd < 0) return "";
+  char buf[4096];
+  ssize_t got = read(fd, buf, sizeof buf);
+  close(fd);
+  return got > 0 ? string(buf, static_cast<size_t>(got)) : "";
 }
 
 void append(const fs::path& file, const string& text) { std::ofstream(file, std::ios::app) << text; }
@@ -61,7 +77,10 @@ TEST(CommandLine, EveryFaultIsStatusTwoWithOneLineAndNothingWritten) {
   const vector<Case> cases = {
       {{"only=dya"}, "only=dya: \"dya\" is not a problem (day, letters"},
       {{"onyl=day"}, "unknown key \"onyl\""},
-      {{"submission=x.cpp"}, "unknown key \"submission\""},
+      {{"submission=x.cpp"}, "submission=x.cpp: no such file or folder"},
+      {{"judge=/nonexistent"}, "judge=/nonexistent: no such package folder or zip"},
+      {{"expect=AC"}, "judge= and submission= go together"},
+      {{"judge=" PKG_SOURCE_DIR "/anno", "submission=" PKG_SOURCE_DIR "/anno/anno_main.cpp"}, "out= does not go with judge="},
       {{"quick=2"}, "quick is 0 or 1, not \"2\""},
       {{"growth=yes"}, "growth is 0 or 1"},
       {{"quick"}, "\"quick\" is not key=value"},
@@ -107,7 +126,7 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
        },
        {"package.txt:4: unknown program anno_mian: there is no anno/anno_mian.cpp"}},
       {"generator_fails", [](const fs::path& a) { append(a / "package.txt", "test bad \"bad\": max_year=0\n"); },
-       {"anno_gen (generator) failed on anno_gen seed=8 max_year=0"}},
+       {"anno_gen (generator) failed on anno_gen seed=", " max_year=0: max_year = 0 is not in"}},
       {"validator_fails", [](const fs::path& a) { write(a / "anno_validate.cpp", "int main() { return 3; }\n"); },
        {"examples/across_year_zero.in: anno_validate itself failed (status 3", "secret/01_random: anno_validate itself failed"}},
       {"validator_does_not_compile", [](const fs::path& a) { append(a / "anno_validate.cpp", "}}\n"); },
@@ -157,5 +176,87 @@ TEST(Submissions, AddedProgramsInEveryLanguageAndFolderAreJudged) {
   EXPECT_TRUE(fs::exists(root / "out/anno/submissions/accepted/anno_c.c"));
   EXPECT_TRUE(fs::exists(root / "out/anno/submissions/run_time_error/anno_crash.cpp"));
   EXPECT_TRUE(fs::exists(root / "out/anno.zip"));
+  fs::remove_all(root);
+}
+
+// The output folder is the check's own: it refuses every other folder before
+// writing anything, and two runs on one folder exclude each other.
+TEST(OutputFolder, RefusedUnlessItIsTheChecksOwnAndLockedPerRun) {
+  fs::path dir = scratch("out");
+  write(dir / "a_file", "x");
+  fs::create_directories(dir / "foreign");
+  write(dir / "foreign/notes.txt", "mine");
+  struct Case {
+    string out, says;
+  };
+  const vector<Case> cases = {
+      {PKG_SOURCE_DIR, "is the project folder or holds it"},
+      {"/", "is the project folder or holds it"},
+      {string(PKG_SOURCE_DIR) + "/day", "is inside the project's source folder day/"},
+      {string(PKG_SOURCE_DIR) + "/build/../anno", "is inside the project's source folder anno/"},
+      {(dir / "a_file").string(), "is a file, not a folder"},
+      {(dir / "foreign").string(), "holds files this check did not write"},
+      {"/proc/no_such/out", "cannot be made"},
+  };
+  for (auto& c : cases) {
+    pkg::Result r = pkg::run(check, "", {.args = {"only=anno", "quick=1", "out=" + c.out}, .timeout = 60});
+    EXPECT_EQ(r.status, 2) << c.out;
+    EXPECT_NE(r.err.find(c.says), string::npos) << c.out << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(pkg::read_file((dir / "foreign/notes.txt").string()), "mine");
+  EXPECT_TRUE(fs::exists(fs::path(PKG_SOURCE_DIR) / "day/package.txt"));
+
+  // A run holding the lock keeps a second one out.
+  fs::create_directories(dir / "ours");
+  write(dir / "ours/.package_check", "an earlier run's\n");
+  int fd = open((dir / "ours/.package_check.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  pkg::Result r = pkg::run(check, "", {.args = {"only=anno", "quick=1", "out=" + (dir / "ours").string()}, .timeout = 60});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("is in use by another package_check run"), string::npos) << r.err;
+  close(fd);
+  fs::remove_all(dir);
+}
+
+// Interrupted, the check stops every program it started and leaves no half
+// written package: here while an accepted program that never ends is judged.
+TEST(Interrupt, StopsEveryRunAndRemovesWhatWasHalfWritten) {
+  fs::path root = anno_copy("interrupt");
+  write(root / "anno/anno_forever.cpp", "int main() { for (volatile unsigned i = 0;; ++i) {} }\n");
+  append(root / "anno/package.txt", "accepted: anno_forever\n");
+  fs::path out = root / "out";
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    string s = "source=" + root.string(), o = "out=" + out.string();
+    execl(check.c_str(), "package_check", "quick=1", "growth=0", "only=anno", s.c_str(), o.c_str(), (char*)nullptr);
+    _exit(127);
+  }
+  // Wait until the endless program runs, then interrupt.
+  bool running = false;
+  for (int i = 0; i < 600 && !running; ++i) {
+    usleep(100000);
+    for (auto& e : fs::directory_iterator("/proc")) {
+      string c = cmdline(e.path());
+      // The program itself: its command line is its path alone (not the compiler's, not the helper's).
+      if (c.size() > 18 && c.compare(c.size() - 18, 18, string("/bin/anno_forever") + '\0') == 0) running = true;
+    }
+  }
+  ASSERT_TRUE(running);
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+  usleep(200000);
+  for (auto& e : fs::directory_iterator("/proc")) {
+    string c = cmdline(e.path());
+    EXPECT_EQ(c.find("anno_forever"), string::npos) << "left running: " << e.path();
+  }
+  for (auto& e : fs::directory_iterator(out)) EXPECT_EQ(e.path().filename().string().rfind(".writing.", 0), string::npos) << e.path();
+  EXPECT_FALSE(fs::exists(out / "anno"));
+  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("package_check." + std::to_string(pid))));
   fs::remove_all(root);
 }

@@ -156,12 +156,20 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     vector<string> ws = words(line);
     if (ws.empty() || ws[0][0] == '#') continue;
-    if (ws[0] == "test") {
-      // test NAME "WHAT": ARGS
+    if (ws[0] == "test" || ws[0] == "file") {
+      // test NAME "WHAT": ARGS, or file NAME "WHAT": FILE
+      bool file = ws[0] == "file";
       size_t q1 = line.find('"'), q2 = q1 == string::npos ? q1 : line.find('"', q1 + 1);
       if (ws.size() < 3 || q2 == string::npos || line.compare(q2 + 1, 1, ":") != 0)
-        throw fail("a test is: test <name> \"<what it is>\": <key=value>...");
-      Problem::Test t{ws[1], line.substr(q1 + 1, q2 - q1 - 1), arguments(words(line.substr(q2 + 2)), false)};
+        throw fail(file ? "a file test is: file <name> \"<what it is>\": <file of the problem folder>"
+                        : "a test is: test <name> \"<what it is>\": <key=value>...");
+      vector<string> rest = words(line.substr(q2 + 2));
+      Problem::Test t{ws[1], line.substr(q1 + 1, q2 - q1 - 1), file ? vector<string>{} : arguments(rest, false), {}};
+      if (file) {
+        if (rest.size() != 1 || !fs::is_regular_file(pb.dir / rest[0]))
+          throw fail("file test " + ws[1] + ": no file " + (rest.empty() ? string("named") : rest[0]) + " in " + name + "/");
+        t.file = rest[0];
+      }
       if (!is_name(t.name) || words(line.substr(0, q1)).size() != 2)
         throw fail("test name \"" + ws[1] + "\" is not lower-case letters, digits and _");
       for (auto& o : pb.tests)
@@ -254,7 +262,8 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
   number = 0;
   if (pb.reference.empty() && !pb.in("accepted").empty())
     throw fail("accepted submissions but no reference to write the answers");
-  if (!pb.tests.empty() && pb.generator.empty()) throw fail("tests but no generator");
+  if (std::any_of(pb.tests.begin(), pb.tests.end(), [](auto& t) { return t.file.empty(); }) && pb.generator.empty())
+    throw fail("tests but no generator");
   if (!pb.shapes.empty() && pb.generator.empty()) throw fail("a search but no generator");
   if (pb.limits && pb.validator.empty()) throw fail("contest limits but no input validator");
   return pb;
@@ -282,8 +291,12 @@ vector<Call> plan(const Problem& pb, bool quick) {
   };
   vector<Call> calls;
   for (auto& t : pb.tests) {
-    Call c{t.name, t.what, {"seed=" + std::to_string(calls.size() + 1)}};
+    // A test that names its seed keeps it (a draw found to matter); the
+    // others take their number.
+    bool own = std::any_of(t.args.begin(), t.args.end(), [](auto& a) { return a.rfind("seed=", 0) == 0; });
+    Call c{t.name, t.what, own ? vector<string>{} : vector<string>{"seed=" + std::to_string(calls.size() + 1)}, {}};
     for (auto& a : t.args) c.args.push_back(fill(a, value));
+    if (!t.file.empty()) c = {t.name, t.what, {}, pb.dir / t.file};
     calls.push_back(c);
   }
   return calls;

@@ -17,7 +17,10 @@
 //   test N "W": A...            a secret test named N (numbered in file
 //                               order), W its .desc, A the generator's
 //                               key=value arguments; seeds are 1, 2, ... in
-//                               test order
+//                               test order unless A names its own seed=
+//   file N "W": F               a secret test written by hand: the file F of
+//                               the problem folder is its .in (numbered with
+//                               the tests)
 //   quick: L=V...               smaller limits for quick runs (test suite)
 //   search: A...                a shape the counterexample search tries
 //   shrink: K=MIN...            sizes the search lowers, each to MIN at least
@@ -62,6 +65,7 @@ struct Call {
   std::string name;               // the test's name without its number, e.g. "largest_distinct"
   std::string what;               // what the test is, the start of its .desc line
   std::vector<std::string> args;  // the generator's arguments, seed first
+  std::filesystem::path file;     // or: the file that is the test's .in (no generator)
 };
 
 // A size parameter of a generator that the counterexample search may lower.
@@ -96,6 +100,7 @@ struct Problem {
   struct Test {
     std::string name, what;
     std::vector<std::string> args;  // with placeholders
+    std::filesystem::path file;     // a test written by hand: its .in
   };
   std::vector<Test> tests;
   std::vector<std::vector<std::string>> shapes;  // counterexample search, seed not included

@@ -859,3 +859,21 @@ TEST(GrowthFit, PowerLawExponentAndExponentialFactor) {
 }
 
 }  // namespace
+
+// A table of the flow (strength, coverage) is shown whole in the text, with
+// aligned columns and its notes, and as a table of the same cells on the page.
+TEST(Report, TablesAppearInTextAndPageAlike) {
+  Report r = small();
+  r.tables.push_back({"coverage", "limit coverage", {"quantity", "limits", "reached"},
+                      {{"n", "1..1000", "both"}, {"total_n", "1..100000", "upper only"}},
+                      {"total_n: no test reaches its lower limit 1"}});
+  string text = pkg::report_text(r);
+  EXPECT_NE(text.find("limit coverage\n quantity limits    reached\n n        1..1000   both\n"
+                      " total_n  1..100000 upper only\ntotal_n: no test reaches its lower limit 1\n"),
+            string::npos)
+      << text;
+  string page = pkg::report_html(r);
+  EXPECT_NE(page.find("<h2 id=\"coverage\">limit coverage</h2>"), string::npos);
+  EXPECT_NE(page.find("<tr><td>total_n</td><td>1..100000</td><td>upper only</td></tr>"), string::npos);
+  EXPECT_NE(page.find("total_n: no test reaches its lower limit 1"), string::npos);
+}

@@ -70,14 +70,21 @@ vector<TestCase> secret_tests(const string& gen_name, const fs::path& gen, const
                               int jobs, vector<string>& errors) {
   vector<string> out(calls.size());
   vector<vector<string>> failed(calls.size());
-  parallel_for(calls.size(), jobs, [&](size_t i) { out[i] = generate(gen, calls[i].args, failed[i]); });
+  parallel_for(calls.size(), jobs, [&](size_t i) {
+    if (calls[i].file.empty())
+      out[i] = generate(gen, calls[i].args, failed[i]);
+    else
+      out[i] = read_file(calls[i].file.string());
+  });
   vector<TestCase> tests;
   for (size_t i = 0; i < calls.size(); ++i) {
     errors.insert(errors.end(), failed[i].begin(), failed[i].end());
     if (out[i].empty()) continue;
     char id[16];
     snprintf(id, sizeof id, "%02d", first + static_cast<int>(i));
-    string call = call_text(gen_name, calls[i].args);
+    string call = calls[i].file.empty() ? call_text(gen_name, calls[i].args)
+                                        : "written by hand: " + calls[i].file.parent_path().filename().string() + "/" +
+                                              calls[i].file.filename().string();
     tests.push_back({"secret/" + string(id) + "_" + calls[i].name, calls[i].what + "; " + call, out[i], "", call, {}, {}, {}});
   }
   return tests;

@@ -1,0 +1,363 @@
+// judge_mode: a built package's own judge, for submissions that are not in
+// it. Everything comes from the package as a judge imports it (a folder, or a
+// zip extracted into a temporary folder that is removed at the end):
+// problem.yaml for the output check, the memory limit and the safety margin;
+// .timelimit for the limit; the tests of data/sample then data/secret in name
+// order; for custom validation the checker in output_validators/, built with
+// the judge's command like the submissions.
+//
+// Every submission is built and run on every test, up to `jobs` runs at once.
+// A run whose time may decide its verdict (CPU at least half the limit, or
+// cut off at limit x margin) is then run again with nothing else running, and
+// that run counts: the verdicts do not depend on the machine's load. A
+// submission's verdict is CE when it does not build, else the first non-AC
+// cell in test order (AC when none). What it is expected to be: expect= when
+// given (exactly), else what its judge folder asks for (where OLE counts as
+// WA and MLE as RTE, as for the package's own submissions), else AC.
+#include "judge_mode.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "judge.hpp"
+#include "pool.hpp"
+#include "process.hpp"
+#include "report.hpp"
+
+namespace pkg {
+
+namespace fs = std::filesystem;
+using std::string;
+using std::vector;
+
+namespace {
+
+[[noreturn]] void fail(const string& why) { throw std::runtime_error(why); }
+
+string trim(const string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+  return a == string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+string first_line(const string& s) { return s.substr(0, s.find('\n')); }
+
+// A folder of its own below the temp dir, removed with all it holds when this ends.
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    string t = (fs::absolute(fs::temp_directory_path()) / "judge_mode.XXXXXX").string();
+    if (!mkdtemp(t.data())) fail("cannot make a temporary folder in " + fs::temp_directory_path().string());
+    path = t;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+};
+
+// problem.yaml as the check writes it: "key: value" lines, a block's keys
+// indented below a "key:" line of its own (read as "block.key"). Comments are
+// dropped, quotes around a value removed; other lines are not keys.
+std::map<string, string> read_yaml(const fs::path& file) {
+  std::map<string, string> keys;
+  std::istringstream in(read_file(file.string()));
+  string block;
+  for (string line; std::getline(in, line);) {
+    if (size_t hash = line.find(" #"); hash != string::npos) line.erase(hash);
+    string t = trim(line);
+    size_t colon = t.find(':');
+    if (t.empty() || t[0] == '#' || colon == string::npos) continue;
+    string key = trim(t.substr(0, colon)), value = trim(t.substr(colon + 1));
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+      value = value.substr(1, value.size() - 2);
+    if (line[0] != ' ' && line[0] != '\t') {
+      block = value.empty() ? key : "";
+      keys[key] = value;
+    } else if (!block.empty()) {
+      keys[block + "." + key] = value;
+    }
+  }
+  return keys;
+}
+
+// A positive finite number, else an error naming `what`.
+double positive(const string& s, const string& what) {
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end != '\0' || !std::isfinite(v) || v <= 0) fail(what + " is not a positive number: \"" + s + "\"");
+  return v;
+}
+
+struct Test {
+  string name;  // e.g. "secret/07_largest"
+  fs::path in, ans;
+  string input, answer;
+};
+
+// What a judge reads from a package folder.
+struct Package {
+  Checker checker;
+  int time_limit = 0;
+  int memory_mb = 0;
+  double margin = 0;
+  vector<Test> tests;
+};
+
+Package read_package(const fs::path& dir, const fs::path& work) {
+  Package pk;
+  fs::path yaml = dir / "problem.yaml";
+  if (!fs::is_regular_file(yaml)) fail(dir.string() + ": no problem.yaml");
+  std::map<string, string> keys = read_yaml(yaml);
+  auto get = [&](const string& key, const string& otherwise) { return keys.count(key) ? keys[key] : otherwise; };
+  string validation = get("validation", "default");
+  if (validation != "default" && validation != "custom")
+    fail(yaml.string() + ": validation is \"" + validation + "\", not default or custom");
+  pk.checker.tolerance = tolerance_of(get("validator_flags", ""));
+  double memory = positive(get("limits.memory", std::to_string(policy.memory_mb)), yaml.string() + ": limits: memory");
+  if (memory != std::floor(memory) || memory > 1 << 20)
+    fail(yaml.string() + ": limits: memory is not a whole number of MiB up to 2^20");
+  pk.memory_mb = static_cast<int>(memory);
+  pk.margin = positive(get("limits.time_safety_margin", std::to_string(policy.time_safety_margin)),
+                       yaml.string() + ": limits: time_safety_margin");
+
+  fs::path timelimit = dir / ".timelimit";
+  if (!fs::is_regular_file(timelimit)) fail(dir.string() + ": no .timelimit");
+  string seconds = trim(read_file(timelimit.string()));
+  if (seconds.empty() || seconds.size() > 6 || seconds.find_first_not_of("0123456789") != string::npos ||
+      std::stoi(seconds) == 0)
+    fail(timelimit.string() + ": \"" + seconds + "\" is not a whole number of seconds");
+  pk.time_limit = std::stoi(seconds);
+
+  for (string group : {"sample", "secret"}) {
+    fs::path folder = dir / "data" / group;
+    if (!fs::is_directory(folder)) continue;
+    vector<fs::path> ins;
+    for (auto& e : fs::directory_iterator(folder))
+      if (e.is_regular_file() && e.path().extension() == ".in") ins.push_back(e.path());
+    std::sort(ins.begin(), ins.end());
+    for (auto& in : ins) {
+      fs::path ans = fs::path(in).replace_extension(".ans");
+      if (!fs::is_regular_file(ans)) fail(in.string() + " has no .ans beside it");
+      pk.tests.push_back({group + "/" + in.stem().string(), in, ans, read_file(in.string()), read_file(ans.string())});
+    }
+  }
+  if (pk.tests.empty()) fail(dir.string() + ": no tests in data/sample or data/secret");
+
+  if (validation == "custom") {
+    vector<fs::path> checkers;
+    if (fs::is_directory(dir / "output_validators"))
+      for (auto& e : fs::directory_iterator(dir / "output_validators"))
+        if (e.is_directory()) checkers.push_back(e.path());
+    if (checkers.size() != 1)
+      fail(dir.string() + ": validation is custom but output_validators/ holds " + std::to_string(checkers.size()) +
+           " checkers, not one");
+    string error;
+    Program p = compile(checkers[0], work / "checker" / checkers[0].filename(), error);
+    if (!error.empty()) fail("the output validator " + first_line(error));
+    if (!p.args.empty()) fail("the output validator " + checkers[0].filename().string() + " is not compiled (C or C++)");
+    pk.checker.exe = p.path;
+  }
+  return pk;
+}
+
+// The package folder of `package`: the folder itself, or a zip extracted
+// below `work` (its files at the top, or in one folder holding problem.yaml).
+fs::path package_folder(const fs::path& package, const fs::path& work) {
+  if (fs::is_directory(package)) return package;
+  if (!fs::is_regular_file(package)) fail(package.string() + ": no such package folder or zip");
+  fs::path dest = work / "package";
+  fs::create_directories(dest);
+  Result r = run("/bin/sh", "",
+                 {.args = {"-c", "cd \"$0\" && exec cmake -E tar xf \"$1\"", dest.string(),
+                           fs::absolute(package).string()},
+                  .timeout = 300});
+  if (r.status != 0 || r.timed_out)
+    fail(package.string() + " cannot be extracted: " +
+         (trim(r.err).empty() ? "status " + std::to_string(r.status) : first_line(trim(r.err))));
+  if (fs::exists(dest / "problem.yaml")) return dest;
+  vector<fs::path> inner;
+  for (auto& e : fs::directory_iterator(dest))
+    if (e.is_directory() && fs::exists(e.path() / "problem.yaml")) inner.push_back(e.path());
+  if (inner.size() != 1) fail(package.string() + ": no problem.yaml at its top or in one folder of it");
+  return inner[0];
+}
+
+bool known_source(const fs::path& f) {
+  string e = f.extension().string();
+  return e == ".cpp" || e == ".cc" || e == ".c" || e == ".py";
+}
+
+// A submission is a source file of a language the judge knows, or a folder
+// holding some; which files it mixes is the build's business (a CE).
+void check_submission(const fs::path& s) {
+  if (!fs::exists(s)) fail(s.string() + ": no such submission");
+  if (fs::is_directory(s)) {
+    for (auto& e : fs::directory_iterator(s))
+      if (e.is_regular_file() && known_source(e.path())) return;
+    fail(s.string() + ": no source of a known language (.cpp, .cc, .c, .py) in it");
+  }
+  if (!known_source(s)) fail(s.string() + ": unknown language (not .cpp, .cc, .c or .py)");
+}
+
+const vector<string> verdict_names = {"AC", "WA", "TLE", "RTE", "MLE", "OLE", "CE"};
+
+struct Expectation {
+  string verdict;
+  string source;  // where it comes from, for the output
+  bool exact = true;
+};
+
+Expectation expectation(const JudgeRequest& q, const fs::path& submission) {
+  if (!q.expect.empty()) return {q.expect, "expect=", true};
+  fs::path p = fs::absolute(submission).lexically_normal();
+  if (p.filename().empty()) p = p.parent_path();  // "folder/" names the folder
+  string folder = p.parent_path().filename().string();
+  if (string v = expected_verdict(folder); !v.empty()) return {v, "its folder " + folder, false};
+  return {"AC", "by default", true};
+}
+
+bool matches(const Expectation& e, const string& v) {
+  return v == e.verdict || (!e.exact && ((e.verdict == "WA" && v == "OLE") || (e.verdict == "RTE" && v == "MLE")));
+}
+
+// One run of a submission on a test, and the checker's message on it.
+struct Outcome {
+  Run run;
+  string message;  // judgemessage.txt of a custom checker, "" for the default check
+  string error;    // the checker failed: a judging error
+  bool alone = false;
+};
+
+string pad(const string& s, size_t w, bool right = false) {
+  string fill(w > s.size() ? w - s.size() : 0, ' ');
+  return right ? fill + s : s + fill;
+}
+
+// What happened on the first failing test, in words.
+string what_happened(const Cell& c, const Outcome& o, const Package& pk, double cut) {
+  if (c.verdict == "WA") {
+    string m = trim(o.message);
+    if (m.size() > 500) m = m.substr(0, 500) + "...";
+    return "wrong answer: " + (m.empty() ? "the output differs from the answer" : m);
+  }
+  if (c.verdict == "TLE")
+    return c.cut ? "cut off at " + seconds_text(cut) + " s of CPU time (all its processes)"
+                 : "CPU " + seconds_text(c.cpu) + " s, over the time limit of " + std::to_string(pk.time_limit) + " s";
+  if (c.verdict == "MLE") return "over the memory limit of " + std::to_string(pk.memory_mb) + " MiB";
+  if (c.verdict == "OLE") return "output over the limit of " + std::to_string(output_limit >> 20) + " MiB";
+  return "run-time error: a non-zero exit status, a signal, or too many processes";
+}
+
+}  // namespace
+
+int judge_package(const JudgeRequest& q, std::FILE* out) {
+  if (!q.expect.empty() && std::find(verdict_names.begin(), verdict_names.end(), q.expect) == verdict_names.end())
+    fail("expect=" + q.expect + ": not one of AC WA TLE RTE MLE OLE CE");
+  if (q.submissions.empty()) fail("no submission to judge");
+  for (auto& s : q.submissions) check_submission(s);
+  const int jobs = std::max(q.jobs, 1);
+  slots.set(jobs);
+
+  TempDir work;
+  const Package pk = read_package(package_folder(q.package, work.path), work.path);
+  const double limit = pk.time_limit, cut = limit * pk.margin;
+  const size_t n = q.submissions.size(), tests = pk.tests.size();
+
+  vector<Program> progs(n);
+  vector<string> build_errors(n);
+  parallel_for(n, jobs, [&](size_t i) {
+    Slots::Guard slot(slots);
+    progs[i] = compile(fs::absolute(q.submissions[i]), work.path / "bin" / std::to_string(i) / "prog", build_errors[i]);
+  });
+
+  // outcomes[i * tests + t]: submission i on test t.
+  vector<Outcome> outcomes(n * tests);
+  auto measure_one = [&](size_t k) {
+    const Test& t = pk.tests[k % tests];
+    TestFiles files{t.in, t.ans, t.input, t.answer};
+    fs::path scratch = work.path / "run" / std::to_string(k);
+    Outcome o;
+    o.run = measure(progs[k / tests], files, pk.checker, cut, scratch, o.error, pk.memory_mb);
+    // A custom checker's message stays in the feedback folder of the run's scratch.
+    if (fs::exists(scratch / "feedback" / "judgemessage.txt"))
+      o.message = read_file((scratch / "feedback" / "judgemessage.txt").string());
+    fs::remove_all(scratch);
+    outcomes[k] = o;
+  };
+  vector<size_t> runs;
+  for (size_t k = 0; k < n * tests; ++k)
+    if (build_errors[k / tests].empty()) runs.push_back(k);
+  parallel_for(runs.size(), jobs, [&](size_t j) {
+    Slots::Guard slot(slots);
+    measure_one(runs[j]);
+  });
+  // With one job every run was alone already.
+  if (jobs > 1)
+    for (size_t k : runs)
+      if (outcomes[k].run.cut || outcomes[k].run.cpu >= limit / 2) {
+        measure_one(k);
+        outcomes[k].alone = true;
+      }
+
+  size_t name_w = 4, bytes_w = 5;
+  for (auto& t : pk.tests) {
+    name_w = std::max(name_w, t.name.size());
+    bytes_w = std::max(bytes_w, std::to_string(t.input.size()).size());
+  }
+  int status = 0;
+  string judging_error, finals;
+  for (size_t i = 0; i < n; ++i) {
+    const string name = q.submissions[i].string();
+    string text, v = "AC";
+    if (!build_errors[i].empty()) {
+      v = "CE";
+      text += "== " + name + ": does not build\n" + trim(build_errors[i]) + "\n";
+    } else {
+      text += "== " + name + ": " + progs[i].language + ", time limit " + std::to_string(pk.time_limit) +
+              " s, cut-off " + seconds_text(cut) + " s\n";
+      text += pad("test", name_w) + "  " + pad("bytes", bytes_w, true) + "  verdict\n";
+      int failing = -1, alone = 0;
+      long peak = 0;
+      for (size_t t = 0; t < tests; ++t) {
+        const Outcome& o = outcomes[i * tests + t];
+        Cell c = verdict(o.run, limit, cut);
+        if (!o.error.empty() && judging_error.empty()) judging_error = o.error;
+        if (c.verdict != "AC" && failing < 0) failing = static_cast<int>(t), v = c.verdict;
+        peak = std::max(peak, c.kb);
+        alone += o.alone;
+        text += pad(pk.tests[t].name, name_w) + "  " + pad(std::to_string(pk.tests[t].input.size()), bytes_w, true) +
+                "  " + cell_text(c) + (failing == static_cast<int>(t) ? " *" : "") + "\n";
+      }
+      text += "(* = the first failing test";
+      if (alone > 0) text += "; " + std::to_string(alone) + " run(s) near the limit re-run alone";
+      text += ")\n";
+      if (failing >= 0) {
+        const Outcome& o = outcomes[i * tests + failing];
+        text += "first failing test " + pk.tests[failing].name + ": " + what_happened(verdict(o.run, limit, cut), o, pk, cut) +
+                "\n";
+      }
+      text += "peak memory " + mb_text(peak) + " MB\n";
+    }
+    Expectation e = expectation(q, q.submissions[i]);
+    bool ok = matches(e, v);
+    if (!ok) status = 1;
+    text += "verdict " + v + ", expected " + e.verdict + " (" + e.source + "): " + (ok ? "as expected" : "NOT as expected") +
+            "\n\n";
+    std::fputs(text.c_str(), out);
+    finals += name + ": " + v + "\n";
+  }
+  if (!judging_error.empty()) fail("judging error: " + first_line(judging_error));
+  std::fputs(finals.c_str(), out);
+  std::fflush(out);
+  return status;
+}
+
+}  // namespace pkg
