@@ -63,8 +63,8 @@ struct Table {
 struct Report {
   std::string problem;             // e.g. "day"
   int time_limit = 0;              // whole seconds, as the judge derives it
-  double time_multiplier = 2;      // from problem.yaml
-  double time_safety_margin = 1.5; // from problem.yaml
+  double time_multiplier = 0;      // as problem.yaml says (the flow sets both from policy.hpp)
+  double time_safety_margin = 0;
   double slowest_accepted = 0;     // CPU seconds: the slowest run of an accepted submission
   std::vector<ReportTest> tests;
   std::vector<ReportProgram> programs;
