@@ -37,6 +37,7 @@ vector<Sample> read_samples(const fs::path& package_dir) {
 namespace {
 
 const char* preamble = R"(\documentclass[11pt]{article}
+\ifdefined\pdftrailerid\pdftrailerid{}\fi
 \usepackage[T1]{fontenc}
 \usepackage[utf8]{inputenc}
 \usepackage{lmodern}
@@ -101,10 +102,13 @@ string render_pdf(const fs::path& package_dir, const fs::path& pdf, const fs::pa
   fs::create_directories(work);
   fs::path doc = fs::absolute(work) / "statement.tex";
   write_file(doc, statement_document(read_file(tex.string()), read_samples(package_dir)));
-  // Twice is not needed: no references, no table of contents.
-  Result r = run(pdflatex, "",
-                 {.args = {"-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape",
-                           "-output-directory=" + fs::absolute(work).string(), doc.string()},
+  // Twice is not needed: no references, no table of contents. A fixed date
+  // and no random ID (pdfTeX's SOURCE_DATE_EPOCH), so that two runs write
+  // the same bytes.
+  Result r = run("/usr/bin/env", "",
+                 {.args = {"SOURCE_DATE_EPOCH=0", "FORCE_SOURCE_DATE=1", pdflatex, "-interaction=nonstopmode",
+                           "-halt-on-error", "-no-shell-escape", "-output-directory=" + fs::absolute(work).string(),
+                           doc.string()},
                   .timeout = timeout});
   fs::path made = fs::absolute(work) / "statement.pdf";
   if (r.timed_out) return "no statement PDF: pdflatex ran over " + std::to_string(static_cast<int>(timeout)) + " s";
