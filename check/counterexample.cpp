@@ -1,5 +1,7 @@
 #include "counterexample.hpp"
 
+#include <algorithm>
+
 #include "pool.hpp"
 #include "testset.hpp"
 
@@ -24,12 +26,21 @@ std::optional<Counterexample> counterexample(const Problem& pb, const std::files
       args.insert(args.begin(), "seed=" + std::to_string(seed + static_cast<uint64_t>(s)));
       return args;
     };
-    parallel_for(inputs.size(), slots.total(), [&](size_t s) {
-      // Only the chosen input becomes a test; it is checked for determinism then.
-      inputs[s] = run_generator(gen, args_of(s), failed[s]);
-      if (!inputs[s].empty()) differ[s] = differs(inputs[s], mine[s], theirs[s]);
-    });
-    for (size_t s = 0; s < inputs.size(); ++s) {
+    // In rounds of as many seeds as there are slots, so that the search stops
+    // about where a one-by-one search would.
+    size_t round = static_cast<size_t>(std::max(1, slots.total())), tried = 0;
+    auto any = [&] { return std::any_of(differ.begin(), differ.end(), [](char d) { return d != 0; }); };
+    while (tried < inputs.size() && !any()) {
+      size_t from = tried, count = std::min(round, inputs.size() - tried);
+      parallel_for(count, slots.total(), [&](size_t i) {
+        size_t s = from + i;
+        // Only the chosen input becomes a test; it is checked for determinism then.
+        inputs[s] = run_generator(gen, args_of(s), failed[s]);
+        if (!inputs[s].empty()) differ[s] = differs(inputs[s], mine[s], theirs[s]);
+      });
+      tried += count;
+    }
+    for (size_t s = 0; s < tried; ++s) {
       if (!failed[s].empty()) {
         errors.insert(errors.end(), failed[s].begin(), failed[s].end());
         return false;

@@ -1,5 +1,6 @@
 #include "growth.hpp"
 
+#include "pool.hpp"
 #include "process.hpp"
 #include "testset.hpp"
 
@@ -25,7 +26,11 @@ Growth growth(const Series& series, const std::filesystem::path& gen,
           args.insert(args.begin(), "seed=1");
           inputs[size] = run_generator(gen, args, errors);
         }
-        Result r = run(exes.at(prog).string(), inputs[size], {.timeout = cut_off});
+        Result r;
+        {
+          Slots::Guard slot(slots);  // like every run of the check (the generator's takes its own)
+          r = run(exes.at(prog).string(), inputs[size], {.timeout = cut_off});
+        }
         if (r.timed_out || r.status != 0)
           cut = true;
         else

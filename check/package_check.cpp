@@ -817,8 +817,8 @@ void prepare(Build& b) {
   }
   if (b.judging) screen(b);
   if (auto s = series(pb, b.cfg.quick); s && b.cfg.growth && b.has(pb.generator)) {
-    // One program per thread, each with a slot of its own: the chart's runs
-    // share the machine like the others (its figures are shown, not judged).
+    // One program per thread; each run takes a slot like the others (the
+    // chart's figures are shown, not judged).
     vector<GrowthLine> lines(s->programs.size());
     parallel_for(s->programs.size(), slots.total(), [&](size_t i) {
       Series one = *s;
@@ -826,11 +826,7 @@ void prepare(Build& b) {
       map<string, fs::path> paths;
       for (auto& [p, x] : b.exes) paths[p] = x.path;
       vector<string> e;
-      Growth g;
-      {
-        Slots::Guard slot(slots);
-        g = growth(one, b.exes[pb.generator].path, paths, b.cfg.quick ? 2 : 3, e);
-      }
+      Growth g = growth(one, b.exes[pb.generator].path, paths, b.cfg.quick ? 2 : 3, e);
       if (!g.lines.empty()) lines[i] = g.lines[0];
       b.errors(e);
     });

@@ -192,6 +192,8 @@ TEST(TimeLimit, SlowestAcceptedTimesMultiplierRoundedUpToWholeSeconds) {
 TEST(Summary, VerdictIsTheFirstFailingTestAndMustMatchTheFolder) {
   Report r;
   r.time_limit = 2;
+  r.time_multiplier = 2;
+  r.time_safety_margin = 1.5;
   r.tests = {{"sample/a", "", 1}, {"secret/01", "", 1}, {"secret/02", "", 1}};
   for (auto [name, folder] : {std::pair{"ref", "accepted"}, {"wa", "wrong_answer"}, {"tl", "time_limit_exceeded"},
                               {"tl_near", "time_limit_exceeded"}, {"wa_but_slow", "wrong_answer"}}) {
