@@ -260,3 +260,28 @@ TEST(Interrupt, StopsEveryRunAndRemovesWhatWasHalfWritten) {
   EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("package_check." + std::to_string(pid))));
   fs::remove_all(root);
 }
+
+// One job or many: the same package bytes (reports aside), and no deadlock
+// when every run must wait for the one slot.
+TEST(Jobs, OneJobWritesTheSameBytesAsMany) {
+  fs::path dir = scratch("jobs");
+  for (auto jobs : {"1", "8"}) {
+    pkg::Result r = pkg::run(check, "",
+                             {.args = {"quick=1", "only=day,kaleidoscopic", "mutants=0", string("jobs=") + jobs,
+                                       "out=" + (dir / jobs).string()},
+                              .timeout = 600});
+    ASSERT_EQ(r.status, 0) << jobs << "\n" << r.out << r.err;
+  }
+  size_t files = 0;
+  for (auto& e : fs::recursive_directory_iterator(dir / "1")) {
+    string name = e.path().filename().string();
+    if (!e.is_regular_file() || name.rfind("report.", 0) == 0 || name == "index.html" || name.rfind(".package_check", 0) == 0)
+      continue;
+    fs::path other = dir / "8" / fs::relative(e.path(), dir / "1");
+    ASSERT_TRUE(fs::exists(other)) << other;
+    EXPECT_EQ(pkg::read_file(e.path().string()), pkg::read_file(other.string())) << other;
+    ++files;
+  }
+  EXPECT_GT(files, 50u);
+  fs::remove_all(dir);
+}
