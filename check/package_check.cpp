@@ -311,6 +311,8 @@ struct Build {
   double screen_cut = 0;         // the cut-off of the parallel runs of the other submissions
   mutex lock;                    // guards report's errors and notes while work runs in parallel
   bool has(const string& p) const { return exes.count(p) > 0; }
+  // The cut-off of the accepted programs' runs, before there is a limit.
+  double generous() const { return cfg.quick ? 20 : 60; }
   void error(const string& e) {
     lock_guard g(lock);
     report.errors.push_back(e);
@@ -568,7 +570,7 @@ void screen(Build& b) {
     for (size_t i = 0; i < pairs.size(); ++i)
       if (b.has(pairs[i].first)) b.tests[pairs[i].second].runs[pairs[i].first] = runs[i];
   };
-  all(pb.in("accepted"), b.cfg.quick ? 20 : 60);
+  all(pb.in("accepted"), b.generous());
   double slowest = 0;
   for (auto& t : b.tests)
     for (auto& p : pb.in("accepted"))
@@ -611,7 +613,7 @@ void settle(Build& b) {
       TestCase& t = *slow;
       Run best = t.runs[p];
       for (int k = 0; k < repeats; ++k) {
-        Run x = measure_on(b, p, t, b.cfg.quick ? 20 : 60, true);
+        Run x = measure_on(b, p, t, b.generous(), true);
         if (k == 0 || x.cpu < best.cpu || x.cut != best.cut || x.crashed != best.crashed || x.accepted != best.accepted)
           best = x;
       }
@@ -653,7 +655,7 @@ void verdicts(Build& b) {
   double cut = r.time_limit * r.time_safety_margin;
   for (auto& t : b.tests)
     for (auto& s : pb.submissions)
-      t.cells[s.name] = b.has(s.name) ? verdict(t.runs[s.name], r.time_limit, s.folder == "accepted" ? 1e9 : cut)
+      t.cells[s.name] = b.has(s.name) ? verdict(t.runs[s.name], r.time_limit, s.folder == "accepted" ? b.generous() : cut)
                                       : Cell{"CE", 0, false, 0};
   fill_report(r, pb, b.tests, b.dir);
   summarise(r);
@@ -848,9 +850,10 @@ void finish(Build& b) {
   Report& r = b.report;
   if (b.judging) {
     settle(b);
-    verdicts(b);
+    verdicts(b);  // which fills the report's tests and cells
+  } else {
+    fill_report(r, pb, b.tests, b.dir);
   }
-  fill_report(r, pb, b.tests, b.dir);
   if (b.judging && r.errors.empty()) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
   r.missing = missing_parts(b.dir);
   if (!pb.limits) r.missing.push_back("the contest limits (the problem is not defined well enough here)");

@@ -25,12 +25,7 @@ namespace {
 
 const string check = pkg::bin("package_check");
 
-fs::path scratch(const string& name) {
-  fs::path p = fs::temp_directory_path() / ("pkg_check_test_" + name + "_" + std::to_string(getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
+fs::path scratch(const string& name) { return pkg::fresh_dir("pkg_check_test", name); }
 
 // A project folder holding a copy of anno and what its programs include.
 fs::path anno_copy(const string& name) {

@@ -21,12 +21,7 @@ using std::string;
 
 namespace {
 
-fs::path scratch(const string& name) {
-  fs::path p = fs::temp_directory_path() / ("pkg_package_test_" + name + "_" + std::to_string(getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
+fs::path scratch(const string& name) { return pkg::fresh_dir("pkg_package_test", name); }
 
 }  // namespace
 

@@ -6,7 +6,26 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace pkg {
+
+std::string fresh_dir(const std::string& prefix, const std::string& name) {
+  std::filesystem::path p =
+      std::filesystem::temp_directory_path() / (prefix + "_" + name + "_" + std::to_string(getpid()));
+  std::filesystem::remove_all(p);
+  std::filesystem::create_directories(p);
+  return p.string();
+}
+
+long own_peak_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long kb = 0;
+  while (status >> key && key != "VmHWM:") status.ignore(1 << 20, '\n');
+  status >> kb;
+  return kb;
+}
 
 void expect_case(const std::string& program, const Case& c) {
   SCOPED_TRACE(program + " / " + c.name);

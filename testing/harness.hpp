@@ -27,6 +27,13 @@ struct Case {
   std::vector<std::string> args = {};
 };
 
+// A fresh empty folder in the temp dir for one test: <prefix>_<name>_<pid>,
+// emptied first when an earlier run left it.
+std::string fresh_dir(const std::string& prefix, const std::string& name);
+
+// This process's own peak resident size in KiB (VmHWM of /proc/self/status).
+long own_peak_kb();
+
 // Checks one case against `program` (a deliverable name) with gtest expectations.
 // A case expecting a failed assertion also requires empty stdout.
 void expect_case(const std::string& program, const Case& c);

@@ -67,23 +67,13 @@ TEST(Harness, ReportsAProgramThatCannotStart) {
   EXPECT_NE(r.err.find("/nonexistent/program"), std::string::npos) << r.err;
 }
 
-// This process's own peak resident size in KiB (VmHWM).
-long own_peak_kb() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long kb = 0;
-  while (status >> key && key != "VmHWM:") status.ignore(1 << 20, '\n');
-  status >> kb;
-  return kb;
-}
-
 // The memory figure is the program's own, not the size of the process that
 // runs it: with this process grown to 160 MiB first, a program that touches
 // nothing shows a few pages and one that touches 64 MiB about 64 MiB. The
 // time-out path reports the figures of the killed program as well.
 TEST(Harness, PeakMemoryIsTheProgramsOwn) {
   std::vector<char> ballast(160 << 20, 1);
-  ASSERT_GE(own_peak_kb(), 160 << 10) << "the test process did not grow";
+  ASSERT_GE(pkg::own_peak_kb(), 160 << 10) << "the test process did not grow";
   const std::string probe = PKG_MEMORY_PROBE;
   pkg::Result idle = pkg::run(probe, "", {.args = {"0"}});
   ASSERT_EQ(idle.status, 0) << idle.err;

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "harness.hpp"
 #include "process.hpp"
 
 namespace {
@@ -60,16 +61,6 @@ bool eventually(const std::function<bool()>& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
-}
-
-// This process's own peak resident size in KiB (VmHWM).
-long own_peak_kb() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long kb = 0;
-  while (status >> key && key != "VmHWM:") status.ignore(1 << 20, '\n');
-  status >> kb;
-  return kb;
 }
 
 // A fresh folder for the runs' scratch folders and stdout files, removed at the end.
@@ -235,14 +226,14 @@ TEST(RunFigures, CpuOfChildrenIsCounted) {
 TEST(RunFigures, StdoutToFileDoesNotGrowTheCaller) {
   scratch_parent parent;
   fs::path file = parent.dir / "out";
-  long before = own_peak_kb();
+  long before = pkg::own_peak_kb();
   pkg::Result r = pkg::run(probe, "", {.args = {"print", std::to_string(256 * mib)}, .stdout_path = file.string(),
                                        .output_limit_bytes = 1024 * mib});
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(r.output_exceeded);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(fs::file_size(file), static_cast<uintmax_t>(256 * mib));
-  EXPECT_LT(own_peak_kb() - before, 32 << 10);
+  EXPECT_LT(pkg::own_peak_kb() - before, 32 << 10);
 }
 
 struct LeftoverCase {
