@@ -26,7 +26,6 @@
 // one line on stderr naming the test case and the item; the answers of the
 // test cases before it stay on stdout.
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -81,7 +80,7 @@ int main() {
         reject(item() + " = " + to_string(v) + " is too large: moment + k + 1 exceeds 2147483647");
       by_shift.push_back(uint64_t(k - v % k) << 32 | uint32_t(i - 1)), days.push_back(v / k), last = v;
     }
-    sort_by_high(by_shift, bit_width(unsigned(k)));
+    sort_by_high(by_shift, bit_length(unsigned(k)));
 
     // borders = {0, n} and every i with days[i] - days[i - 1] >= 2; streaks holds
     // days[R - 1] - days[L] + 1 for every pair of neighbouring borders L < R.

@@ -13,7 +13,6 @@
 //               above `top` occurs.
 #pragma once
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -112,13 +111,14 @@ struct bit_tree {
       x >>= 6;
     }
   }
-  // The smallest element >= x, or -1.
+  // The smallest element >= x, or -1. The builtins count zeros of words that
+  // are not 0 (a word below a set bit is not 0), where they are defined.
   int next(int x) const {
     for (size_t h = 0; h < level.size(); ++h, x = (x >> 6) + 1) {
       if (size_t(x >> 6) >= level[h].size()) return -1;
       if (uint64_t w = level[h][x >> 6] & ~0ULL << (x & 63)) {
-        x = (x & ~63) | std::countr_zero(w);
-        while (h--) x = x << 6 | std::countr_zero(level[h][x]);
+        x = (x & ~63) | __builtin_ctzll(w);
+        while (h--) x = x << 6 | __builtin_ctzll(level[h][x]);
         return x;
       }
     }
@@ -129,15 +129,18 @@ struct bit_tree {
     for (size_t h = 0; h < level.size(); ++h, x = (x >> 6) - 1) {
       if (x < 0) return -1;
       if (uint64_t w = level[h][x >> 6] & ~0ULL >> (63 - (x & 63))) {
-        x = (x & ~63) | (63 - std::countl_zero(w));
-        while (h--) x = x << 6 | (63 - std::countl_zero(level[h][x]));
+        x = (x & ~63) | (63 - __builtin_clzll(w));
+        while (h--) x = x << 6 | (63 - __builtin_clzll(level[h][x]));
         return x;
       }
     }
     return -1;
   }
-  bool operator==(const bit_tree&) const = default;
+  bool operator==(const bit_tree& o) const { return level == o.level; }
 };
+
+// The number of bits of x (0 for 0): keys below 2^bit_length(x) hold x.
+inline int bit_length(unsigned x) { return x ? 32 - __builtin_clz(x) : 0; }
 
 // Sorts v by the high 32 bits, which are below 2^bits, keeping the order of
 // equal keys: nothing to do when the keys ascend already, a reversal when they

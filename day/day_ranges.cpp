@@ -39,7 +39,6 @@
 // one line on stderr naming the test case and the item; the answers of the
 // test cases before it stay on stdout.
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
@@ -88,11 +87,12 @@ struct run_map {
       int s = m->starts.next(min(p, o.p));
       return s < 0 || s >= max(p, o.p);
     }
+    bool operator!=(const iterator& o) const { return !(*this == o); }
     friend iterator prev(iterator it) { return --it; }
   };
   bit_tree starts;
   vector<cell>& line;
-  explicit run_map(vector<cell>& cells) : starts(ssize(cells)), line(cells) {}
+  explicit run_map(vector<cell>& cells) : starts(static_cast<long long>(cells.size())), line(cells) {}
   iterator end() const { return {this, int(line.size())}; }
   iterator begin() const { return {this, 0, true}; }
   iterator find(int l) const { return starts.has(l) ? iterator{this, l} : end(); }
@@ -190,7 +190,7 @@ void solve(input& in, int test) {
     if (int x = int(uint32_t(v)); ++day_count(x) == 1) add_day(x);
   int best = lengths.max(), best_shift = 0;
 
-  sort_by_high(a, bit_width(unsigned(k - 1)));
+  sort_by_high(a, bit_length(unsigned(k - 1)));
   // The cell and the bit word of the move `ahead` moves on are fetched early.
   const int ahead = 64;
   for (int i = 0; i < n; ++i) {

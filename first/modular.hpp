@@ -46,7 +46,8 @@ struct Modular {
   friend constexpr Modular operator-(Modular a, Modular b) { return a -= b; }
   friend constexpr Modular operator*(Modular a, Modular b) { return a *= b; }
   friend constexpr Modular operator/(Modular a, Modular b) { return a /= b; }
-  friend constexpr bool operator==(Modular a, Modular b) = default;
+  friend constexpr bool operator==(Modular a, Modular b) { return a.v == b.v; }
+  friend constexpr bool operator!=(Modular a, Modular b) { return a.v != b.v; }
 
   // True when the residue is not 0.
   constexpr explicit operator bool() const { return v != 0; }
