@@ -96,6 +96,23 @@ Program compile(const fs::path& source, const fs::path& exe, string& error) {
   return {};
 }
 
+string build_with(const CompileLine& line, const fs::path& source, const fs::path& exe) {
+  vector<string> args = line.args;
+  args.insert(args.end(), {"-o", exe.string()});
+  vector<fs::path> files;
+  if (fs::is_directory(source))
+    for (auto& e : fs::directory_iterator(source)) files.push_back(e.path());
+  else
+    files.push_back(source);
+  std::sort(files.begin(), files.end());
+  for (auto& f : files)
+    if (line.every_file || f.extension() == ".cpp" || f.extension() == ".cc") args.push_back(f.string());
+  fs::create_directories(exe.parent_path());
+  Result r = run("/usr/bin/env", "", {.args = args, .timeout = 300});
+  if (r.status == 0 && !r.timed_out) return "";
+  return r.timed_out ? "the compiler ran over 300 s" : first_lines(r.err.empty() ? "status " + std::to_string(r.status) : r.err, 12);
+}
+
 std::map<string, Program> compile_all(const vector<std::tuple<string, fs::path, fs::path>>& jobs,
                                       std::map<string, string>& errors) {
   std::map<string, Program> built;

@@ -22,6 +22,29 @@ namespace pkg {
 inline const std::vector<std::string> judge_cxx = {"g++", "-O2", "-std=gnu++20", "-static"};
 inline const std::vector<std::string> judge_c = {"gcc", "-O2", "-std=gnu17", "-static"};
 
+// The lines every C++ program a package ships must build with, each judge's
+// default: DOMjudge's C++ script passes every file of a submission, headers
+// included, as C++ and sets no standard (g++ 12 and 13 default to gnu++17);
+// the judge line above; and the next standard, so that a newer judge's
+// compiler takes the sources too.
+struct CompileLine {
+  std::string name;               // as a message names it
+  std::string heading;            // as a table names it
+  std::vector<std::string> args;  // the compiler and its options, before -o
+  bool every_file;                // true: every file of the folder, else its .cpp and .cc files
+};
+inline const std::vector<CompileLine> compile_lines = {
+    {"g++ -x c++ -Wall -O2 -static -pipe (DOMjudge's default, gnu++17)", "DOMjudge (gnu++17)",
+     {"g++", "-x", "c++", "-Wall", "-O2", "-static", "-pipe"}, true},
+    {"g++ -O2 -std=gnu++20 -static", "gnu++20", judge_cxx, false},
+    {"g++ -O2 -std=gnu++23 -static", "gnu++23", {"g++", "-O2", "-std=gnu++23", "-static"}, false},
+};
+
+// Builds the C++ program `source` (one file or a folder) with `line` into
+// `exe`; "" when it built, else the first lines of the compiler's message.
+std::string build_with(const CompileLine& line, const std::filesystem::path& source,
+                       const std::filesystem::path& exe);
+
 // A program ready to run: the file to start and its arguments (a Python
 // program is its interpreter with the source as argument).
 struct Program {

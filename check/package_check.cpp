@@ -364,6 +364,35 @@ void write_programs(Build& b) {
   map<string, string> failed;
   b.exes = compile_all(jobs, failed);
   for (auto& [p, message] : failed) b.error(p + " (" + role(pb, p) + "): " + message);
+  // Every shipped C++ program on every judge's default line; the judge's
+  // own line is the build above.
+  vector<pair<string, fs::path>> cxx;
+  for (auto& [p, copy, exe] : jobs)
+    if (fs::path main = source_of(pb, p); main.extension() == ".cpp" || main.extension() == ".cc") cxx.push_back({p, copy});
+  size_t lines = compile_lines.size();
+  vector<string> why(cxx.size() * lines);
+  parallel_for(why.size(), slots.total(), [&](size_t i) {
+    auto& [p, copy] = cxx[i / lines];
+    const CompileLine& line = compile_lines[i % lines];
+    if (line.args == judge_cxx) {
+      why[i] = b.has(p) ? "" : "fails";
+      return;
+    }
+    Slots::Guard slot(slots);
+    why[i] = build_with(line, copy, b.work / "lines" / (p + "." + to_string(i % lines)));
+    if (!why[i].empty()) b.error(p + " (" + role(pb, p) + ") does not build with " + line.name + ": " + why[i]);
+  });
+  Table t{"compile", "compile lines: every C++ program of the package built from its own files with each judge's default line",
+          {"program"}, {}, {}};
+  for (auto& line : compile_lines) t.head.push_back(line.heading);
+  for (size_t k = 0; k < cxx.size(); ++k) {
+    t.rows.push_back({cxx[k].first});
+    for (size_t j = 0; j < lines; ++j) t.rows.back().push_back(why[k * lines + j].empty() ? "built" : "fails");
+  }
+  if (!t.rows.empty()) {
+    lock_guard g(b.lock);
+    b.report.tables.push_back(t);
+  }
 }
 
 // The smallest counterexample of a wrong program, as a secret test's call,

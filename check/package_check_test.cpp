@@ -126,6 +126,19 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
        {"examples/across_year_zero.in: anno_validate itself failed (status 3", "secret/01_random: anno_validate itself failed"}},
       {"validator_does_not_compile", [](const fs::path& a) { append(a / "anno_validate.cpp", "}}\n"); },
        {"anno_validate (input validator): anno_validate does not compile", "no test is validated"}},
+      // Sources that only the project's standard takes, and a header that
+      // defines a function: DOMjudge's line compiles it as a unit of its own.
+      {"needs_cxx20", [](const fs::path& a) { append(a / "anno_main.cpp", "struct p { int x; bool operator==(const p&) const = default; };\n"); },
+       {"anno_main (reference) does not build with g++ -x c++ -Wall -O2 -static -pipe (DOMjudge's default, gnu++17): ",
+        "only available with"}},
+      {"header_defines_a_function",
+       [](const fs::path& a) {
+         write(a / "anno_help.hpp", "#pragma once\nint twice(int x) { return 2 * x; }\n");
+         string t = pkg::read_file((a / "anno_main.cpp").string());
+         write(a / "anno_main.cpp", "#include \"anno_help.hpp\"\n" + t);
+       },
+       {"anno_main (reference) does not build with g++ -x c++ -Wall -O2 -static -pipe (DOMjudge's default, gnu++17): ",
+        "multiple definition of"}},
       {"accepted_python_is_wrong",
        [](const fs::path& a) {
          write(a / "anno_zero.py", "print(0)\n");
