@@ -140,7 +140,7 @@ string refusal(const fs::path& out, const fs::path& source) {
     vector<string> problems = all_problems();
     for (auto& e : fs::directory_iterator(dir, ec)) {
       string n = e.path().filename().string(), stem = e.path().stem().string();
-      bool known = n == "index.html" || n == "2025-09" || find(problems.begin(), problems.end(), n) != problems.end() ||
+      bool known = n == "index.html" || n == "2025-09" || n == "contest" || find(problems.begin(), problems.end(), n) != problems.end() ||
                    ((e.path().extension() == ".zip" || e.path().extension() == ".pdf") &&
                     find(problems.begin(), problems.end(), stem) != problems.end());
       if (!known) return false;
@@ -866,23 +866,40 @@ void prepare(Build& b) {
       if (!l.program.empty()) g.lines.push_back(l);
     r.growth.push_back(g);
   }
-  if (pb.limits) {
-    string why = render_pdf(b.dir, b.work / (pb.name + ".pdf"), b.work / "pdf");
-    (why.empty() ? r.statement_pdf : r.statement_note) = why.empty() ? pb.name + ".pdf" : why;
-  }
 }
 
-// Alone, one problem after another: steps 4b and 5, then .timelimit, the
-// archives and the 2025-09 version of what is complete and right.
-void finish(Build& b) {
-  const Problem& pb = b.pb;
-  Report& r = b.report;
+// Alone, one problem after another: steps 4b and 5.
+void decide(Build& b) {
   if (b.judging) {
     settle(b);
     verdicts(b);  // which fills the report's tests and cells
   } else {
-    fill_report(r, pb, b.tests, b.dir);
+    fill_report(b.report, b.pb, b.tests, b.dir);
   }
+}
+
+// The statement inside the package, as a judge shows it to the teams: the
+// PDF with its samples and the limits the judging derived. One that does not
+// render is an error; so is a missing pdflatex, but for quick runs, which
+// the test suite makes without TeX.
+void statement_pdf(Build& b) {
+  Report& r = b.report;
+  fs::path pdf = b.dir / "problem_statement" / "problem.pdf";
+  string why = render_pdf(b.dir, pdf, b.work / "pdf");
+  if (why.empty())
+    r.statement_pdf = b.pb.name + "/problem_statement/problem.pdf";
+  else if (b.cfg.quick && find_pdflatex().empty())
+    r.statement_note = why;
+  else
+    b.error(why);
+}
+
+// Every problem at once, after the runs alone: the statement, .timelimit,
+// the archives and the 2025-09 version of what is complete and right.
+void finish(Build& b) {
+  const Problem& pb = b.pb;
+  Report& r = b.report;
+  if (pb.limits) statement_pdf(b);
   if (b.judging && r.errors.empty()) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
   r.missing = missing_parts(b.dir);
   if (!pb.limits) r.missing.push_back("the contest limits (the problem is not defined well enough here)");
@@ -895,7 +912,7 @@ void finish(Build& b) {
     fs::remove_all(to);
     if (fs::exists(from)) fs::rename(from, to);
   };
-  fs::path zip = out / (pb.name + ".zip"), pdf = out / (pb.name + ".pdf");
+  fs::path zip = out / (pb.name + ".zip");
   fs::path new2025 = format2025_dir(out, pb.name), zip2025 = format2025_zip(out, pb.name);
   bool good = r.errors.empty();
   if (good) write_zip(b.dir, b.work / "package.zip");
@@ -903,7 +920,7 @@ void finish(Build& b) {
   halt_if_stopping();
   install(b.dir, b.final);
   install(b.work / "package.zip", zip);
-  install(b.work / (pb.name + ".pdf"), pdf);
+  fs::remove(out / (pb.name + ".pdf"));  // where an older run put the statement
   if (fs::exists(b.work / "2025-09") || fs::exists(new2025)) fs::create_directories(new2025.parent_path());
   install(b.work / "2025-09", new2025);
   install(b.work / "2025-09.zip", zip2025);
@@ -986,12 +1003,16 @@ int main(int argc, char* argv[]) {
   });
   double mutating = chrono::duration<double>(chrono::steady_clock::now() - mutation_start).count();
   auto alone_start = chrono::steady_clock::now();
-  for (size_t i = 0; i < builds.size(); ++i) {
-    if (!builds[i]) continue;
+  for (auto& b : builds)
+    if (b) guarded(*b, decide);
+  double alone = chrono::duration<double>(chrono::steady_clock::now() - alone_start).count();
+  parallel_for(builds.size(), static_cast<int>(builds.size()), [&](size_t i) {
+    if (!builds[i]) return;
     guarded(*builds[i], finish);
     reports[i] = builds[i]->report;
     fs::remove_all(builds[i]->work);
-  }
+  });
+  double writing = chrono::duration<double>(chrono::steady_clock::now() - alone_start).count() - alone;
   fs::remove_all(work);
 
   halt_if_stopping();
@@ -1024,9 +1045,8 @@ int main(int argc, char* argv[]) {
     judged += r.programs.size();
   }
   double total = chrono::duration<double>(chrono::steady_clock::now() - start).count();
-  double alone = chrono::duration<double>(chrono::steady_clock::now() - alone_start).count();
-  printf("packages in %s (%.1f s: package phase %.1f s, %.1f s on %d jobs and %.1f s of runs alone; mutation step %.1f s, %d mutants per accepted program)\n",
-         cfg.out.c_str(), total, parallel + alone, parallel, cfg.jobs, alone, mutating, count);
+  printf("packages in %s (%.1f s: package phase %.1f s, %.1f s on %d jobs, %.1f s of runs alone and %.1f s writing; mutation step %.1f s, %d mutants per accepted program)\n",
+         cfg.out.c_str(), total, parallel + alone + writing, parallel, cfg.jobs, alone, writing, mutating, count);
   if (!ok)
     printf("package check: BROKEN\n");
   else if (judged == 0)

@@ -666,9 +666,12 @@ string report_html(const Report& r) {
   return out + "</body>\n</html>\n";
 }
 
-string index_html(const vector<Report>& reports) {
+string index_html(const vector<Report>& reports, const string& contest, const string& contest_link) {
   string out = page_head("problem packages");
-  out += "<h1>Problem packages</h1>\n<table class=\"index\">\n<thead><tr><th>problem</th>"
+  out += "<h1>Problem packages</h1>\n";
+  if (!contest.empty())
+    out += "<p>" + (contest_link.empty() ? esc(contest) : "<a href=\"" + esc(contest_link) + "\">" + esc(contest) + "</a>") + "</p>\n";
+  out += "<table class=\"index\">\n<thead><tr><th>problem</th>"
          "<th class=\"num\">time limit</th><th class=\"num\">tests</th><th "
          "class=\"num\">programs matching</th><th>status</th><th>statement</th></tr></thead>\n<tbody>\n";
   for (auto& r : reports)

@@ -77,8 +77,8 @@ struct Report {
   // complete package. A package with some is partial: not OK, and not broken
   // either while what it holds is right.
   std::vector<std::string> missing;
-  // The statement as a PDF: its file name in the packages folder, beside the
-  // package folder (e.g. "day.pdf"), or "" with `statement_note` saying why none.
+  // The statement as a PDF: its path in the packages folder (e.g.
+  // "day/problem_statement/problem.pdf"), or "" with `statement_note` saying why none.
   std::string statement_pdf;
   std::string statement_note;
   bool ok() const;                       // errors is empty and every program matches its folder
@@ -101,6 +101,9 @@ std::string missing_text(const Report& r);  // "a judge still needs: a, b and c"
 
 std::string report_text(const Report& r);
 std::string report_html(const Report& r);
-std::string index_html(const std::vector<Report>& reports);  // links to <problem>/report.html
+// Links to <problem>/report.html; `contest` is a line about the contest
+// folder: with `contest_link` set, the text links to it.
+std::string index_html(const std::vector<Report>& reports, const std::string& contest = "",
+                       const std::string& contest_link = "");
 
 }  // namespace pkg
