@@ -185,10 +185,14 @@ TEST(Format2025, WritesEveryPartWithTheSameBytes) {
               "output_validator_args: [\"float_tolerance\", \"1e-6\"]\n")
         << group;
 
-  // The archive holds the folder's files, in name order, problem.yaml at its root.
+  // The archive holds the folder's files and an entry "name/" for each of
+  // its folders, in name order, problem.yaml at its root.
+  std::set<string> entries = want;
+  for (auto& f : want)
+    for (fs::path p = fs::path(f).parent_path(); !p.empty(); p = p.parent_path()) entries.insert(p.string() + "/");
   vector<string> names = zip_names(t.dir / "out" / "2025-09" / "tiny.zip");
-  EXPECT_EQ(std::set<string>(names.begin(), names.end()), want);
-  EXPECT_EQ(names.size(), want.size());
+  EXPECT_EQ(std::set<string>(names.begin(), names.end()), entries);
+  EXPECT_EQ(names.size(), entries.size());
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }
 

@@ -29,6 +29,7 @@
 #include "pool.hpp"
 #include "process.hpp"
 #include "report.hpp"
+#include "zip.hpp"
 
 namespace pkg {
 
@@ -169,19 +170,13 @@ Package read_package(const fs::path& dir, const fs::path& work) {
 }
 
 // The package folder of `package`: the folder itself, or a zip extracted
-// below `work` (its files at the top, or in one folder holding problem.yaml).
+// below `work` (its files at the top, or in one folder holding problem.yaml);
+// an archive with an entry that would land elsewhere is refused whole.
 fs::path package_folder(const fs::path& package, const fs::path& work) {
   if (fs::is_directory(package)) return package;
   if (!fs::is_regular_file(package)) fail(package.string() + ": no such package folder or zip");
   fs::path dest = work / "package";
-  fs::create_directories(dest);
-  Result r = run("/bin/sh", "",
-                 {.args = {"-c", "cd \"$0\" && exec cmake -E tar xf \"$1\"", dest.string(),
-                           fs::absolute(package).string()},
-                  .timeout = 300});
-  if (r.status != 0 || r.timed_out)
-    fail(package.string() + " cannot be extracted: " +
-         (trim(r.err).empty() ? "status " + std::to_string(r.status) : first_line(trim(r.err))));
+  extract_zip(package, dest);
   if (fs::exists(dest / "problem.yaml")) return dest;
   vector<fs::path> inner;
   for (auto& e : fs::directory_iterator(dest))

@@ -122,6 +122,23 @@ const string checker_cpp =
     "  return 43;\n"
     "}\n";
 
+// TMPDIR names `dir` while this lives, for the scratch folders of judge mode.
+struct TmpdirAt {
+  bool had;
+  string saved;
+  explicit TmpdirAt(const fs::path& dir) : had(std::getenv("TMPDIR")), saved(had ? std::getenv("TMPDIR") : "") {
+    setenv("TMPDIR", dir.c_str(), 1);
+  }
+  ~TmpdirAt() {
+    if (had)
+      setenv("TMPDIR", saved.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
+  TmpdirAt(const TmpdirAt&) = delete;
+  TmpdirAt& operator=(const TmpdirAt&) = delete;
+};
+
 struct Judged {
   int status = -1;
   string text;
@@ -336,9 +353,7 @@ TEST_F(JudgeMode, ZipJudgesLikeTheFolder) {
   fs::copy(package, root / "outer" / "anno", fs::copy_options::recursive);
   pkg::write_zip(root / "outer", nested);
   fs::create_directories(tmp);
-  const char* old = std::getenv("TMPDIR");
-  string saved = old ? old : "";
-  setenv("TMPDIR", tmp.c_str(), 1);
+  TmpdirAt at(tmp);
   vector<string> outputs;
   for (auto& p : {package, flat, nested}) {
     Judged j = judge({p, {sub("accepted/anno.cpp"), sub("wrong.cpp")}, "", 2});
@@ -349,10 +364,31 @@ TEST_F(JudgeMode, ZipJudgesLikeTheFolder) {
     EXPECT_NE(j.text.find("first failing test secret/across_year_zero"), string::npos) << j.text;
   }
   EXPECT_TRUE(fs::is_empty(tmp));
-  if (old)
-    setenv("TMPDIR", saved.c_str(), 1);
-  else
-    unsetenv("TMPDIR");
+}
+
+// A zip with an entry that would land outside its scratch folder is refused
+// whole, naming the entry: nothing is written there or beside it.
+TEST_F(JudgeMode, HostileZipIsRefusedAndWritesNothing) {
+  fs::path zip = root / "hostile.zip", tmp = root / "hostile_tmp";
+  pkg::write_zip(package, zip);
+  // The scratch folder is <tmp>/judge_mode.XXXXXX/package: "../../escape" is <tmp>/escape.
+  pkg::Result r = pkg::run("/usr/bin/env", "",
+                           {.args = {"python3", "-c",
+                                     "import sys, zipfile\n"
+                                     "with zipfile.ZipFile(sys.argv[1], 'a') as z: z.writestr('../../escape', 'x')",
+                                     zip.string()}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  fs::create_directories(tmp);
+  string why;
+  try {
+    TmpdirAt at(tmp);
+    judge({zip, {sub("anno.cpp")}, "", 1});
+  } catch (const std::runtime_error& e) {
+    why = e.what();
+  }
+  EXPECT_EQ(why, zip.string() + ": entry \"../../escape\" leaves the package");
+  EXPECT_TRUE(fs::is_empty(tmp));
+  EXPECT_FALSE(fs::exists(root / "escape"));
 }
 
 // Relative paths work from the current folder (a Python source included, which

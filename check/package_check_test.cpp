@@ -102,6 +102,32 @@ TEST(CommandLine, EveryFaultIsStatusTwoWithOneLineAndNothingWritten) {
   fs::remove_all(dir);
 }
 
+// Judging a zip with an entry that would land outside judge mode's scratch
+// folder (<TMPDIR>/judge_mode.XXXXXX/package) is a package fault: status 2,
+// one line naming the entry, nothing written.
+TEST(CommandLine, JudgingAHostileZipIsStatusTwoWithOneLineAndNothingWritten) {
+  fs::path dir = scratch("hostile"), zip = dir / "hostile.zip", tmp = dir / "tmp";
+  fs::create_directories(tmp);
+  pkg::Result made = pkg::run("/usr/bin/env", "",
+                              {.args = {"python3", "-c",
+                                        "import sys, zipfile\n"
+                                        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                        "    z.writestr('problem.yaml', 'name: X\\n')\n"
+                                        "    z.writestr('../../escape', 'x')\n",
+                                        zip.string()}});
+  ASSERT_EQ(made.status, 0) << made.err;
+  pkg::Result r = pkg::run("/usr/bin/env", "",
+                           {.args = {"TMPDIR=" + tmp.string(), check, "judge=" + zip.string(),
+                                     "submission=" PKG_SOURCE_DIR "/anno/anno_main.cpp"},
+                            .timeout = 60});
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "package_check: " + zip.string() + ": entry \"../../escape\" leaves the package\n");
+  EXPECT_TRUE(fs::is_empty(tmp));
+  EXPECT_FALSE(fs::exists(dir / "escape"));
+  fs::remove_all(dir);
+}
+
 // Each fault of a setter's copy becomes a named error: status 1, the reason
 // in the summary, no zip, and never the line that every verdict matches.
 TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
