@@ -7,9 +7,10 @@
 #include "contest.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <set>
 #include <stdexcept>
 
@@ -35,22 +36,45 @@ string trim(const string& s) {
   return a == string::npos ? "" : s.substr(a, b - a + 1);
 }
 
-// "H:MM:SS" in seconds, -1 when malformed.
-long long duration_seconds(const string& s) {
-  static const std::regex form(R"((\d{1,4}):([0-5]\d):([0-5]\d))");
-  std::smatch m;
-  if (!std::regex_match(s, m, form)) return -1;
-  return std::stoll(m[1]) * 3600 + std::stoll(m[2]) * 60 + std::stoll(m[3]);
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether s has the shape of `form`: 9 a digit, + a sign, h a hex digit,
+// every other character itself.
+bool shaped(const string& s, const string& form) {
+  if (s.size() != form.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i], f = form[i];
+    bool ok = f == '9'   ? digit(c)
+              : f == '+' ? c == '+' || c == '-'
+              : f == 'h' ? digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')
+                         : c == f;
+    if (!ok) return false;
+  }
+  return true;
 }
 
-// The year, month and day of an ISO 8601 time with offset, or {} when it is
-// not one ("2025-10-04T10:00:00+02:00").
+// Whether s is non-empty and made of the characters that `ok` accepts.
+template <class F>
+bool made_of(const string& s, F ok) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), ok);
+}
+
+// "H:MM:SS" in seconds (H of one to four digits), -1 when malformed.
+long long duration_seconds(const string& s) {
+  size_t colon = s.find(':');
+  if (colon == string::npos || colon < 1 || colon > 4 || !made_of(s.substr(0, colon), digit) ||
+      !shaped(s.substr(colon), ":99:99") || s[colon + 1] > '5' || s[colon + 4] > '5')
+    return -1;
+  return std::stoll(s.substr(0, colon)) * 3600 + std::stoll(s.substr(colon + 1, 2)) * 60 + std::stoll(s.substr(colon + 4));
+}
+
+// The year, month, day, hour, minute, second and offset hours and minutes
+// of an ISO 8601 time with offset ("2025-10-04T10:00:00+02:00"), or {} when
+// it is not one.
 vector<int> start_fields(const string& s) {
-  static const std::regex form(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)[+-](\d\d):(\d\d))");
-  std::smatch m;
-  if (!std::regex_match(s, m, form)) return {};
+  if (!shaped(s, "9999-99-99T99:99:99+99:99")) return {};
   vector<int> f;
-  for (int i = 1; i <= 8; ++i) f.push_back(std::stoi(m[i]));
+  for (size_t at : {0, 5, 8, 11, 14, 17, 20, 23}) f.push_back(std::stoi(s.substr(at, at ? 2 : 4)));
   int y = f[0], mo = f[1];
   bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -58,6 +82,13 @@ vector<int> start_fields(const string& s) {
       f[7] > 59)
     return {};
   return f;
+}
+
+vector<string> words(const string& s) {
+  vector<string> v;
+  std::istringstream in(s);
+  for (string w; in >> w;) v.push_back(w);
+  return v;
 }
 
 }  // namespace
@@ -92,7 +123,7 @@ Contest read_contest(const fs::path& file) {
     if (key == "name") {
       c.name = value;
     } else if (key == "short_name") {
-      if (!std::regex_match(value, std::regex(R"([A-Za-z0-9_.-]+)")))
+      if (!made_of(value, [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '.' || ch == '-'; }))
         throw fail("short_name \"" + value + "\" is not an id (letters, digits, _ . -)");
       c.short_name = value;
     } else if (key == "start_time") {
@@ -103,18 +134,18 @@ Contest read_contest(const fs::path& file) {
       if (duration_seconds(value) < 0) throw fail(key + " \"" + value + "\" is not a duration H:MM:SS");
       (key == "duration" ? c.duration : c.scoreboard_freeze_duration) = value;
     } else if (key == "penalty_time") {
-      if (!std::regex_match(value, std::regex(R"(\d{1,4})")))
+      if (value.size() > 4 || !made_of(value, digit))
         throw fail("penalty_time \"" + value + "\" is not a whole number of minutes");
       c.penalty_time = std::stoi(value);
     } else {
-      std::smatch m;
-      static const std::regex form(R"(([^ \t]+)[ \t]+([^ \t]+)[ \t]+([^ \t]+))");
-      if (!std::regex_match(value, m, form)) throw fail("problem takes a label, a problem and a colour: \"" + value + "\"");
-      ContestEntry e{m[1], m[2], m[3]};
-      if (!std::regex_match(e.label, std::regex("[A-Z]"))) throw fail("label \"" + e.label + "\" is not an upper-case letter");
-      if (!std::regex_match(e.problem, std::regex("[a-z0-9_]+")))
+      vector<string> w = words(value);
+      if (w.size() != 3) throw fail("problem takes a label, a problem and a colour: \"" + value + "\"");
+      ContestEntry e{w[0], w[1], w[2]};
+      if (e.label.size() != 1 || e.label[0] < 'A' || e.label[0] > 'Z')
+        throw fail("label \"" + e.label + "\" is not an upper-case letter");
+      if (!made_of(e.problem, [](char ch) { return (ch >= 'a' && ch <= 'z') || digit(ch) || ch == '_'; }))
         throw fail("\"" + e.problem + "\" is not a problem folder (lower-case letters, digits, _)");
-      if (!std::regex_match(e.rgb, std::regex("#[0-9a-fA-F]{6}"))) throw fail("colour \"" + e.rgb + "\" is not #RRGGBB");
+      if (!shaped(e.rgb, "#hhhhhh")) throw fail("colour \"" + e.rgb + "\" is not #RRGGBB");
       std::transform(e.rgb.begin(), e.rgb.end(), e.rgb.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
       if (!problems.insert(e.problem).second) throw fail("problem " + e.problem + " listed twice");
       if (!labels.insert(e.label).second) throw fail("label " + e.label + " given twice");
@@ -126,10 +157,12 @@ Contest read_contest(const fs::path& file) {
   for (const string& key : keys)
     if (key != "problem" && !seen.count(key)) throw fail("no " + key + " line");
   if (c.problems.empty()) throw fail("no problem line");
-  if (duration_seconds(c.duration) == 0) throw fail("duration is zero (line " + std::to_string(seen["duration"]) + ")");
+  number = seen["duration"];
+  if (duration_seconds(c.duration) == 0) throw fail("duration is zero");
+  number = seen["scoreboard_freeze_duration"];
   if (duration_seconds(c.scoreboard_freeze_duration) > duration_seconds(c.duration))
     throw fail("scoreboard_freeze_duration " + c.scoreboard_freeze_duration + " is longer than the duration " +
-               c.duration + " (line " + std::to_string(seen["scoreboard_freeze_duration"]) + ")");
+               c.duration);
   return c;
 }
 

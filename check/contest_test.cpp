@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -135,11 +134,11 @@ TEST(ContestRead, FaultsNameFileLineAndReason) {
        ":4: start_time \"2024-10-04 10:00:00+02:00\" is not a time YYYY-MM-DDTHH:MM:SS+HH:MM (ISO 8601 with its offset)"},
       {"   duration:", "duration: 4:60:00", ":5: duration \"4:60:00\" is not a duration H:MM:SS"},
       {"   duration:", "duration: 5h", ":5: duration \"5h\" is not a duration H:MM:SS"},
-      {"   duration:", "duration: 0:00:00", ": duration is zero (line 5)"},
+      {"   duration:", "duration: 0:00:00", ":5: duration is zero"},
       {"penalty_time:", "penalty_time: -5", ":6: penalty_time \"-5\" is not a whole number of minutes"},
       {"penalty_time:", "penalty_time: 20 minutes", ":6: penalty_time \"20 minutes\" is not a whole number of minutes"},
       {"scoreboard_freeze_duration:", "scoreboard_freeze_duration: 4:30:01",
-       ": scoreboard_freeze_duration 4:30:01 is longer than the duration 4:30:00 (line 8)"},
+       ":8: scoreboard_freeze_duration 4:30:01 is longer than the duration 4:30:00"},
       {"scoreboard_freeze_duration:", "scoreboard_freeze_duration: 45:00",
        ":8: scoreboard_freeze_duration \"45:00\" is not a duration H:MM:SS"},
       {"problem: B", "problem: B anno", ":10: problem takes a label, a problem and a colour: \"B anno\""},
@@ -316,9 +315,9 @@ TEST_F(ContestWrite, ProblemSetHasTheTitlePageThenEachStatementUnderItsLabel) {
   EXPECT_NE(third.find("Problem C: First Things"), string::npos) << third;
   EXPECT_NE(third.find("The statement of first."), string::npos) << third;
   pkg::Result info = pkg::run("/usr/bin/env", "", {.args = {"pdfinfo", pdf.string()}});
-  std::smatch pages;
-  ASSERT_TRUE(std::regex_search(info.out, pages, std::regex("\nPages: +([0-9]+)\n"))) << info.out;
-  EXPECT_EQ(pages[1], "3") << "the title page and one page per statement";
+  size_t pages = info.out.find("\nPages:");
+  ASSERT_NE(pages, string::npos) << info.out;
+  EXPECT_EQ(std::stoi(info.out.substr(pages + 7)), 3) << "the title page and one page per statement";
 }
 
 TEST_F(ContestWrite, FaultsAreNamedAndLeaveTheFolder) {
