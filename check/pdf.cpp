@@ -2,17 +2,21 @@
 // samples section; pdflatex (found on PATH) writes it in a scratch folder and
 // the PDF is copied to where it was asked for. pdflatex runs with
 // -no-shell-escape and -halt-on-error, reading nothing from stdin, killed at
-// the time-out, so a broken statement is a note and never a hang.
+// the time-out, so a broken statement is a named error and never a hang.
+// Its lines are not wrapped (max_print_line, error_line), so that the first
+// error and its context can be read back from its output.
 #include "pdf.hpp"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
 #include "package.hpp"
 #include "process.hpp"
+#include "report.hpp"
 
 namespace pkg {
 
@@ -34,9 +38,24 @@ vector<Sample> read_samples(const fs::path& package_dir) {
   return v;
 }
 
+string latex_text(const string& text) {
+  string s;
+  for (char c : text) switch (c) {
+      case '\\': s += "\\textbackslash{}"; break;
+      case '~': s += "\\textasciitilde{}"; break;
+      case '^': s += "\\textasciicircum{}"; break;
+      case '&': case '%': case '$': case '#': case '_': case '{': case '}':
+        s += '\\';
+        s += c;
+        break;
+      default: s += c;
+    }
+  return s;
+}
+
 namespace {
 
-const char* preamble = R"(\documentclass[11pt]{article}
+const char* head = R"(\documentclass[11pt]{article}
 \ifdefined\pdftrailerid\pdftrailerid{}\fi
 \usepackage[T1]{fontenc}
 \usepackage[utf8]{inputenc}
@@ -46,12 +65,28 @@ const char* preamble = R"(\documentclass[11pt]{article}
 \usepackage{array}
 \setlength{\parindent}{0pt}
 \setlength{\parskip}{0.6em}
-\newcommand{\problemname}[1]{\begin{center}{\LARGE\bfseries #1}\end{center}\vspace{0.5em}}
 \newenvironment{Input}{\section*{Input}}{}
 \newenvironment{Output}{\section*{Output}}{}
 \pagestyle{empty}
-\begin{document}
 )";
+
+// The preamble: the fixed head, then \problemname with the label above the
+// name and the limits below it.
+string preamble(const StatementInfo& info) {
+  string above, below;
+  if (!info.label.empty()) above = "{\\large Problem " + latex_text(info.label) + "}\\\\[0.4em]";
+  vector<string> limits;
+  if (info.time_limit > 0) {
+    string t = factor_text(info.time_limit);
+    limits.push_back("Time limit: " + t + (t == "1" ? " second" : " seconds"));
+  }
+  if (info.memory_mb > 0) limits.push_back("Memory limit: " + std::to_string(info.memory_mb) + " MiB");
+  for (size_t i = 0; i < limits.size(); ++i)
+    below += (i ? " \\textperiodcentered{} " : "\\\\[0.5em]{\\small ") + limits[i] + (i + 1 == limits.size() ? "}" : "");
+  return head + ("\\newcommand{\\problemname}[1]{\\begin{center}" + above + "{\\LARGE\\bfseries #1}" + below +
+                 "\\end{center}\\vspace{0.5em}}\n") +
+         "\\begin{document}\n";
+}
 
 // A verbatim block of a file's bytes: a final newline dropped (verbatim shows
 // it as a blank line), an empty file shown as one blank line.
@@ -65,8 +100,13 @@ bool verbatim_safe(const string& s) { return s.find("\\end{verbatim}") == string
 
 }  // namespace
 
-string statement_document(const string& body, const vector<Sample>& samples) {
-  string s = preamble + body;
+int preamble_lines(const StatementInfo& info) {
+  string p = preamble(info);
+  return static_cast<int>(std::count(p.begin(), p.end(), '\n'));
+}
+
+string statement_document(const string& body, const vector<Sample>& samples, const StatementInfo& info) {
+  string s = preamble(info) + body;
   if (!body.empty() && body.back() != '\n') s += "\n";
   if (!samples.empty()) s += "\n\\section*{Samples}\n";
   for (size_t k = 0; k < samples.size(); ++k) {
@@ -93,38 +133,80 @@ string find_pdflatex() {
   return "";
 }
 
-string render_pdf(const fs::path& package_dir, const fs::path& pdf, const fs::path& work, double timeout) {
+// TeX's error report: "! <message>", then the context, whose first line
+// ends with the token read last, and among the context "l.<N> <text>", the
+// line of the input file where TeX stopped.
+TexError tex_error(const string& output) {
+  std::istringstream out(output);
+  vector<string> lines;
+  for (string line; std::getline(out, line);) lines.push_back(line);
+  auto bang = std::find_if(lines.begin(), lines.end(), [](const string& l) { return l.rfind("! ", 0) == 0; });
+  if (bang == lines.end()) return {};
+  TexError e{bang->substr(2), 0};
+  while (!e.message.empty() && (e.message.back() == '.' || e.message.back() == ' ')) e.message.pop_back();
+  if (e.message == "Undefined control sequence" && bang + 1 != lines.end()) {
+    string context = bang[1];
+    while (!context.empty() && context.back() == ' ') context.pop_back();
+    size_t slash = context.rfind('\\');
+    if (slash != string::npos) e.message += " " + context.substr(slash);
+  }
+  for (auto it = bang + 1; it != lines.end() && it->rfind("! ", 0) != 0; ++it)
+    if (it->size() > 2 && it->rfind("l.", 0) == 0 && std::isdigit(static_cast<unsigned char>((*it)[2]))) {
+      e.line = std::atoi(it->c_str() + 2);
+      break;
+    }
+  return e;
+}
+
+string typeset(const fs::path& doc, double timeout, TexError& error) {
+  error = {};
   string pdflatex = find_pdflatex();
-  if (pdflatex.empty()) return "no statement PDF: pdflatex is not on PATH (.ci/setup --tex installs it)";
-  fs::path tex = package_dir / "problem_statement" / "problem.en.tex";
+  if (pdflatex.empty()) return "pdflatex is not on PATH (.ci/setup --tex installs it)";
+  fs::path dir = fs::absolute(doc).parent_path();
+  fs::path made = dir / (doc.stem().string() + ".pdf");
+  fs::remove(made);
+  // Once is enough: no references, no table of contents. pdfTeX takes the
+  // date from SOURCE_DATE_EPOCH; \pdftrailerid{} in the document drops the
+  // random ID.
+  Result r = run("/usr/bin/env", "",
+                 {.args = {"-C", dir.string(), "SOURCE_DATE_EPOCH=0", "FORCE_SOURCE_DATE=1", "max_print_line=10000",
+                           "error_line=254", "half_error_line=238", pdflatex, "-interaction=nonstopmode",
+                           "-halt-on-error", "-no-shell-escape", doc.filename().string()},
+                  .timeout = timeout});
+  if (r.timed_out) return "pdflatex ran over " + std::to_string(static_cast<int>(timeout)) + " s";
+  if (r.status == 0 && fs::exists(made)) return "";
+  error = tex_error(r.out);
+  string log = (dir / (doc.stem().string() + ".log")).string();
+  if (error.message.empty()) return "pdflatex failed (exit status " + std::to_string(r.status) + "; log in " + log + ")";
+  return error.message + " (pdflatex; log in " + log + ")";
+}
+
+string render_pdf(const fs::path& package_dir, const fs::path& pdf, const fs::path& work, const StatementInfo& info,
+                  double timeout) {
+  const string statement = "problem_statement/problem.en.tex";
+  fs::path tex = package_dir / statement;
+  if (find_pdflatex().empty()) return "no statement PDF: pdflatex is not on PATH (.ci/setup --tex installs it)";
   if (!fs::exists(tex)) return "no statement PDF: the package has no statement";
   fs::remove_all(work);
   fs::create_directories(work);
   fs::path doc = fs::absolute(work) / "statement.tex";
-  write_file(doc, statement_document(read_file(tex.string()), read_samples(package_dir)));
-  // Twice is not needed: no references, no table of contents. A fixed date
-  // and no random ID (pdfTeX's SOURCE_DATE_EPOCH), so that two runs write
-  // the same bytes.
-  Result r = run("/usr/bin/env", "",
-                 {.args = {"SOURCE_DATE_EPOCH=0", "FORCE_SOURCE_DATE=1", pdflatex, "-interaction=nonstopmode",
-                           "-halt-on-error", "-no-shell-escape", "-output-directory=" + fs::absolute(work).string(),
-                           doc.string()},
-                  .timeout = timeout});
-  fs::path made = fs::absolute(work) / "statement.pdf";
-  if (r.timed_out) return "no statement PDF: pdflatex ran over " + std::to_string(static_cast<int>(timeout)) + " s";
-  if (r.status != 0 || !fs::exists(made)) {
-    // pdflatex's own error: the first line starting with "!" in its output.
-    std::istringstream out(r.out);
-    string why = "exit status " + std::to_string(r.status);
-    for (string line; std::getline(out, line);)
-      if (!line.empty() && line[0] == '!') {
-        why = line.substr(1);
-        break;
-      }
-    return "no statement PDF: pdflatex failed (" + why + "; log in " + (work / "statement.log").string() + ")";
+  string body = read_file(tex.string());
+  write_file(doc, statement_document(body, read_samples(package_dir), info));
+  TexError e;
+  string why = typeset(doc, timeout, e);
+  if (!why.empty() && e.message.empty()) return "no statement PDF: " + why;
+  if (!why.empty()) {
+    // Where the error is: the body's own line, else the part we added.
+    int line = e.line - preamble_lines(info);
+    int body_lines = static_cast<int>(std::count(body.begin(), body.end(), '\n')) + (body.empty() || body.back() == '\n' ? 0 : 1);
+    string at = e.line == 0                ? statement
+                : line < 1                 ? "statement.tex:" + std::to_string(e.line) + " (our preamble)"
+                : line <= body_lines       ? statement + ":" + std::to_string(line)
+                                           : "statement.tex:" + std::to_string(e.line) + " (after " + statement + ")";
+    return at + ": " + why;
   }
-  fs::create_directories(pdf.parent_path());
-  fs::copy_file(made, pdf, fs::copy_options::overwrite_existing);
+  if (pdf.has_parent_path()) fs::create_directories(pdf.parent_path());
+  fs::copy_file(work / "statement.pdf", pdf, fs::copy_options::overwrite_existing);
   return "";
 }
 

@@ -2,9 +2,13 @@
 // (problem_statement/problem.en.tex, no preamble) inside a small preamble of
 // our own that defines \problemname and the Input/Output environments, with
 // the samples appended as a table of verbatim blocks, input beside answer.
+// \problemname prints the name with the contest label above it and the time
+// and memory limits below it, when they are given.
 // pdflatex runs in a scratch folder, without shell escape, time-limited; the
 // PDF is written beside the package folder, never inside it (the archive
-// takes that folder whole).
+// takes that folder whole). The body starts right after the preamble, so a
+// TeX error on line N of the document is on line N - (preamble lines) of
+// problem.en.tex, and is reported there.
 #pragma once
 
 #include <filesystem>
@@ -18,21 +22,58 @@ struct Sample {
   std::string in, ans;  // the files' bytes
 };
 
+// What the statement prints around the name; a zero or empty field is left out.
+struct StatementInfo {
+  double time_limit = 0;  // seconds
+  int memory_mb = 0;      // MiB
+  std::string label;      // "A": "Problem A" above the name
+};
+
 // data/sample/<name>.in with its .ans beside it, in name order.
 std::vector<Sample> read_samples(const std::filesystem::path& package_dir);
 
+// Plain text as LaTeX typesets it: the ten special characters escaped.
+std::string latex_text(const std::string& text);
+
 // The whole LaTeX document for a statement body and its samples.
-std::string statement_document(const std::string& body, const std::vector<Sample>& samples);
+std::string statement_document(const std::string& body, const std::vector<Sample>& samples,
+                               const StatementInfo& info = {});
+
+// The number of lines of the document before the body.
+int preamble_lines(const StatementInfo& info = {});
 
 // The full path of pdflatex on PATH, "" when it is not there.
 std::string find_pdflatex();
 
+// pdflatex's first error in its output: the message (for an undefined
+// control sequence with the sequence appended, "Undefined control sequence
+// \foo") and the line of the document it names (0 when none).
+struct TexError {
+  std::string message;
+  int line = 0;
+};
+TexError tex_error(const std::string& pdflatex_output);
+
+// Runs pdflatex once on `doc` (a .tex file in a folder of its own, which gets
+// the PDF and the log), with a fixed date and no random ID so that the same
+// document gives the same bytes. Returns "" when <doc stem>.pdf was written,
+// else why not; `error` gets pdflatex's first error (an empty message when
+// the failure was not one of TeX's: no pdflatex, the time-out).
+std::string typeset(const std::filesystem::path& doc, double timeout, TexError& error);
+
 // Renders the statement of the legacy package at `package_dir` to `pdf`,
 // running pdflatex in `work`, a folder of its own (emptied first, and left
 // with pdflatex's log for a look when it fails).
-// Returns "" when the PDF was written, else one line saying why not (no
-// pdflatex on PATH, no statement, or pdflatex's own first error).
+// Returns "" when the PDF was written, else one line saying why not: no
+// pdflatex on PATH, no statement, the time-out, or pdflatex's first error at
+// its line of the statement ("problem_statement/problem.en.tex:12: Undefined
+// control sequence \foo").
 std::string render_pdf(const std::filesystem::path& package_dir, const std::filesystem::path& pdf,
-                       const std::filesystem::path& work, double timeout = 60);
+                       const std::filesystem::path& work, const StatementInfo& info, double timeout = 60);
+// The same without limits or label.
+inline std::string render_pdf(const std::filesystem::path& package_dir, const std::filesystem::path& pdf,
+                              const std::filesystem::path& work, double timeout = 60) {
+  return render_pdf(package_dir, pdf, work, StatementInfo{}, timeout);
+}
 
 }  // namespace pkg

@@ -1,6 +1,8 @@
 // Tests of the statements: the number rule, the placeholder filling and its
 // errors, the six rendered statements, and a statement that follows a limit
-// changed in a scratch copy of a problem folder.
+// changed in a scratch copy of a problem folder; the statement PDF: the
+// label and limits it prints, its TeX errors at their statement line, and
+// the same bytes on a second run.
 #include "statement.hpp"
 
 #include <gtest/gtest.h>
@@ -217,6 +219,133 @@ TEST_F(StatementScratch, MissingFilesAreNamed) {
   EXPECT_NE(error_of([&] { render(); }).find("kaleidoscopic_limits.hpp: cannot be read"), std::string::npos);
   fs::remove(root / "kaleidoscopic" / "statement.en.tex");
   EXPECT_NE(error_of([&] { render(); }).find("statement.en.tex: cannot be read"), std::string::npos);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- statement PDFs
+
+#include "harness.hpp"
+#include "package.hpp"
+#include "pdf.hpp"
+
+namespace {
+
+TEST(StatementTexError, ReadsTheMessageTheSequenceAndTheLine) {
+  struct Out {
+    std::string what, output, message;
+    int line;
+  };
+  const std::vector<Out> table = {
+      {"in the text", "(./statement.tex\n! Undefined control sequence.\nl.20 Some text \\undefinedmacro\n                  more\n",
+       "Undefined control sequence \\undefinedmacro", 20},
+      {"in an argument",
+       "! Undefined control sequence.\n<argument> \\foo \n                \nl.17 \\problemname{\\foo}\n",
+       "Undefined control sequence \\foo", 17},
+      {"another error", "! Missing $ inserted.\n<inserted text> \n                $\nl.31 a_\n        1\n",
+       "Missing $ inserted", 31},
+      {"no line", "! Emergency stop.\n<*> statement.tex\n", "Emergency stop", 0},
+      {"the first error only", "! Extra }, or forgotten $.\nl.5 }\n! Undefined control sequence.\nl.9 \\x\n",
+       "Extra }, or forgotten $", 5},
+      {"no error", "This is pdfTeX\nOutput written on statement.pdf\n", "", 0},
+  };
+  for (const auto& o : table) {
+    pkg::TexError e = pkg::tex_error(o.output);
+    EXPECT_EQ(e.message, o.message) << o.what;
+    EXPECT_EQ(e.line, o.line) << o.what;
+  }
+}
+
+// A package folder holding only a statement and one sample.
+std::filesystem::path statement_package(const std::string& name, const std::string& body) {
+  std::filesystem::path d = pkg::fresh_dir("statement_test_pdf", name);
+  pkg::write_file(d / "problem_statement" / "problem.en.tex", body);
+  pkg::write_file(d / "data" / "sample" / "1.in", "3 4\n");
+  pkg::write_file(d / "data" / "sample" / "1.ans", "7\n");
+  return d;
+}
+
+// The PDF's text (pdftotext) without its blank lines, or the reason it could
+// not be read.
+std::string pdf_text(const std::filesystem::path& pdf) {
+  pkg::Result r = pkg::run("/usr/bin/env", "", {.args = {"pdftotext", pdf.string(), "-"}});
+  if (r.status != 0) return "pdftotext failed: " + r.err;
+  std::string text;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) text += line + "\n";
+  return text;
+}
+
+bool has_pdftotext() { return pkg::run("/usr/bin/env", "", {.args = {"pdftotext", "-v"}}).status == 0; }
+
+TEST(StatementPdfError, NamesTheStatementLine) {
+  if (pkg::find_pdflatex().empty()) GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex)";
+  struct Bad {
+    std::string what, body;
+    int line;
+  };
+  const std::vector<Bad> table = {
+      {"name", "\\problemname{Tiny \\undefinedmacro}\nText.\n", 1},
+      {"text", "\\problemname{Tiny}\nOne.\n\nTwo \\undefinedmacro{} three.\n", 4},
+      {"math", "\\problemname{Tiny}\n\\begin{Input}\nA line\nwith $1 \\le n \\undefinedmacro 10$.\n\\end{Input}\n", 4},
+      {"last line, no newline", "\\problemname{Tiny}\nA\nB\nC\nD\nE\nF\n\\undefinedmacro", 8},
+  };
+  for (const auto& bad : table)
+    for (const pkg::StatementInfo& info : {pkg::StatementInfo{}, pkg::StatementInfo{2, 512, "C"}}) {
+      std::filesystem::path d = statement_package("error", bad.body);
+      std::string why = pkg::render_pdf(d, d / "out.pdf", d / "work", info);
+      std::string want = "problem_statement/problem.en.tex:" + std::to_string(bad.line) +
+                         ": Undefined control sequence \\undefinedmacro (pdflatex; log in ";
+      EXPECT_EQ(why.substr(0, want.size()), want) << bad.what << ": " << why;
+      EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+      EXPECT_FALSE(std::filesystem::exists(d / "out.pdf")) << bad.what;
+    }
+  // An error TeX finds after the body names the document's line.
+  std::filesystem::path d = statement_package("after", "\\problemname{Tiny}\n\\begin{Input}\nNo end.\n");
+  std::string why = pkg::render_pdf(d, d / "out.pdf", d / "work");
+  EXPECT_NE(why.find("(after problem_statement/problem.en.tex): LaTeX Error: \\begin{Input}"), std::string::npos) << why;
+}
+
+TEST(StatementPdf, PrintsTheLabelAndTheLimits) {
+  if (pkg::find_pdflatex().empty()) GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex)";
+  if (!has_pdftotext()) GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+  std::filesystem::path d = statement_package("limits", pkg::render_statement(source_dir / "day", "day"));
+  struct Case {
+    double time_limit;
+    int memory_mb;
+    const char* label;
+    std::string shown;
+    std::vector<std::string> hidden;
+  };
+  const std::vector<Case> table = {
+      {1, 1024, "A", "Problem A\nDay\nTime limit: 1 second \u00b7 Memory limit: 1024 MiB\nA log", {}},
+      {2.5, 512, "", "Day\nTime limit: 2.5 seconds \u00b7 Memory limit: 512 MiB\nA log", {"Problem"}},
+      {3, 0, "B", "Problem B\nDay\nTime limit: 3 seconds\nA log", {"Memory"}},
+      {0, 0, "", "Day\nA log", {"Time limit", "Memory limit", "Problem"}},
+  };
+  // Everything above the statement's first line is in `shown`.
+  for (const auto& c : table) {
+    ASSERT_EQ(pkg::render_pdf(d, d / "out.pdf", d / "work", {c.time_limit, c.memory_mb, c.label}), "");
+    std::string text = pdf_text(d / "out.pdf");
+    EXPECT_EQ(text.rfind(c.shown, 0), 0u) << c.shown << " first in\n" << text;
+    for (const auto& s : c.hidden) EXPECT_EQ(text.find(s), std::string::npos) << s << " in\n" << text;
+    // The statement and its sample as today.
+    EXPECT_NE(text.find("Input"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sample input 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("3 4"), std::string::npos) << text;
+  }
+}
+
+TEST(StatementPdf, SameBytesOnASecondRun) {
+  if (pkg::find_pdflatex().empty()) GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex)";
+  std::filesystem::path d = statement_package("bytes", pkg::render_statement(source_dir / "anno", "anno"));
+  const pkg::StatementInfo info{1, 1024, "G"};
+  ASSERT_EQ(pkg::render_pdf(d, d / "one.pdf", d / "work", info), "");
+  ASSERT_EQ(pkg::render_pdf(d, d / "two.pdf", d / "work", info), "");
+  std::string one = pkg::read_file((d / "one.pdf").string());
+  EXPECT_EQ(one.rfind("%PDF-", 0), 0u);
+  EXPECT_TRUE(one == pkg::read_file((d / "two.pdf").string()));
 }
 
 }  // namespace

@@ -1,0 +1,346 @@
+// Tests of the contest: the project's contest.txt, the reader's faults (a
+// table of files and the message each gives), the YAML text, and the folder
+// written from two small fixture packages: its tree, the packages without
+// reports, the samples archive, the whole-folder archive, the same bytes on a
+// second run, the problem set's pages, and the faults of the writer.
+#include "contest.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "harness.hpp"
+#include "package.hpp"
+#include "pdf.hpp"
+
+namespace fs = std::filesystem;
+using std::string;
+using std::vector;
+
+namespace {
+
+const fs::path source_dir = PKG_SOURCE_DIR;
+
+// The message of the std::runtime_error that f throws ("" when it returns).
+template <class F>
+string error_of(F f) {
+  try {
+    f();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// A test's own empty folder.
+fs::path scratch() {
+  return pkg::fresh_dir("contest_test", testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+// Every regular file under `dir`, relative and '/'-separated.
+std::set<string> files_under(const fs::path& dir) {
+  std::set<string> s;
+  for (auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) s.insert(fs::relative(e.path(), dir).generic_string());
+  return s;
+}
+
+// The entries of a zip archive as unzip lists them.
+std::set<string> zip_names(const fs::path& zip) {
+  pkg::Result r = pkg::run("/usr/bin/unzip", "", {.args = {"-Z1", zip.string()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::set<string> s;
+  std::istringstream in(r.out);
+  for (string line; std::getline(in, line);) s.insert(line);
+  return s;
+}
+
+const string good = R"(# a comment
+name: Cup & Co_2025 #1 (100%)
+short_name: cup-2025.a
+start_time: 2024-02-29T09:30:00-05:00
+   duration:   4:30:00
+penalty_time: 20
+
+scoreboard_freeze_duration: 0:45:00
+problem: A day #E6194B
+problem: B anno #3cb44b
+problem: C first #4363d8
+)";
+
+TEST(ContestRead, TheProjectsContestListsEveryProblemOnce) {
+  pkg::Contest c = pkg::read_contest(source_dir / "contest.txt");
+  EXPECT_FALSE(c.name.empty());
+  vector<string> ids, want;
+  std::istringstream all(PKG_PROBLEMS);
+  for (string p; std::getline(all, p, ',');) want.push_back(p);
+  string labels;
+  for (auto& e : c.problems) {
+    ids.push_back(e.problem);
+    labels += e.label;
+    EXPECT_TRUE(fs::is_regular_file(source_dir / e.problem / "package.txt")) << e.problem;
+  }
+  std::sort(ids.begin(), ids.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(ids, want);
+  EXPECT_EQ(labels, string("ABCDEFGH").substr(0, c.problems.size()));
+}
+
+TEST(ContestRead, ReadsEveryField) {
+  fs::path d = scratch();
+  pkg::write_file(d / "contest.txt", good);
+  pkg::Contest c = pkg::read_contest(d / "contest.txt");
+  EXPECT_EQ(c.name, "Cup & Co_2025 #1 (100%)");
+  EXPECT_EQ(c.short_name, "cup-2025.a");
+  EXPECT_EQ(c.start_time, "2024-02-29T09:30:00-05:00");
+  EXPECT_EQ(c.duration, "4:30:00");
+  EXPECT_EQ(c.penalty_time, 20);
+  EXPECT_EQ(c.scoreboard_freeze_duration, "0:45:00");
+  ASSERT_EQ(c.problems.size(), 3u);
+  EXPECT_EQ(c.problems[0].label, "A");
+  EXPECT_EQ(c.problems[0].problem, "day");
+  EXPECT_EQ(c.problems[0].rgb, "#e6194b");  // lower case
+  EXPECT_EQ(c.problems[2].problem, "first");
+}
+
+TEST(ContestRead, FaultsNameFileLineAndReason) {
+  fs::path d = scratch();
+  // Each case replaces one line of `good` (by its start) or appends one;
+  // the message after "<file>" is exact.
+  struct Bad {
+    string from, to, message;
+  };
+  const vector<Bad> table = {
+      {"name:", "nmae: Cup", ":2: unknown key \"nmae\""},
+      {"name:", "name Cup", ":2: \"name Cup\" is not a \"key: value\" line"},
+      {"name:", "name:", ":2: name has no value"},
+      {"name:", "# no name", ": no name line"},
+      {"short_name:", "short_name: cup 2025", ":3: short_name \"cup 2025\" is not an id (letters, digits, _ . -)"},
+      {"penalty_time:", "penalty_time: 20\nname: Again", ":7: name given twice (first on line 2)"},
+      {"start_time:", "start_time: 2025-02-29T09:30:00-05:00",
+       ":4: start_time \"2025-02-29T09:30:00-05:00\" is not a time YYYY-MM-DDTHH:MM:SS+HH:MM (ISO 8601 with its offset)"},
+      {"start_time:", "start_time: 2024-10-04T10:00:00",
+       ":4: start_time \"2024-10-04T10:00:00\" is not a time YYYY-MM-DDTHH:MM:SS+HH:MM (ISO 8601 with its offset)"},
+      {"start_time:", "start_time: 2024-10-04T24:00:00+02:00",
+       ":4: start_time \"2024-10-04T24:00:00+02:00\" is not a time YYYY-MM-DDTHH:MM:SS+HH:MM (ISO 8601 with its offset)"},
+      {"start_time:", "start_time: 2024-10-04 10:00:00+02:00",
+       ":4: start_time \"2024-10-04 10:00:00+02:00\" is not a time YYYY-MM-DDTHH:MM:SS+HH:MM (ISO 8601 with its offset)"},
+      {"   duration:", "duration: 4:60:00", ":5: duration \"4:60:00\" is not a duration H:MM:SS"},
+      {"   duration:", "duration: 5h", ":5: duration \"5h\" is not a duration H:MM:SS"},
+      {"   duration:", "duration: 0:00:00", ":5: duration is zero"},
+      {"penalty_time:", "penalty_time: -5", ":6: penalty_time \"-5\" is not a whole number of minutes"},
+      {"penalty_time:", "penalty_time: 20 minutes", ":6: penalty_time \"20 minutes\" is not a whole number of minutes"},
+      {"scoreboard_freeze_duration:", "scoreboard_freeze_duration: 4:30:01",
+       ":8: scoreboard_freeze_duration 4:30:01 is longer than the duration 4:30:00"},
+      {"scoreboard_freeze_duration:", "scoreboard_freeze_duration: 45:00",
+       ":8: scoreboard_freeze_duration \"45:00\" is not a duration H:MM:SS"},
+      {"problem: B", "problem: B anno", ":10: problem takes a label, a problem and a colour: \"B anno\""},
+      {"problem: B", "problem: B anno #3cb44b extra",
+       ":10: problem takes a label, a problem and a colour: \"B anno #3cb44b extra\""},
+      {"problem: B", "problem: b anno #3cb44b", ":10: label \"b\" is not an upper-case letter"},
+      {"problem: B", "problem: BB anno #3cb44b", ":10: label \"BB\" is not an upper-case letter"},
+      {"problem: B", "problem: B Anno #3cb44b", ":10: \"Anno\" is not a problem folder (lower-case letters, digits, _)"},
+      {"problem: B", "problem: B anno #3cb4", ":10: colour \"#3cb4\" is not #RRGGBB"},
+      {"problem: B", "problem: B anno 3cb44b", ":10: colour \"3cb44b\" is not #RRGGBB"},
+      {"problem: B", "problem: B anno #3cb44g", ":10: colour \"#3cb44g\" is not #RRGGBB"},
+      {"problem: B", "problem: B day #3cb44b", ":10: problem day listed twice"},
+      {"problem: B", "problem: A anno #3cb44b", ":10: label A given twice"},
+      {"problem: B", "problem: B anno #E6194b", ":10: colour #e6194b given twice"},
+      {"problem: B", "problem: B anno\t#3cb44b\x01", ":10: problem holds a control character"},
+      {"", "time_limit: 1", ":12: unknown key \"time_limit\""},
+  };
+  for (const Bad& bad : table) {
+    string text = good;
+    if (bad.from.empty()) {
+      text += bad.to + "\n";
+    } else {
+      size_t at = text.find("\n" + bad.from);
+      ASSERT_NE(at, string::npos) << bad.from;
+      size_t end = text.find('\n', at + 1);
+      text.replace(at + 1, end - at - 1, bad.to);
+    }
+    pkg::write_file(d / "contest.txt", text);
+    EXPECT_EQ(error_of([&] { pkg::read_contest(d / "contest.txt"); }), (d / "contest.txt").string() + bad.message)
+        << bad.to;
+  }
+  pkg::write_file(d / "contest.txt", "name: x\n");
+  EXPECT_EQ(error_of([&] { pkg::read_contest(d / "contest.txt"); }), (d / "contest.txt").string() + ": no short_name line");
+  string only = good.substr(0, good.find("problem:"));
+  pkg::write_file(d / "contest.txt", only);
+  EXPECT_EQ(error_of([&] { pkg::read_contest(d / "contest.txt"); }), (d / "contest.txt").string() + ": no problem line");
+  EXPECT_EQ(error_of([&] { pkg::read_contest(d / "none.txt"); }),
+            (d / "none.txt").string() + ": cannot be read (the contest is declared there)");
+}
+
+TEST(ContestYaml, TextIsQuotedAndExact) {
+  pkg::Contest c;
+  c.name = "Say \"hi\": a\\b";
+  c.short_name = "cup";
+  c.start_time = "2025-10-04T10:00:00+02:00";
+  c.duration = "5:00:00";
+  c.penalty_time = 20;
+  c.scoreboard_freeze_duration = "1:00:00";
+  c.problems = {{"A", "day", "#e6194b"}, {"B", "anno", "#3cb44b"}, {"C", "first", "#4363d8"}};
+  EXPECT_EQ(pkg::contest_yaml(c),
+            "id: \"cup\"\n"
+            "short_name: \"cup\"\n"
+            "name: \"Say \\\"hi\\\": a\\\\b\"\n"
+            "start_time: \"2025-10-04T10:00:00+02:00\"\n"
+            "duration: \"5:00:00\"\n"
+            "penalty_time: 20\n"
+            "scoreboard_freeze_duration: \"1:00:00\"\n");
+  // In the contest's order, whatever the order given; a problem left out is
+  // not listed.
+  vector<pkg::ContestProblem> problems = {{"first", "Fir\"st", 2.5, "", ""}, {"day", "Day", 1, "", ""}};
+  EXPECT_EQ(pkg::problems_yaml(c, problems),
+            "- id: \"day\"\n  label: \"A\"\n  name: \"Day\"\n  rgb: \"#e6194b\"\n  time_limit: 1\n"
+            "- id: \"first\"\n  label: \"C\"\n  name: \"Fir\\\"st\"\n  rgb: \"#4363d8\"\n  time_limit: 2.5\n");
+  EXPECT_EQ(pkg::problems_yaml(c, {}), "[]\n");
+  problems.push_back({"quarn", "Quarn", 1, "", ""});
+  EXPECT_EQ(error_of([&] { pkg::problems_yaml(c, problems); }), "the contest: problem quarn is not listed in contest.txt");
+  problems.back() = problems.front();
+  EXPECT_EQ(error_of([&] { pkg::problems_yaml(c, problems); }), "the contest: problem first given twice");
+}
+
+// Two small legacy packages, day and first of the fixture contest, with the
+// check's reports beside them and each statement rendered to a PDF.
+class ContestWrite : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (pkg::find_pdflatex().empty()) GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex)";
+    root = scratch();
+    pkg::write_file(root / "contest.txt", good);
+    contest = pkg::read_contest(root / "contest.txt");
+    package("day", "Daylight", {{"one", "1 2\n", "3\n"}, {"two", "5 5\n", "10\n"}});
+    package("first", "First Things", {{"only", "7\n", "7\n"}});
+  }
+
+  void package(const string& id, const string& name, const vector<pkg::Sample>& samples) {
+    fs::path p = root / "packages" / id;
+    pkg::write_file(p / "problem.yaml", "name: " + name + "\n");
+    pkg::write_file(p / ".timelimit", "2\n");
+    pkg::write_file(p / "problem_statement" / "problem.en.tex",
+                    "\\problemname{" + name + "}\nThe statement of " + id + ".\n\\begin{Input}\nTwo numbers.\n\\end{Input}\n");
+    for (auto& s : samples) {
+      pkg::write_file(p / "data" / "sample" / (s.name + ".in"), s.in);
+      pkg::write_file(p / "data" / "sample" / (s.name + ".ans"), s.ans);
+    }
+    pkg::write_file(p / "data" / "sample" / "notes.txt", "not a sample\n");
+    pkg::write_file(p / "data" / "secret" / "1.in", "9 9\n");
+    pkg::write_file(p / "data" / "secret" / "1.ans", "18\n");
+    pkg::write_file(p / "submissions" / "accepted" / "a.cpp", "int main() {}\n");
+    pkg::write_file(p / "report.txt", "report\n");
+    pkg::write_file(p / "report.html", "<p>report</p>\n");
+    fs::path pdf = root / "packages" / (id + ".pdf");
+    ASSERT_EQ(pkg::render_pdf(p, pdf, root / "work_pdf", pkg::StatementInfo{2, 1024, ""}), "");
+    problems.push_back({id, name, id == "day" ? 1.0 : 2.5, p, pdf});
+  }
+
+  fs::path root;
+  pkg::Contest contest;
+  vector<pkg::ContestProblem> problems;
+};
+
+TEST_F(ContestWrite, TreePackagesAndArchives) {
+  fs::path out = root / "contest", work = root / "work";
+  std::reverse(problems.begin(), problems.end());  // written in the contest's order all the same
+  pkg::write_contest(out, contest, problems, work);
+  const std::set<string> package_files = {".timelimit",         "problem.yaml",       "problem_statement/problem.en.tex",
+                                          "data/sample/notes.txt", "data/secret/1.in", "data/secret/1.ans",
+                                          "submissions/accepted/a.cpp"};
+  std::set<string> day = package_files, first = package_files;
+  for (const char* f : {"data/sample/one.in", "data/sample/one.ans", "data/sample/two.in", "data/sample/two.ans"})
+    day.insert(f);
+  for (const char* f : {"data/sample/only.in", "data/sample/only.ans"}) first.insert(f);
+  std::set<string> tree = {"contest.yaml", "problems.yaml", "problemset.pdf", "samples.zip", "contest.zip"};
+  for (auto& f : day) tree.insert("day/" + f);
+  for (auto& f : first) tree.insert("first/" + f);
+  EXPECT_EQ(files_under(out), tree);
+  // Each package byte for byte, the reports left out.
+  for (auto& p : problems)
+    for (auto& f : files_under(out / p.id))
+      EXPECT_EQ(pkg::read_file((out / p.id / f).string()), pkg::read_file((p.package / f).string())) << f;
+  EXPECT_EQ(pkg::read_file((out / "contest.yaml").string()), pkg::contest_yaml(contest));
+  EXPECT_EQ(pkg::read_file((out / "problems.yaml").string()),
+            "- id: \"day\"\n  label: \"A\"\n  name: \"Daylight\"\n  rgb: \"#e6194b\"\n  time_limit: 1\n"
+            "- id: \"first\"\n  label: \"C\"\n  name: \"First Things\"\n  rgb: \"#4363d8\"\n  time_limit: 2.5\n");
+  EXPECT_EQ(zip_names(out / "samples.zip"),
+            (std::set<string>{"A/one.in", "A/one.ans", "A/two.in", "A/two.ans", "C/only.in", "C/only.ans"}));
+  pkg::Result r = pkg::run("/usr/bin/unzip", "", {.args = {"-p", (out / "samples.zip").string(), "A/two.ans"}});
+  EXPECT_EQ(r.out, "10\n");
+  std::set<string> whole = tree;
+  whole.erase("contest.zip");
+  EXPECT_EQ(zip_names(out / "contest.zip"), whole);
+
+  // A second run replaces the folder with the same bytes, the PDF included.
+  std::map<string, string> before;
+  for (auto& f : tree) before[f] = pkg::read_file((out / f).string());
+  pkg::write_file(out / "stale.txt", "from before\n");
+  pkg::write_contest(out, contest, problems, work);
+  EXPECT_EQ(files_under(out), tree);
+  for (auto& f : tree) EXPECT_EQ(pkg::read_file((out / f).string()), before[f]) << f;
+}
+
+// The text of a PDF's pages first..last as pdftotext gives it.
+string pdf_text(const fs::path& pdf, int first, int last) {
+  pkg::Result r = pkg::run("/usr/bin/env", "",
+                           {.args = {"pdftotext", "-f", std::to_string(first), "-l", std::to_string(last), pdf.string(), "-"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.out;
+}
+
+bool has_pdftotext() { return pkg::run("/usr/bin/env", "", {.args = {"pdftotext", "-v"}}).status == 0; }
+
+TEST_F(ContestWrite, ProblemSetHasTheTitlePageThenEachStatementUnderItsLabel) {
+  if (!has_pdftotext()) GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+  fs::path out = root / "contest";
+  pkg::write_contest(out, contest, problems, root / "work");
+  fs::path pdf = out / "problemset.pdf";
+  string title = pdf_text(pdf, 1, 1), second = pdf_text(pdf, 2, 2), third = pdf_text(pdf, 3, 3);
+  for (const char* s : {"Cup & Co_2025 #1 (100%)", "29 February 2024", "09:30 (UTC-05:00)", "4:30:00", "Daylight",
+                        "First Things", "2.5 s"})
+    EXPECT_NE(title.find(s), string::npos) << s << " in\n" << title;
+  EXPECT_LT(title.find("Daylight"), title.find("First Things"));
+  EXPECT_EQ(title.find("The statement of"), string::npos) << title;
+  EXPECT_NE(second.find("Problem A: Daylight"), string::npos) << second;
+  EXPECT_NE(second.find("The statement of day."), string::npos) << second;
+  EXPECT_NE(second.find("Time limit: 2 seconds"), string::npos) << second;
+  EXPECT_NE(third.find("Problem C: First Things"), string::npos) << third;
+  EXPECT_NE(third.find("The statement of first."), string::npos) << third;
+  pkg::Result info = pkg::run("/usr/bin/env", "", {.args = {"pdfinfo", pdf.string()}});
+  size_t pages = info.out.find("\nPages:");
+  ASSERT_NE(pages, string::npos) << info.out;
+  EXPECT_EQ(std::stoi(info.out.substr(pages + 7)), 3) << "the title page and one page per statement";
+}
+
+TEST_F(ContestWrite, FaultsAreNamedAndLeaveTheFolder) {
+  fs::path out = root / "contest", work = root / "work";
+  auto with = [&](auto edit) {
+    vector<pkg::ContestProblem> v = problems;
+    edit(v);
+    return error_of([&] { pkg::write_contest(out, contest, v, work); });
+  };
+  EXPECT_EQ(with([](auto& v) { v[1].id = "quarn"; }), "the contest: problem quarn is not listed in contest.txt");
+  EXPECT_EQ(with([](auto& v) { v[1] = v[0]; }), "the contest: problem day given twice");
+  EXPECT_EQ(with([&](auto& v) { v[1].pdf = root / "none.pdf"; }),
+            "the contest: the statement PDF " + (root / "none.pdf").string() + " of first is missing");
+  EXPECT_EQ(with([&](auto& v) { v[0].package = root; }),
+            "the contest: " + root.string() + " is not a package (no problem.yaml)");
+  // A statement name TeX cannot typeset stops the problem set.
+  EXPECT_NE(with([](auto& v) { v[0].name = "\\undefinedmacro"; }).find("problemset.pdf not written: Undefined control sequence"),
+            string::npos);
+  EXPECT_FALSE(fs::exists(out));
+  // A folder of something else is not emptied.
+  pkg::write_file(out / "mine.txt", "keep\n");
+  EXPECT_EQ(with([](auto&) {}), out.string() + ": not emptied for the contest, it holds files of something else (no contest.yaml)");
+  EXPECT_EQ(pkg::read_file((out / "mine.txt").string()), "keep\n");
+}
+
+}  // namespace
