@@ -65,6 +65,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "contest.hpp"
 #include "counterexample.hpp"
 #include "format2025.hpp"
 #include "growth.hpp"
@@ -308,6 +309,7 @@ struct Build {
   Report report;
   vector<TestCase> tests;
   bool judging = false;          // every test has its answer: the submissions are judged
+  string title;                  // the statement's problem name
   double screen_cut = 0;         // the cut-off of the parallel runs of the other submissions
   mutex lock;                    // guards report's errors and notes while work runs in parallel
   bool has(const string& p) const { return exes.count(p) > 0; }
@@ -825,7 +827,7 @@ void prepare(Build& b) {
   if (pb.limits) {
     string tex = render_statement(pb.dir, pb.name);
     write_file(b.dir / "problem_statement" / "problem.en.tex", tex);
-    name = problem_name(tex);
+    name = b.title = problem_name(tex);
   }
   write_programs(b);
   build_tests(b);
@@ -885,7 +887,7 @@ void decide(Build& b) {
 void statement_pdf(Build& b) {
   Report& r = b.report;
   fs::path pdf = b.dir / "problem_statement" / "problem.pdf";
-  string why = render_pdf(b.dir, pdf, b.work / "pdf");
+  string why = render_pdf(b.dir, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, ""});
   if (why.empty())
     r.statement_pdf = b.pb.name + "/problem_statement/problem.pdf";
   else if (b.cfg.quick && find_pdflatex().empty())
@@ -924,6 +926,62 @@ void finish(Build& b) {
   if (fs::exists(b.work / "2025-09") || fs::exists(new2025)) fs::create_directories(new2025.parent_path());
   install(b.work / "2025-09", new2025);
   install(b.work / "2025-09.zip", zip2025);
+}
+
+// The contest folder <out>/contest, from contest.txt and the complete
+// packages just written, in contest order; partial problems are left out.
+// It is written only when every problem was checked and none is broken, and
+// removed otherwise, so that it never holds a package older than its
+// neighbours. Returns the summary's line; `error` is set for a fault.
+string write_contest_folder(const Settings& cfg, const vector<Report>& reports, const map<string, string>& titles,
+                            const fs::path& work, string& error) {
+  fs::path dir = cfg.out / "contest", file = cfg.source / "contest.txt";
+  auto drop = [&](const string& why) {
+    error_code ec;
+    if (fs::exists(dir / "contest.yaml", ec)) fs::remove_all(dir, ec);
+    return "not written: " + why;
+  };
+  if (!cfg.only.empty()) return drop("only= checked some problems");
+  Contest c;
+  try {
+    c = read_contest(file);
+  } catch (const exception& e) {
+    error = e.what();
+    return drop("contest.txt does not read");
+  }
+  vector<string> problems = all_problems();
+  for (auto& p : problems)
+    if (none_of(c.problems.begin(), c.problems.end(), [&](auto& e) { return e.problem == p; }))
+      error += (error.empty() ? "" : "; ") + file.string() + ": the problem " + p + " has no problem line";
+  for (auto& e : c.problems)
+    if (find(problems.begin(), problems.end(), e.problem) == problems.end())
+      error += (error.empty() ? "" : "; ") + file.string() + ": " + e.problem + " (label " + e.label + ") is not a problem folder";
+  if (!error.empty()) return drop("contest.txt does not match the problem folders");
+  vector<ContestProblem> in;
+  string left;
+  for (auto& e : c.problems)
+    for (auto& r : reports) {
+      if (r.problem != e.problem) continue;
+      if (!r.ok()) return drop(r.problem + " is broken");
+      if (r.partial()) {
+        left += (left.empty() ? "" : ", ") + e.label + " " + e.problem;
+        continue;
+      }
+      in.push_back({r.problem, titles.at(r.problem), static_cast<double>(r.time_limit), cfg.out / r.problem,
+                    cfg.out / r.problem / "problem_statement" / "problem.pdf"});
+    }
+  if (in.empty()) return drop("no problem is complete");
+  try {
+    write_contest(dir, c, in, work);
+  } catch (const exception& e) {
+    error = e.what();
+    return drop("it could not be written");
+  }
+  string line = dir.string() + ":";
+  for (auto& e : c.problems)
+    for (auto& p : in)
+      if (p.id == e.problem) line += " " + e.label + " " + e.problem;
+  return line + (left.empty() ? "" : "; left out, partial: " + left);
 }
 
 // Runs `step` on the problem, turning an exception into a named error.
@@ -1012,8 +1070,6 @@ int main(int argc, char* argv[]) {
     reports[i] = builds[i]->report;
     fs::remove_all(builds[i]->work);
   });
-  double writing = chrono::duration<double>(chrono::steady_clock::now() - alone_start).count() - alone;
-  fs::remove_all(work);
 
   halt_if_stopping();
   bool ok = true;
@@ -1027,8 +1083,16 @@ int main(int argc, char* argv[]) {
     }
     printf("%s\n\n", text.c_str());
   }
+  map<string, string> titles;
+  for (auto& b : builds)
+    if (b) titles[b->pb.name] = b->title;
+  string contest_error, contest = write_contest_folder(cfg, reports, titles, work / "contest", contest_error);
+  double writing = chrono::duration<double>(chrono::steady_clock::now() - alone_start).count() - alone;
+  fs::remove_all(work);
   try {
-    write_file(cfg.out / "index.html", index_html(reports));
+    bool written = contest.rfind("not written", 0) != 0;
+    write_file(cfg.out / "index.html",
+               index_html(reports, "contest: " + contest, written ? "contest/problemset.pdf" : ""));
   } catch (const exception& e) {
     printf("BROKEN: %s\n", e.what());
     ok = false;
@@ -1044,6 +1108,9 @@ int main(int argc, char* argv[]) {
     ok &= r.ok();
     judged += r.programs.size();
   }
+  printf("%-14s %s\n", "contest", contest.c_str());
+  if (!contest_error.empty()) printf("  BROKEN: contest: %s\n", contest_error.c_str());
+  ok &= contest_error.empty();
   double total = chrono::duration<double>(chrono::steady_clock::now() - start).count();
   printf("packages in %s (%.1f s: package phase %.1f s, %.1f s on %d jobs, %.1f s of runs alone and %.1f s writing; mutation step %.1f s, %d mutants per accepted program)\n",
          cfg.out.c_str(), total, parallel + alone + writing, parallel, cfg.jobs, alone, writing, mutating, count);

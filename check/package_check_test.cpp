@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -318,4 +319,75 @@ TEST(Jobs, OneJobWritesTheSameBytesAsMany) {
   }
   EXPECT_GT(files, 50u);
   fs::remove_all(dir);
+}
+
+// The files of a folder tree, relative to it, in name order.
+vector<string> tree(const fs::path& dir) {
+  vector<string> v;
+  for (auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) v.push_back(fs::relative(e.path(), dir).string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+bool has_pdflatex() { return pkg::run("/bin/sh", "", {.args = {"-c", "command -v pdflatex"}, .timeout = 10}).status == 0; }
+
+// The whole project checked at once: the contest folder holds exactly the
+// complete packages in contest order, each the same bytes as its package
+// without the reports, and the summary names the problems left out; a
+// multi-file submission is found in the zip by its folder's own entry; the
+// statement is inside the package.
+TEST(Contest, HoldsEveryCompletePackageAndNamesThePartialOnes) {
+  fs::path out = scratch("contest");
+  pkg::Result r = pkg::run(check, "", {.args = {"quick=1", "growth=0", "mutants=0", "out=" + out.string()}, .timeout = 600});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("contest        " + (out / "contest").string() +
+                       ": A day B letters C first D journey F kaleidoscopic G anno; left out, partial: E cleanup, H quarn\n"),
+            string::npos) << r.out;
+  fs::path c = out / "contest";
+  for (auto f : {"contest.yaml", "problems.yaml", "problemset.pdf", "samples.zip", "contest.zip"})
+    EXPECT_TRUE(fs::exists(c / f)) << f;
+  string problems = pkg::read_file((c / "problems.yaml").string());
+  size_t at = 0;
+  for (auto id : {"day", "letters", "first", "journey", "kaleidoscopic", "anno"}) {
+    size_t next = problems.find(string("- id: \"") + id + "\"", at);
+    ASSERT_NE(next, string::npos) << id << " not in order in\n" << problems;
+    at = next;
+    vector<string> package = tree(out / id), copy = tree(c / id);
+    package.erase(std::remove_if(package.begin(), package.end(), [](auto& f) { return f.rfind("report.", 0) == 0; }),
+                  package.end());
+    EXPECT_EQ(copy, package) << id;
+    for (auto& f : copy) EXPECT_EQ(pkg::read_file((c / id / f).string()), pkg::read_file((out / id / f).string())) << f;
+    EXPECT_EQ(has_pdflatex(), fs::exists(c / id / "problem_statement" / "problem.pdf")) << id;
+  }
+  for (auto id : {"cleanup", "quarn"}) EXPECT_FALSE(fs::exists(c / id)) << id;
+  string dirs = pkg::run("/usr/bin/unzip", "", {.args = {"-Z1", (out / "day.zip").string()}, .timeout = 30}).out;
+  for (auto d : {"submissions/\n", "submissions/accepted/\n", "submissions/accepted/day_ranges/\n", "input_validators/day_validate/\n"})
+    EXPECT_NE(dirs.find(d), string::npos) << d << " not in\n" << dirs;
+  fs::remove_all(out);
+}
+
+// A contest.txt that does not match the problem folders is a named error,
+// and no contest folder is left to look current.
+TEST(Contest, AFaultyDeclarationIsNamedAndLeavesNoContest) {
+  fs::path root = scratch("contest_typo");
+  for (auto& e : fs::directory_iterator(PKG_SOURCE_DIR))
+    if (e.is_directory() && e.path().filename() != "build" && e.path().filename() != ".git")
+      fs::copy(e.path(), root / e.path().filename(), fs::copy_options::recursive);
+  string t = pkg::read_file((fs::path(PKG_SOURCE_DIR) / "contest.txt").string());
+  write(root / "contest.txt", t.replace(t.find("problem: G anno"), 15, "problem: G anon"));
+  fs::path out = scratch("contest_typo_out");
+  fs::create_directories(out / "contest");
+  write(out / "contest" / "contest.yaml", "name: \"an older run\"\n");
+  pkg::Result r = pkg::run(check, "", {.args = {"quick=1", "growth=0", "mutants=0", "source=" + root.string(),
+                                                "out=" + out.string()}, .timeout = 600});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("contest        not written: contest.txt does not match the problem folders\n"), string::npos) << r.out;
+  EXPECT_NE(r.out.find("BROKEN: contest: " + (root / "contest.txt").string() + ": the problem anno has no problem line; " +
+                       (root / "contest.txt").string() + ": anon (label G) is not a problem folder"),
+            string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(out / "contest"));
+  EXPECT_TRUE(fs::exists(out / "anno.zip"));
+  fs::remove_all(root);
+  fs::remove_all(out);
 }
