@@ -67,6 +67,10 @@ const char* head = R"(\documentclass[11pt]{article}
 \setlength{\parskip}{0.6em}
 \newenvironment{Input}{\section*{Input}}{}
 \newenvironment{Output}{\section*{Output}}{}
+\makeatletter
+\let\sample@verbatim\@verbatim
+\def\@verbatim{\topsep=0pt\partopsep=0pt\parskip=0pt\sample@verbatim}
+\makeatother
 \pagestyle{empty}
 )";
 
