@@ -52,13 +52,14 @@ std::set<string> files_under(const fs::path& dir) {
   return s;
 }
 
-// The entries of a zip archive as unzip lists them.
+// The files of an archive (its folders' own entries left out).
 std::set<string> zip_names(const fs::path& zip) {
   pkg::Result r = pkg::run("/usr/bin/unzip", "", {.args = {"-Z1", zip.string()}});
   EXPECT_EQ(r.status, 0) << r.err;
   std::set<string> s;
   std::istringstream in(r.out);
-  for (string line; std::getline(in, line);) s.insert(line);
+  for (string line; std::getline(in, line);)
+    if (line.back() != '/') s.insert(line);
   return s;
 }
 
