@@ -31,6 +31,15 @@ string first_lines(const string& s, int count) {
   return s.substr(0, at) + "...";
 }
 
+// The compiler's message with every "<base>/" cut, so that it names the
+// files as the package holds them.
+string below(string message, const fs::path& base) {
+  if (base.empty()) return message;
+  const string prefix = (base / "").string();
+  for (size_t at = 0; (at = message.find(prefix, at)) != string::npos;) message.erase(at, prefix.size());
+  return message;
+}
+
 // The first of `names` found on PATH, or "".
 string on_path(const vector<string>& names) {
   const char* path = std::getenv("PATH");
@@ -48,7 +57,7 @@ string on_path(const vector<string>& names) {
 
 }  // namespace
 
-Program compile(const fs::path& source, const fs::path& exe, string& error) {
+Program compile(const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
   vector<fs::path> files;
   if (fs::is_directory(source)) {
     for (auto& e : fs::directory_iterator(source)) files.push_back(e.path());
@@ -91,12 +100,14 @@ Program compile(const fs::path& source, const fs::path& exe, string& error) {
   fs::create_directories(exe.parent_path());
   Result r = run("/usr/bin/env", "", {.args = args, .timeout = 300});
   if (r.status == 0 && !r.timed_out) return {exe, {}, cxx.empty() ? "C" : "C++"};
-  string why = r.timed_out ? "the compiler ran over 300 s" : r.err.empty() ? "status " + std::to_string(r.status) : r.err;
+  string why = r.timed_out ? "the compiler ran over 300 s"
+               : r.err.empty() ? "status " + std::to_string(r.status)
+                               : below(r.err, base);
   error = name + " does not compile: " + first_lines(why, 12);
   return {};
 }
 
-string build_with(const CompileLine& line, const fs::path& source, const fs::path& exe) {
+string build_with(const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base) {
   vector<string> args = line.args;
   args.insert(args.end(), {"-o", exe.string()});
   vector<fs::path> files;
@@ -110,11 +121,12 @@ string build_with(const CompileLine& line, const fs::path& source, const fs::pat
   fs::create_directories(exe.parent_path());
   Result r = run("/usr/bin/env", "", {.args = args, .timeout = 300});
   if (r.status == 0 && !r.timed_out) return "";
-  return r.timed_out ? "the compiler ran over 300 s" : first_lines(r.err.empty() ? "status " + std::to_string(r.status) : r.err, 12);
+  return r.timed_out ? "the compiler ran over 300 s"
+                     : first_lines(r.err.empty() ? "status " + std::to_string(r.status) : below(r.err, base), 12);
 }
 
 std::map<string, Program> compile_all(const vector<std::tuple<string, fs::path, fs::path>>& jobs,
-                                      std::map<string, string>& errors) {
+                                      std::map<string, string>& errors, const fs::path& base) {
   std::map<string, Program> built;
   std::mutex lock;
   size_t next = 0;
@@ -132,7 +144,7 @@ std::map<string, Program> compile_all(const vector<std::tuple<string, fs::path, 
       Program p;
       {
         Slots::Guard slot(slots);
-        p = compile(source, exe, e);
+        p = compile(source, exe, e, base);
       }
       std::lock_guard g(lock);
       if (e.empty())

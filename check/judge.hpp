@@ -40,10 +40,16 @@ inline const std::vector<CompileLine> compile_lines = {
     {"g++ -O2 -std=gnu++23 -static", "gnu++23", {"g++", "-O2", "-std=gnu++23", "-static"}, false},
 };
 
+// The compiler's messages name the files as the package holds them: each
+// path below `base` (the folder the package is written in, e.g.
+// <out>/.writing.<problem>, renamed into place afterwards) is shown relative
+// to it, "submissions/accepted/anno_main.cpp:84:12: error: ...". With no
+// base the paths stay as given.
+
 // Builds the C++ program `source` (one file or a folder) with `line` into
 // `exe`; "" when it built, else the first lines of the compiler's message.
 std::string build_with(const CompileLine& line, const std::filesystem::path& source,
-                       const std::filesystem::path& exe);
+                       const std::filesystem::path& exe, const std::filesystem::path& base = {});
 
 // A program ready to run: the file to start and its arguments (a Python
 // program is its interpreter with the source as argument).
@@ -56,14 +62,16 @@ struct Program {
 // Builds `source` (one file, or a folder holding one program: every source
 // file of its language is compiled together) into `exe`. Returns the program,
 // or sets `error` to a message starting with the source's name: the first
-// lines of the compiler's output, or an unknown language.
-Program compile(const std::filesystem::path& source, const std::filesystem::path& exe, std::string& error);
+// lines of the compiler's output (paths below `base` relative to it), or an
+// unknown language.
+Program compile(const std::filesystem::path& source, const std::filesystem::path& exe, std::string& error,
+                const std::filesystem::path& base = {});
 
 // Builds each (name, source, exe), several at a time: the programs by name,
 // and in `errors` the messages of the ones that fail.
 std::map<std::string, Program> compile_all(
     const std::vector<std::tuple<std::string, std::filesystem::path, std::filesystem::path>>& jobs,
-    std::map<std::string, std::string>& errors);
+    std::map<std::string, std::string>& errors, const std::filesystem::path& base = {});
 
 // The default check: equal token sequences; with tolerance >= 0, a token of
 // the answer that is a floating-point number also accepts any number within

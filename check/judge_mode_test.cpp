@@ -14,12 +14,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "harness.hpp"
+#include "judge.hpp"
 #include "process.hpp"
 #include "zip.hpp"
 
@@ -479,6 +482,53 @@ TEST_F(JudgeMode, WhatCannotBeJudgedThrowsOneLine) {
       EXPECT_EQ(what.find('\n'), string::npos) << r.name << ": " << what;
     }
   }
+}
+
+// A program that does not compile, in a package being written (the check
+// builds it in <out>/.writing.<problem>, then renames that into place): the
+// message names the file as the package holds it, at the line of the fault,
+// and keeps the compiler's words. A header of a folder submission is named
+// the same way where it is included.
+TEST(CompileMessage, NamesTheFileAsThePackageHoldsIt) {
+  const fs::path base = fs::path(pkg::fresh_dir("compile_message", "writing")) / ".writing.anno";
+  const fs::path accepted = base / "submissions" / "accepted";
+  put(accepted / "anno_main.cpp", "#include <cstdio>\nint main() {\n  std::printf(\"%d\\n\", undeclared_d);\n}\n");
+  put(accepted / "anno_kit" / "main.cpp", "#include \"kit.hpp\"\nint main() { return twice(1); }\n");
+  put(accepted / "anno_kit" / "kit.hpp", "inline int twice(int x) {\n  return x * missing_factor;\n}\n");
+  struct Row {
+    string what;
+    fs::path source;
+    vector<string> says;  // in the message, in this order
+  };
+  const vector<Row> rows = {
+      {"one file", accepted / "anno_main.cpp",
+       {"submissions/accepted/anno_main.cpp:3:", "error:", "undeclared_d", "was not declared"}},
+      {"a folder", accepted / "anno_kit",
+       {"from submissions/accepted/anno_kit/main.cpp:1", "submissions/accepted/anno_kit/kit.hpp:2:", "error:",
+        "missing_factor"}},
+  };
+  const fs::path bin = base.parent_path() / "bin";
+  for (auto& r : rows) {
+    string error;
+    pkg::compile(r.source, bin / "judge", error, base);
+    string line = pkg::build_with(pkg::compile_lines.front(), r.source, bin / "domjudge", base);
+    std::map<string, string> errors;
+    pkg::compile_all({{"x", r.source, bin / "all"}}, errors, base);
+    for (const string& m : {error, line, errors["x"]}) {
+      EXPECT_EQ(m.find(".writing."), string::npos) << r.what << ": " << m;
+      EXPECT_EQ(m.find(base.parent_path().string()), string::npos) << r.what << ": " << m;
+      size_t at = 0;
+      for (auto& s : r.says) {
+        at = m.find(s, at);
+        ASSERT_NE(at, string::npos) << r.what << ": no \"" << s << "\" in order in " << m;
+      }
+    }
+    // Without a base the compiler's paths stay as given.
+    string plain;
+    pkg::compile(r.source, bin / "plain", plain);
+    EXPECT_NE(plain.find((base / "submissions/accepted/").string()), string::npos) << r.what << ": " << plain;
+  }
+  fs::remove_all(base.parent_path());
 }
 
 }  // namespace

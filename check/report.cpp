@@ -94,7 +94,55 @@ string missing_text(const Report& r) {
 
 namespace {
 
+// One line of at most about `most` bytes: blanks and line breaks run
+// together, cut at a blank (so no word or number is split) with " ...".
+string shortened(const string& s, size_t most) {
+  string o;
+  for (char c : s) {
+    if (c != ' ' && c != '\n' && c != '\t' && c != '\r')
+      o += c;
+    else if (!o.empty() && o.back() != ' ')
+      o += ' ';
+  }
+  while (!o.empty() && o.back() == ' ') o.pop_back();
+  if (o.size() <= most) return o;
+  size_t cut = o.rfind(' ', most);
+  if (cut == string::npos || cut < most / 2)  // one long word: cut it, not inside a UTF-8 character
+    for (cut = most; cut > 0 && (static_cast<unsigned char>(o[cut]) & 0xC0) == 0x80;) --cut;
+  return o.substr(0, cut) + " ...";
+}
+
+}  // namespace
+
+string broken_text(const Report& r) {
+  if (r.ok()) return "";
+  vector<string> why = r.errors;
+  if (why.empty())
+    for (auto& p : r.programs)
+      if (!p.matches) why.push_back(p.name + " (" + p.folder + ") gets " + p.verdict + ", not its folder's verdict");
+  string s = shortened(why.front(), 240);
+  return why.size() > 1 ? s + " (and " + std::to_string(why.size() - 1) + " more)" : s;
+}
+
+namespace {
+
 // ---------------------------------------------------------------- shared pieces
+
+// Every verdict a cell can hold, what it means, and its colour class on the
+// page. The text's legend and the page's legend list them all.
+struct Verdict {
+  const char *name, *meaning, *colour;
+};
+const Verdict verdicts[] = {
+    {"AC", "accepted", "ac0"},  // the page shades AC by the share of the limit used
+    {"WA", "wrong answer", "wa"},
+    {"TLE", "over the time limit", "tle"},
+    {"RTE", "run-time error", "rte"},
+    {"MLE", "over the memory limit", "mle"},
+    {"OLE", "over the output limit", "ole"},
+    {"CE", "does not compile (not run)", "ce"},
+    {"-", "not run", "none"},
+};
 
 // Columns of the verdict table: programs grouped by folder (accepted,
 // wrong_answer, time_limit_exceeded, then any other folder), each group in the
@@ -135,11 +183,11 @@ bool failing_here(const Report& r, int test, int program) {
   return r.programs[program].failing_test == test;
 }
 
-// What a cell shows: its verdict and time, and a '*' on the program's first
-// failing test.
+// What a cell shows: its verdict and time (no time where nothing ran), and a
+// '*' on the program's first failing test.
 string shown_cell(const Report& r, int test, int program) {
   const Cell& c = cell(r, test, program);
-  string s = c.verdict == "-" ? "-" : cell_text(c);
+  string s = c.verdict == "-" || c.verdict == "CE" ? c.verdict : cell_text(c);
   return failing_here(r, test, program) ? s + "*" : s;
 }
 
@@ -262,6 +310,11 @@ void text_matrix(const Report& r, string& out) {
     out += row(r.tests[t].name, std::to_string(r.tests[t].bytes),
                [&](int p) { return shown_cell(r, t, p); }, r.tests[t].desc);
   out += "(* = the program's first failing test)\n";
+  string legend = "verdicts:";
+  for (auto& v : verdicts)
+    legend += string(&v == verdicts ? " " : ", ") + v.name + " " + v.meaning +
+              (v.name == string("TLE") ? " (>: cut off at the cut-off)" : "");
+  out += legend + "\n";
 }
 
 void text_programs(const Report& r, string& out) {
@@ -335,7 +388,8 @@ td.c{font-family:ui-monospace,monospace;font-size:12px;text-align:right}
 .g{border-left:3px solid #888}
 .ac0{background:#cdeccf}.ac1{background:#e3efb4}.ac2{background:#f4e58e}.ac3{background:#f7c66d}
 .wa{background:#e57373}.tle{background:#ff9f40}.tle.cut{background:#e07b12;color:#fff}
-.rte{background:#b39ddb}.none{background:#eee}
+.rte{background:#b39ddb}.mle{background:#4db6ac}.ole{background:#64b5f6}
+.ce{background:#8d6e63;color:#fff}.none{background:#eee;color:#777}
 td.fail{outline:3px solid #000;outline-offset:-3px;font-weight:bold}
 .legend{display:flex;flex-wrap:wrap;gap:6px 14px;margin:8px 0 12px;font-size:13px}
 .legend span.sw{display:inline-block;width:14px;height:14px;border:1px solid #999;vertical-align:-2px;margin-right:4px}
@@ -343,6 +397,9 @@ td.fail{outline:3px solid #000;outline-offset:-3px;font-weight:bold}
 svg{background:#fff;border:1px solid #ddd}
 svg text{font:12px system-ui,sans-serif;fill:#222}
 .note{color:#555;font-size:13px}
+.index td.status{white-space:normal;min-width:14em;max-width:36em;overflow-wrap:anywhere}
+.index td.statement{white-space:normal;max-width:26em;overflow-wrap:anywhere}
+.index td.status span.why,.index td.status span.note{display:block}
 )";
 
 // The colour class of a cell: the verdict, and within AC a shade by how much
@@ -353,33 +410,35 @@ string cell_class(const Report& r, const Cell& c) {
     int shade = f < 0.25 ? 0 : f < 0.5 ? 1 : f < 0.75 ? 2 : 3;
     return "ac" + std::to_string(shade);
   }
-  if (c.verdict == "WA") return "wa";
-  if (c.verdict == "TLE") return c.cut ? "tle cut" : "tle";
-  if (c.verdict == "RTE") return "rte";
+  if (c.verdict == "TLE" && c.cut) return "tle cut";
+  for (auto& v : verdicts)
+    if (c.verdict == v.name) return v.colour;
   return "none";
 }
 
+// The limits, and a swatch for every colour a cell can have.
 void html_legend(const Report& r, string& out) {
-  if (r.time_limit <= 0) {
+  if (r.time_limit <= 0)
     out += "<div class=\"legend limits\"><span>time limit <b>none</b> (no accepted program, nothing "
            "judged)</span></div>\n";
-    return;
+  else
+    out += "<div class=\"legend limits\"><span>time limit <b>" + std::to_string(r.time_limit) +
+           " s</b></span><span>cut-off (time limit &#215; safety margin " +
+           esc(factor_text(r.time_safety_margin)) + ") <b>" + cutoff_text(r) +
+           " s</b></span><span>slowest accepted run <b>" + seconds_text(r.slowest_accepted) +
+           " s</b></span></div>\n";
+  vector<std::pair<string, string>> keys = {{"ac0", "AC, under a quarter of the time limit"},
+                                            {"ac1", "AC, a quarter to half of the limit"},
+                                            {"ac2", "AC, half to three quarters of the limit"},
+                                            {"ac3", "AC, three quarters of the limit or more"}};
+  for (auto& v : verdicts) {
+    if (&v == verdicts) continue;  // AC in its shades above
+    keys.push_back({v.colour, string(v.name) + ", " + v.meaning});
+    if (v.name == string("TLE")) keys.push_back({"tle cut", "TLE, cut off at the cut-off (>)"});
   }
-  out += "<div class=\"legend limits\"><span>time limit <b>" + std::to_string(r.time_limit) +
-         " s</b></span><span>cut-off (time limit &#215; safety margin " +
-         esc(factor_text(r.time_safety_margin)) + ") <b>" + cutoff_text(r) +
-         " s</b></span><span>slowest accepted run <b>" + seconds_text(r.slowest_accepted) +
-         " s</b></span></div>\n<div class=\"legend\">";
-  const char* keys[][2] = {{"ac0", "AC, under a quarter of the time limit"},
-                           {"ac1", "AC, a quarter to half of the limit"},
-                           {"ac2", "AC, half to three quarters of the limit"},
-                           {"ac3", "AC, three quarters of the limit or more"},
-                           {"wa", "WA"},
-                           {"tle", "TLE"},
-                           {"tle cut", "TLE, cut off at the cut-off (&gt;)"},
-                           {"rte", "RTE"}};
-  for (auto& k : keys)
-    out += string("<span><span class=\"sw ") + k[0] + "\"></span>" + k[1] + "</span>";
+  out += "<div class=\"legend\">";
+  for (auto& [colour, label] : keys)
+    out += "<span><span class=\"sw " + colour + "\"></span>" + esc(label) + "</span>";
   out += "<span>* bold frame: the program's first failing test</span></div>\n";
 }
 
@@ -610,6 +669,7 @@ string report_text(const Report& r) {
   string out = header_line(r) + "\n";
   if (!statement_line(r).empty()) out += statement_line(r) + "\n";
   if (r.partial()) out += "partial package, " + missing_text(r) + "\n";
+  if (!r.ok()) out += "broken: " + broken_text(r) + "\n";
   out += "\n";
   text_matrix(r, out);
   out += "\n";
@@ -637,6 +697,9 @@ string report_html(const Report& r) {
     out += "<p>statement: " + statement_html(r, "../") + "</p>\n";
   else if (!r.statement_note.empty())
     out += "<p class=\"note\">" + statement_html(r, "../") + "</p>\n";
+  if (!r.ok())
+    out += "<p class=\"bad\">broken: " + esc(broken_text(r)) + " <a href=\"#" +
+           (r.errors.empty() ? "programs\">the programs" : "errors\">all errors") + "</a></p>\n";
   if (r.partial()) {
     out += "<h2 id=\"missing\">Partial package: a judge still needs</h2>\n<ul class=\"partial\">\n";
     for (auto& m : r.missing) out += "<li>" + esc(m) + "</li>\n";
@@ -678,9 +741,10 @@ string index_html(const vector<Report>& reports, const string& contest, const st
     out += "<tr><td><a href=\"" + esc(r.problem) + "/report.html\">" + esc(r.problem) +
            "</a></td><td class=\"num\">" + limit_text(r) + "</td><td class=\"num\">" + std::to_string(r.tests.size()) +
            "</td><td class=\"num\">" + std::to_string(matching(r)) + " / " +
-           std::to_string(r.programs.size()) + "</td><td>" + status_html(r) +
-           (r.partial() ? " <span class=\"note\">" + esc(missing_text(r)) + "</span>" : "") + "</td><td>" +
-           statement_html(r, "") + "</td></tr>\n";
+           std::to_string(r.programs.size()) + "</td><td class=\"status\">" + status_html(r) +
+           (r.ok() ? "" : " <span class=\"why\">" + esc(broken_text(r)) + "</span>") +
+           (r.partial() ? " <span class=\"note\">" + esc(missing_text(r)) + "</span>" : "") +
+           "</td><td class=\"statement\">" + statement_html(r, "") + "</td></tr>\n";
   return out + "</tbody>\n</table>\n</body>\n</html>\n";
 }
 

@@ -12,7 +12,7 @@ namespace pkg {
 
 // One run of one submission on one test, as a judge sees it.
 struct Cell {
-  std::string verdict;  // "AC", "WA", "TLE" or "RTE"
+  std::string verdict;  // "AC", "WA", "TLE", "RTE", "MLE", "OLE", "CE" (not built), "-" (not run)
   double cpu = 0;       // CPU seconds; for a run cut off, the time at the cut
   bool cut = false;     // killed at the cut-off (time limit x safety margin)
   long kb = 0;          // peak resident memory of the program itself, KiB
@@ -98,6 +98,10 @@ std::string factor_text(double f);        // multiplier or margin: "2", "1.5"
 std::string cutoff_text(const Report& r); // time limit x safety margin, as seconds_text
 std::string status_text(const Report& r); // "OK", "partial" (nothing wrong, something missing), "NOT OK"
 std::string missing_text(const Report& r);  // "a judge still needs: a, b and c", "" when complete
+// Why a package is NOT OK, on one line: its first error (else the first
+// program outside its folder), blanks run together and cut to about 240
+// bytes, and "(and 3 more)"; "" for a package that is not NOT OK.
+std::string broken_text(const Report& r);
 
 std::string report_text(const Report& r);
 std::string report_html(const Report& r);

@@ -1,8 +1,10 @@
 // The report renderings from fixed tables of results: the text holds every
 // number and verdict in its place, the pages are well-formed and
 // self-contained, show every program and test, the thresholds and the failing
-// tests, and print only numbers the text prints; partial packages, statement
-// PDFs and exponential growth are shown as such; the growth fit itself.
+// tests, and print only numbers the text prints; every verdict has a colour
+// of its own and a place in both legends; a NOT OK package says why in its
+// head and its index row; partial packages, statement PDFs and exponential
+// growth are shown as such; the growth fit itself.
 //
 // With PKG_REPORT_SAMPLE=<dir> the test also writes sample pages there, laid
 // out as the packages are, to look at in a browser.
@@ -630,7 +632,7 @@ TEST(Report, IndexLinksEveryProblem) {
   first.programs[2].matches = false;
   Report odd = small();
   odd.problem = "a&b";
-  odd.errors = {"x"};
+  odd.errors = {"a_main.cpp:3:5: error: 'x' < \"y\" & z\n    3 |   x", "second"};
   string html = pkg::index_html({day, first, odd});
   Page pg = parse(html);
   ASSERT_EQ(pg.error, "");
@@ -645,8 +647,169 @@ TEST(Report, IndexLinksEveryProblem) {
   }
   ASSERT_EQ(rows.size(), 4u);  // the head and three problems
   EXPECT_EQ(rows[1], (vector<string>{"day", "3 s", "4", "4 / 4", "OK"}));
-  EXPECT_EQ(rows[2], (vector<string>{"first", "2 s", "3", "3 / 4", "NOT OK"}));
-  EXPECT_EQ(rows[3], (vector<string>{"a&b", "3 s", "4", "4 / 4", "NOT OK"}));
+  // A NOT OK row says why: the first error on one line and how many more,
+  // else the program outside its folder.
+  EXPECT_EQ(rows[2], (vector<string>{"first", "2 s", "3", "3 / 4", "NOT OK",
+                                     "day_tl (time_limit_exceeded) gets TLE, not its folder's verdict"}));
+  EXPECT_EQ(rows[3], (vector<string>{"a&b", "3 s", "4", "4 / 4", "NOT OK",
+                                     "a_main.cpp:3:5: error: 'x' < \"y\" & z 3 | x (and 1 more)"}));
+  EXPECT_NE(html.find("error: &#39;x&#39; &lt; &quot;y&quot; &amp; z"), string::npos) << html;
+}
+
+// ---------------------------------------------------------------- why NOT OK
+
+TEST(Report, BrokenTextIsTheFirstReasonShortened) {
+  const string word(300, 'w');
+  const string umlauts = [] {
+    string s;
+    for (int i = 0; i < 150; ++i) s += "\xc3\xa4";  // ä, two bytes each
+    return s;
+  }();
+  string long_error;
+  for (int i = 0; i < 70; ++i) long_error += "word" + std::to_string(i) + " ";
+  struct Case {
+    const char* what;
+    vector<string> errors;
+    bool mismatch;  // a program outside its folder
+    string want;    // "" = the report is OK
+  } cases[] = {
+      {"OK", {}, false, ""},
+      {"one error", {"day_wa: passes every test"}, false, "day_wa: passes every test"},
+      {"three errors", {"first", "second", "third"}, false, "first (and 2 more)"},
+      {"a compiler's lines on one line",
+       {"a.cpp does not compile: a.cpp: In function 'int main()':\na.cpp:3:5: error: 'x' was not declared\n"
+        "    3 |   x;\n      |   ^"},
+       false, "a.cpp does not compile: a.cpp: In function 'int main()': a.cpp:3:5: error: 'x' was not declared 3 | x; | ^"},
+      {"only a program outside its folder", {}, true, "day (accepted) gets AC, not its folder's verdict"},
+      {"an error before a program outside its folder", {"no answers"}, true, "no answers"},
+  };
+  for (auto& c : cases) {
+    Report r = small();
+    r.errors = c.errors;
+    r.programs[1].matches = !c.mismatch;
+    EXPECT_EQ(pkg::broken_text(r), c.want) << c.what;
+    string text = pkg::report_text(r);
+    Page pg = parse(pkg::report_html(r));
+    ASSERT_EQ(pg.error, "") << c.what;
+    if (c.want.empty()) {
+      EXPECT_EQ(text.find("\nbroken: "), string::npos) << c.what;
+      continue;
+    }
+    // In the text's and the page's head, before the matrix.
+    size_t head = text.find("\nbroken: " + c.want + "\n");
+    EXPECT_NE(head, string::npos) << c.what << "\n" << text;
+    EXPECT_LT(head, text.find("\ntest "));
+    bool on_page = false;
+    for (auto& e : pg.elements)
+      if (e.name == "p" && has_class(e, "bad")) on_page = on_page || e.text == "broken: " + c.want + " ";
+    EXPECT_TRUE(on_page) << c.what;
+  }
+
+  // Long reasons are cut at a blank, or inside a long word between whole
+  // UTF-8 characters.
+  struct Long {
+    const char* what;
+    string error, want;
+  } longs[] = {
+      {"words", long_error, long_error.substr(0, long_error.rfind(' ', 240)) + " ..."},
+      {"one word", word, word.substr(0, 240) + " ..."},
+      {"two-byte characters", "x" + umlauts, "x" + umlauts.substr(0, 238) + " ..."},
+  };
+  for (auto& l : longs) {
+    Report r = small();
+    r.errors = {l.error, "another"};
+    EXPECT_EQ(pkg::broken_text(r), l.want + " (and 1 more)") << l.what;
+  }
+}
+
+// ---------------------------------------------------------------- colours
+
+// The background colour the page's style gives an element: of the rules
+// whose class selectors all match (".tle", ".tle.cut"), the one naming the
+// most classes.
+string background(const string& html, const Element& e) {
+  size_t from = html.find("<style>"), to = html.find("</style>");
+  string style = html.substr(from, to - from), colour;
+  size_t best = 0;
+  for (size_t at = 0, open; (open = style.find('{', at)) != string::npos; at = style.find('}', open) + 1) {
+    string selectors = style.substr(at, open - at), body = style.substr(open + 1, style.find('}', open) - open - 1);
+    size_t bg = body.find("background:");
+    if (bg == string::npos) continue;
+    string value = body.substr(bg + 11, body.find(';', bg) - bg - 11);
+    std::istringstream list(selectors);
+    for (string sel; std::getline(list, sel, ',');) {
+      sel.erase(0, sel.find_first_not_of(" \n"));
+      vector<string> classes;
+      for (size_t d = 0; d < sel.size(); d = sel.find('.', d + 1)) {
+        if (sel[d] != '.') break;
+        classes.push_back(sel.substr(d + 1, sel.find('.', d + 1) - d - 1));
+      }
+      bool all = true;
+      for (auto& c : classes) all = all && has_class(e, c);
+      if (all && classes.size() > best) best = classes.size(), colour = value;
+    }
+  }
+  return colour;
+}
+
+TEST(Report, EveryVerdictHasItsOwnColourAndLegend) {
+  const vector<std::pair<string, Cell>> kinds = {
+      {"AC", {"AC", 0.1}},   {"WA", {"WA", 0.1}},   {"TLE", {"TLE", 3.5}}, {"TLE >", {"TLE", 4.5, true}},
+      {"RTE", {"RTE", 0.1}}, {"MLE", {"MLE", 0.1}}, {"OLE", {"OLE", 0.1}}, {"CE", {"CE", 0}},
+      {"-", {"-", 0}},
+  };
+  Report r = small();
+  r.tests = {{"secret/01", "", 10}};
+  r.programs.clear();
+  r.cells = {{}};
+  for (auto& [name, c] : kinds) {
+    r.programs.push_back({"p" + std::to_string(r.programs.size()), "accepted", c.verdict, c.cpu, true, false, -1});
+    r.cells[0].push_back(c);
+  }
+  string html = pkg::report_html(r);
+  Page pg = parse(html);
+  ASSERT_EQ(pg.error, "");
+  vector<Element> cells = cells_of(pg);
+  ASSERT_EQ(cells.size(), kinds.size());
+  std::map<string, string> colour_of;  // verdict -> colour
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    string colour = background(html, cells[k]);
+    EXPECT_FALSE(colour.empty()) << kinds[k].first << ": no colour";
+    for (auto& [name, other] : colour_of) EXPECT_NE(colour, other) << kinds[k].first << " and " << name;
+    colour_of[kinds[k].first] = colour;
+  }
+  // Nothing ran: no time shown.
+  EXPECT_EQ(cells[7].text, "CE");
+  EXPECT_EQ(cells[8].text, "-");
+
+  // The legend: a swatch of each verdict's colour, named by the verdict;
+  // the shades of AC besides.
+  std::map<string, string> legend;  // colour -> label
+  for (auto& e : pg.elements)
+    if (e.name == "span" && has_class(e, "sw")) legend[background(html, e)] = e.text;
+  for (auto& [name, colour] : colour_of) {
+    ASSERT_TRUE(legend.count(colour)) << name << " has no swatch";
+    string label = legend[colour];
+    EXPECT_EQ(label.substr(0, label.find(',')), name == "TLE >" ? "TLE" : name) << label;
+    if (name == "TLE >") {
+      EXPECT_NE(label.find("cut off"), string::npos) << label;
+    }
+  }
+  EXPECT_EQ(legend.size(), colour_of.size() + 3);  // and ac1..ac3, each a colour of its own
+
+  // The text's legend names every verdict, as do pages without a limit.
+  vector<string> ls = lines(pkg::report_text(r));
+  const string* text_legend = nullptr;
+  for (auto& l : ls)
+    if (l.rfind("verdicts: ", 0) == 0) text_legend = &l;
+  ASSERT_TRUE(text_legend);
+  for (auto& [name, c] : kinds)
+    EXPECT_NE(text_legend->find(" " + c.verdict + " "), string::npos) << c.verdict << " in " << *text_legend;
+  r.time_limit = 0;
+  Page unjudged = parse(pkg::report_html(r));
+  int swatches = 0;
+  for (auto& e : unjudged.elements) swatches += e.name == "span" && has_class(e, "sw");
+  EXPECT_EQ(swatches, static_cast<int>(legend.size()));
 }
 
 // ---------------------------------------------------------------- partial packages
