@@ -364,7 +364,7 @@ void write_programs(Build& b) {
   if (!pb.checker.empty()) add(pb.checker, b.dir / "output_validators", true);
   if (!pb.generator.empty()) add(pb.generator, b.dir / "generators", true);
   map<string, string> failed;
-  b.exes = compile_all(jobs, failed);
+  b.exes = compile_all(jobs, failed, b.dir);
   for (auto& [p, message] : failed) b.error(p + " (" + role(pb, p) + "): " + message);
   // Every shipped C++ program on every judge's default line; the judge's
   // own line is the build above.
@@ -381,7 +381,7 @@ void write_programs(Build& b) {
       return;
     }
     Slots::Guard slot(slots);
-    why[i] = build_with(line, copy, b.work / "lines" / (p + "." + to_string(i % lines)));
+    why[i] = build_with(line, copy, b.work / "lines" / (p + "." + to_string(i % lines)), b.dir);
     if (!why[i].empty()) b.error(p + " (" + role(pb, p) + ") does not build with " + line.name + ": " + why[i]);
   });
   Table t{"compile", "compile lines: every C++ program of the package built from its own files with each judge's default line",

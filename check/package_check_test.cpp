@@ -139,7 +139,7 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
   };
   const vector<Case> cases = {
       {"reference_does_not_compile", [](const fs::path& a) { append(a / "anno_main.cpp", "int broken(\n"); },
-       {"anno_main (reference): anno_main.cpp does not compile:", "error:",
+       {"anno_main (reference): anno_main.cpp does not compile: submissions/accepted/anno_main.cpp:", "error:",
         "no answers and nothing judged: the reference anno_main does not build"}},
       {"declaration_typo",
        [](const fs::path& a) {
@@ -181,6 +181,7 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
     for (auto& s : c.says) EXPECT_NE(r.out.find(s), string::npos) << c.name << ": no \"" << s << "\" in\n" << r.out;
     EXPECT_NE(r.out.find("package check: BROKEN"), string::npos) << c.name;
     EXPECT_EQ(r.out.find("every verdict matches"), string::npos) << c.name;
+    EXPECT_EQ(r.out.find(".writing."), string::npos) << c.name << ": a message names the copy being written\n" << r.out;
     EXPECT_FALSE(fs::exists(root / "out/anno.zip")) << c.name;
     EXPECT_FALSE(fs::exists(root / "out/anno/.timelimit")) << c.name;
     EXPECT_TRUE(fs::exists(root / "out/anno/report.txt")) << c.name;
