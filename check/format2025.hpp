@@ -25,7 +25,9 @@
 // be a YAML string that BAPCtools writes back unchanged (no final newline,
 // a byte above 127), as files below generators/by_hand/ named by `copy:`;
 // each description as `yaml: description:`; the secret answers from
-// `solution:`, the reference. Tests keep their names and their order.
+// `solution:`, the reference, except those it does not print byte for byte
+// (its output without the final newline answer_file_bytes adds), which are
+// inline too. Tests keep their names and their order.
 //
 // Only a complete package is written: one with a statement, an input
 // validator, an accepted submission, an answer for every input and a time

@@ -288,7 +288,6 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
   if (std::any_of(pb.tests.begin(), pb.tests.end(), [](auto& t) { return t.file.empty(); }) && pb.generator.empty())
     throw fail("tests but no generator");
   if (!pb.shapes.empty() && pb.generator.empty()) throw fail("a search but no generator");
-  if (pb.limits && pb.validator.empty()) throw fail("contest limits but no input validator");
   for (size_t i = 0; i < pb.cases.size(); ++i) {
     number = case_lines[i];
     const Problem::Case& c = pb.cases[i];
@@ -296,6 +295,8 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
     if (c.kind != "invalid_input" && pb.reference.empty())
       throw fail(c.kind + " " + c.name + " but no reference to write its answer");
   }
+  number = 0;
+  if (pb.limits && pb.validator.empty()) throw fail("contest limits but no input validator");
   return pb;
 }
 
