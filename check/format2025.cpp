@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "package.hpp"
+#include "problems.hpp"
 #include "zip.hpp"
 
 namespace pkg {
@@ -81,22 +82,6 @@ LegacyYaml read_legacy_yaml(const fs::path& file) {
   return y;
 }
 
-// A YAML double-quoted scalar: backslashes, quotes and control characters escaped.
-string yaml_string(const string& s) {
-  string o = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') o += '\\', o += c;
-    else if (c == '\n') o += "\\n";
-    else if (c == '\t') o += "\\t";
-    else if (static_cast<unsigned char>(c) < 0x20) {
-      char b[8];
-      snprintf(b, sizeof b, "\\x%02x", static_cast<unsigned char>(c));
-      o += b;
-    } else o += c;
-  }
-  return o + "\"";
-}
-
 // A flow sequence of the whitespace-separated words of `flags`, each quoted
 // so that a number stays a string ("1e-6").
 string args_list(const string& flags) {
@@ -126,27 +111,177 @@ void copy_tree(const fs::path& from, const fs::path& to) {
   fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-// data/: .in, .ans and any other file as they are, each .desc as the test's
-// <test>.yaml `description:`.
-void write_data(const fs::path& from, const fs::path& to) {
-  vector<fs::path> files;
-  for (auto& e : fs::recursive_directory_iterator(from))
-    if (e.is_regular_file()) files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (auto& f : files) {
-    fs::path rel = fs::relative(f, from), dest = to / rel;
-    if (f.extension() != ".desc") {
-      fs::create_directories(dest.parent_path());
-      fs::copy_file(f, dest, fs::copy_options::overwrite_existing);
-      continue;
+// Whether bytes can be an inline string of generators.yaml that BAPCtools
+// writes back as they are: it adds a final newline to any other non-empty
+// text, and writes UTF-8.
+bool inlinable(const string& bytes) {
+  return (bytes.empty() || bytes.back() == '\n') &&
+         std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// generators/generators.yaml, one data/ entry after another: each group's
+// entries are added together, in name order.
+struct Recipe {
+  fs::path generators;  // the 2025-09 package's generators/, for the by_hand copies
+  string text;
+  string group;         // the group whose entries are being added
+
+  void start(const string& g) {
+    group = g;
+    text += "  " + g + ":\n    data:\n";
+  }
+  // One entry: its generator call ("" for none), its files by extension
+  // (inline, or all of them copied when one cannot be), its description.
+  void entry(const string& name, const string& call, const vector<std::pair<string, string>>& files,
+             const string& description) {
+    text += "      " + name + ":\n";
+    if (!call.empty()) text += "        generate: " + yaml_string(call) + "\n";
+    bool copy = std::any_of(files.begin(), files.end(), [](auto& f) { return !inlinable(f.second); });
+    string base = "by_hand/" + group + "/" + name;
+    for (auto& [ext, bytes] : files) {
+      if (copy)
+        write_file(generators / (base + "." + ext), bytes);
+      else
+        text += "        " + ext + ": " + yaml_string(bytes) + "\n";
     }
-    string desc = slurp(f);
-    while (!desc.empty() && desc.back() == '\n') desc.pop_back();
-    write_file(dest.replace_extension(".yaml"), "description: " + yaml_string(desc) + "\n");
+    if (copy) text += "        copy: " + base + "\n";
+    if (!description.empty()) text += "        yaml:\n          description: " + yaml_string(description) + "\n";
+  }
+};
+
+// The .desc line without its newline, as the test's description.
+string description_of(const fs::path& desc) {
+  if (!fs::exists(desc)) return "";
+  string d = slurp(desc);
+  while (!d.empty() && d.back() == '\n') d.pop_back();
+  return d;
+}
+
+// The calls of generators/tests.txt: "secret/01_x" -> "gen a=1 ..." (a test
+// written by hand has none).
+std::map<string, string> calls_of(const fs::path& tests_txt) {
+  std::map<string, string> calls;
+  if (!fs::exists(tests_txt)) return calls;
+  std::istringstream in(slurp(tests_txt));
+  for (string line; std::getline(in, line);) {
+    size_t colon = line.find(".in: ");
+    if (line.empty() || line[0] == '#' || colon == string::npos) continue;
+    string call = trim(line.substr(colon + 5));
+    if (call.rfind("written by hand", 0) != 0) calls[line.substr(0, colon)] = call;
+  }
+  return calls;
+}
+
+// data/ of the legacy package into `to` (.in, .ans as they are, each .desc as
+// the test's <test>.yaml `description:`), and the data: part of
+// generators.yaml that rebuilds it. Every file of data/ is a test's.
+void write_data(const fs::path& legacy, const fs::path& to, const Extra2025& extra, Recipe& recipe) {
+  fs::path from = legacy / "data";
+  std::map<string, string> calls = calls_of(legacy / "generators" / "tests.txt");
+  vector<fs::path> groups;
+  for (auto& e : fs::directory_iterator(from)) {
+    if (!e.is_directory()) throw std::runtime_error(e.path().string() + " is not in a test group");
+    groups.push_back(e.path());
+  }
+  std::sort(groups.begin(), groups.end());
+  for (auto& g : groups) {
+    string group = g.filename().string();
+    vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(g)) {
+      if (!e.is_regular_file()) throw std::runtime_error(e.path().string() + " is not a test's file");
+      string ext = e.path().extension().string();
+      if (ext != ".in" && ext != ".ans" && ext != ".desc") throw std::runtime_error(e.path().string() + " is not a test's file");
+      if (!fs::exists(fs::path(e.path()).replace_extension(".in")))
+        throw std::runtime_error(e.path().string() + " belongs to no test (no .in)");
+      files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    fs::create_directories(to / group);
+    recipe.start(group);
+    for (auto& f : files) {
+      fs::path base = to / group / f.stem();
+      if (f.extension() == ".desc") {
+        write_file(fs::path(base).replace_extension(".yaml"), "description: " + yaml_string(description_of(f)) + "\n");
+        continue;
+      }
+      fs::copy_file(f, to / group / f.filename(), fs::copy_options::overwrite_existing);
+      if (f.extension() != ".in") continue;
+      // The recipe of this test: its call or its bytes, and the answer
+      // inline where the reference does not write it (samples: always).
+      string test = group + "/" + f.stem().string();
+      auto call = calls.find(test);
+      vector<std::pair<string, string>> bytes;
+      if (call == calls.end()) bytes.push_back({"in", slurp(f)});
+      fs::path ans = fs::path(f).replace_extension(".ans");
+      if (group == "sample" || extra.answers_by_hand.count(test)) bytes.push_back({"ans", slurp(ans)});
+      if (call != calls.end()) {
+        string gen = call->second.substr(0, call->second.find(' '));
+        if (!fs::exists(legacy / "generators" / gen))
+          throw std::runtime_error(test + ": its call names " + gen + ", which is not in generators/");
+      }
+      recipe.entry(f.stem().string(), call == calls.end() ? "" : call->second, bytes,
+                   description_of(fs::path(f).replace_extension(".desc")));
+    }
   }
 }
 
+// The validation cases: data/<kind>/<name>.in (.ans, .out) and .yaml, and
+// their entries in the recipe.
+void write_cases(const vector<ValidationCase>& cases, const fs::path& to, Recipe& recipe) {
+  for (auto& kind : case_kinds) {
+    bool any = false;
+    for (auto& c : cases) {
+      if (c.kind != kind) continue;
+      if (!any) recipe.start(kind), any = true;
+      fs::path base = to / kind / c.name;
+      vector<std::pair<string, string>> files = {{"in", c.input}};
+      if (kind != "invalid_input") files.insert(files.end(), {{"ans", c.answer}, {"out", c.output}});
+      for (auto& [ext, bytes] : files) write_file(base.string() + "." + ext, bytes);
+      write_file(base.string() + ".yaml", "description: " + yaml_string(c.what) + "\n");
+      recipe.entry(c.name, "", files, c.what);
+    }
+  }
+}
+
+// The problem root's path of the accepted submission `reference`, as
+// generators.yaml's `solution:` names it.
+string solution_of(const fs::path& legacy, const string& reference) {
+  if (!reference.empty() && fs::is_directory(legacy / "submissions" / "accepted"))
+    for (auto& e : fs::directory_iterator(legacy / "submissions" / "accepted"))
+      if (e.path().stem() == reference) return "/submissions/accepted/" + e.path().filename().string();
+  throw std::runtime_error(legacy.string() + ": the reference \"" + reference + "\" is not among submissions/accepted");
+}
+
 }  // namespace
+
+string yaml_string(const string& s) {
+  string o = "\"";
+  for (char ch : s) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    const char* named = c == 0      ? "\\0"
+                        : c == 7    ? "\\a"
+                        : c == 8    ? "\\b"
+                        : c == 9    ? "\\t"
+                        : c == 10   ? "\\n"
+                        : c == 11   ? "\\v"
+                        : c == 12   ? "\\f"
+                        : c == 13   ? "\\r"
+                        : c == 27   ? "\\e"
+                        : c == '"'  ? "\\\""
+                        : c == '\\' ? "\\\\"
+                                    : nullptr;
+    if (named) {
+      o += named;
+    } else if (c < 0x20 || c == 0x7f) {
+      char b[8];
+      snprintf(b, sizeof b, "\\x%02X", c);
+      o += b;
+    } else {
+      o += ch;
+    }
+  }
+  return o + "\"";
+}
 
 vector<string> missing_parts(const fs::path& dir) {
   vector<string> missing;
@@ -163,7 +298,7 @@ vector<string> missing_parts(const fs::path& dir) {
   return missing;
 }
 
-void write_2025(const fs::path& legacy_dir, const fs::path& to_dir, const fs::path& zip) {
+void write_2025(const fs::path& legacy_dir, const fs::path& to_dir, const fs::path& zip, const Extra2025& extra) {
   vector<string> missing = missing_parts(legacy_dir);
   if (!missing.empty()) {
     string s;
@@ -175,16 +310,24 @@ void write_2025(const fs::path& legacy_dir, const fs::path& to_dir, const fs::pa
   if (time_limit.empty() || time_limit.find_first_not_of("0123456789.") != string::npos)
     throw std::runtime_error(legacy_dir.string() + "/.timelimit is not a number: " + time_limit);
 
+  string solution = solution_of(legacy_dir, extra.reference);
+
   fs::remove_all(to_dir);
   fs::create_directories(to_dir);
   write_file(to_dir / "problem.yaml", problem_yaml(y, time_limit));
   copy_tree(legacy_dir / "problem_statement", to_dir / "statement");
-  write_data(legacy_dir / "data", to_dir / "data");
-  if (y.top.count("validator_flags"))
-    for (const char* group : {"sample", "secret"})
-      if (fs::is_directory(to_dir / "data" / group))
-        write_file(to_dir / "data" / group / "test_group.yaml",
-                   "output_validator_args: " + args_list(y.top.at("validator_flags")) + "\n");
+  if (fs::exists(to_dir / "statement" / "problem.pdf"))
+    fs::rename(to_dir / "statement" / "problem.pdf", to_dir / "statement" / "problem.en.pdf");
+  // generators.yaml: the reference, the flags for every test and case, then data/.
+  Recipe recipe{to_dir / "generators", "solution: " + solution + "\n", ""};
+  if (y.top.count("validator_flags")) {
+    string args = "output_validator_args: " + args_list(y.top.at("validator_flags")) + "\n";
+    write_file(to_dir / "data" / "test_group.yaml", args);
+    recipe.text += "test_group.yaml:\n  " + args;
+  }
+  recipe.text += "data:\n";
+  write_data(legacy_dir, to_dir / "data", extra, recipe);
+  write_cases(extra.cases, to_dir / "data", recipe);
   copy_tree(legacy_dir / "input_validators", to_dir / "input_validators");
   string validation = y.top.count("validation") ? y.top.at("validation") : "default";
   if (validation != "default" && validation != "custom")
@@ -205,6 +348,11 @@ void write_2025(const fs::path& legacy_dir, const fs::path& to_dir, const fs::pa
   }
   copy_tree(legacy_dir / "submissions", to_dir / "submissions");
   if (fs::is_directory(legacy_dir / "generators")) copy_tree(legacy_dir / "generators", to_dir / "generators");
+  write_file(to_dir / "generators" / "generators.yaml",
+             "# How `bt generate` rebuilds every file of data/ (BAPCtools' format): the\n"
+             "# generated tests from the generator's call, seed included; the others\n"
+             "# written out here or copied from by_hand/.\n" +
+                 recipe.text);
   if (!zip.empty()) {
     fs::create_directories(zip.parent_path());
     write_zip(to_dir, zip);

@@ -1,18 +1,33 @@
 // The 2025-09 version of a judge package, written from the legacy package the
 // check has just written: the same sources, tests and bytes of data, laid out
-// and described as the 2025-09 format asks.
+// and described as the 2025-09 format asks, and the recipe by which BAPCtools
+// rebuilds that data.
 //
 //   legacy                              2025-09
 //   problem.yaml validation: default    problem.yaml type: pass-fail
 //   problem.yaml validation: custom     type: pass-fail, output_validator/ (the checker)
-//   problem.yaml validator_flags        data/{sample,secret}/test_group.yaml output_validator_args
+//   problem.yaml validator_flags        data/test_group.yaml output_validator_args (the one
+//                                       place every group and validation case inherits from)
 //   limits time_multiplier, margin      limits.time_multipliers ac_to_time_limit, time_limit_to_tle
 //   .timelimit                          limits.time_limit
-//   problem_statement/                  statement/
+//   problem_statement/                  statement/, problem.pdf as problem.en.pdf
 //   data/<group>/<test>.desc            data/<group>/<test>.yaml description:
 //   input_validators/, submissions/     the same
-//   generators/                         the same: free form (tools read only generators.yaml,
-//                                       which is not written, so the calls in tests.txt stay notes)
+//   generators/                         the same, and generators/generators.yaml
+//   (no such folders)                   data/invalid_input, valid_output, invalid_output:
+//                                       the declared validation cases (cases.hpp proves them)
+//
+// generators/generators.yaml lists every file of data/ so that `bt generate`
+// writes the same bytes: a generated secret test (its call in
+// generators/tests.txt) as `generate:` with the generator's folder and the
+// call's arguments, seed included; samples, tests written by hand and
+// validation cases inline (`in:`, `ans:`, `out:`) or, where the bytes cannot
+// be a YAML string that BAPCtools writes back unchanged (no final newline,
+// a byte above 127), as files below generators/by_hand/ named by `copy:`;
+// each description as `yaml: description:`; the secret answers from
+// `solution:`, the reference, except those it does not print byte for byte
+// (its output without the final newline answer_file_bytes adds), which are
+// inline too. Tests keep their names and their order.
 //
 // Only a complete package is written: one with a statement, an input
 // validator, an accepted submission, an answer for every input and a time
@@ -20,6 +35,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,11 +55,35 @@ std::vector<std::string> missing_parts(const std::filesystem::path& dir);
 std::filesystem::path format2025_dir(const std::filesystem::path& out, const std::string& problem);
 std::filesystem::path format2025_zip(const std::filesystem::path& out, const std::string& problem);
 
+// A validation case of the 2025-09 data with its bytes: data/<kind>/<name>.in,
+// for output cases also .ans and .out, and .yaml with `what` as description.
+struct ValidationCase {
+  std::string kind;  // "invalid_input", "valid_output" or "invalid_output"
+  std::string name, what;
+  std::string input, answer, output;
+};
+
+// A YAML double-quoted scalar, escaped as BAPCtools' YAML writer escapes one,
+// so that a value it reads and writes back keeps its bytes.
+std::string yaml_string(const std::string& s);
+
+// What the 2025-09 version takes from the check besides the legacy package.
+struct Extra2025 {
+  std::string reference;              // the accepted submission that writes the answers
+  std::vector<ValidationCase> cases;  // the validation cases, proven
+  // The tests (data/ paths without extension, "secret/01_x") whose .ans is
+  // not the reference's output byte for byte (answer_file_bytes added the
+  // final newline): generators.yaml gives those answers inline.
+  std::set<std::string> answers_by_hand;
+};
+
 // Writes the 2025-09 version of the complete legacy package `legacy_dir` into
 // `to_dir` (emptied first) and, when `zip` is not empty, its archive there.
 // Throws std::runtime_error when the package is partial (naming what it
-// lacks), or when its problem.yaml holds a key this writer does not know.
+// lacks), when its problem.yaml holds a key this writer does not know, when
+// the reference is not among its accepted submissions, or when a test's call
+// names no generator of generators/.
 void write_2025(const std::filesystem::path& legacy_dir, const std::filesystem::path& to_dir,
-                const std::filesystem::path& zip);
+                const std::filesystem::path& zip, const Extra2025& extra);
 
 }  // namespace pkg

@@ -1,7 +1,9 @@
 // The 2025-09 writer and the statement PDFs, on a small legacy package built
 // here: the written tree file by file, problem.yaml and the per-test yaml
-// text, the checker's arguments, the archive's entries, partial packages
-// refused, and pdflatex's outcomes (skipped where it is not installed).
+// text, generators.yaml's entries for every data/ file, the checker's
+// arguments, the archive's entries, partial packages refused, the proof of
+// the validation cases with shell scripts as programs, and pdflatex's
+// outcomes (skipped where it is not installed).
 #include "format2025.hpp"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.hpp"
 #include "pdf.hpp"
 
 namespace {
@@ -93,6 +96,9 @@ fs::path legacy(const fs::path& root, bool custom) {
   return d;
 }
 
+// What the check passes with the tiny package: its reference, no cases.
+const pkg::Extra2025 tiny_extra{"tiny", {}, {}};
+
 // The entry names of a stored zip archive, from its local file headers.
 vector<string> zip_names(const fs::path& zip) {
   string z = slurp(zip);
@@ -129,15 +135,14 @@ TEST(Format2025, WritesEveryPartWithTheSameBytes) {
   Temp t;
   fs::path from = legacy(t.dir, false), to = pkg::format2025_dir(t.dir / "out", "tiny");
   EXPECT_EQ(to, t.dir / "out" / "2025-09" / "tiny");
-  pkg::write_2025(from, to, pkg::format2025_zip(t.dir / "out", "tiny"));
+  pkg::write_2025(from, to, pkg::format2025_zip(t.dir / "out", "tiny"), tiny_extra);
 
   std::set<string> want = {
       "problem.yaml",
       "statement/problem.en.tex",
       "data/sample/small.in",
       "data/sample/small.ans",
-      "data/sample/test_group.yaml",
-      "data/secret/test_group.yaml",
+      "data/test_group.yaml",
       "data/secret/01_random.in",
       "data/secret/01_random.ans",
       "data/secret/01_random.yaml",
@@ -151,6 +156,7 @@ TEST(Format2025, WritesEveryPartWithTheSameBytes) {
       "submissions/time_limit_exceeded/tiny_slow/tiny_slow.cpp",
       "generators/tests.txt",
       "generators/tiny_gen/tiny_gen.cpp",
+      "generators/generators.yaml",
   };
   EXPECT_EQ(files_under(to), want);
 
@@ -158,7 +164,7 @@ TEST(Format2025, WritesEveryPartWithTheSameBytes) {
   // the legacy file's bytes.
   std::map<string, string> renamed = {{"statement/problem.en.tex", "problem_statement/problem.en.tex"}};
   for (auto& f : want) {
-    if (f == "problem.yaml" || f.ends_with(".yaml")) continue;
+    if (f.ends_with(".yaml")) continue;
     string old = renamed.count(f) ? renamed[f] : f;
     EXPECT_EQ(slurp(to / f), slurp(from / old)) << f;
   }
@@ -178,12 +184,10 @@ TEST(Format2025, WritesEveryPartWithTheSameBytes) {
             "  memory: 1024\n");
   EXPECT_EQ(slurp(to / "data/secret/01_random.yaml"), "description: \"random values; tiny_gen seed=1 n=5\"\n");
   EXPECT_EQ(slurp(to / "data/secret/02_quoted.yaml"), "description: \"a \\\"zero\\\" case: back\\\\slash\"\n");
-  // The default check's flags, for samples and secret tests alike; the
-  // number stays a string.
-  for (auto* group : {"sample", "secret"})
-    EXPECT_EQ(slurp(to / "data" / group / "test_group.yaml"),
-              "output_validator_args: [\"float_tolerance\", \"1e-6\"]\n")
-        << group;
+  // The default check's flags once, in data/, where every group and every
+  // validation case inherits them (BAPCtools' legacy export reads them only
+  // there); the number stays a string.
+  EXPECT_EQ(slurp(to / "data/test_group.yaml"), "output_validator_args: [\"float_tolerance\", \"1e-6\"]\n");
 
   // The archive holds the folder's files and an entry "name/" for each of
   // its folders, in name order, problem.yaml at its root.
@@ -196,10 +200,264 @@ TEST(Format2025, WritesEveryPartWithTheSameBytes) {
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }
 
+// ---------------------------------------------------------------- generators.yaml
+
+// The tiny package with what the check adds: a test written by hand, a
+// sample and a case whose bytes cannot be inline, an answer the reference
+// does not print as it is, and a case of each kind.
+pkg::Extra2025 tiny_with_cases(const fs::path& d) {
+  put(d / "data" / "secret" / "03_by_hand.in", "9 9\n");
+  put(d / "data" / "secret" / "03_by_hand.ans", "18\n");
+  put(d / "data" / "secret" / "03_by_hand.desc", "written by hand: tests/by_hand.in\n");
+  put(d / "data" / "sample" / "open.in", "2 2");  // no final newline
+  put(d / "data" / "sample" / "open.ans", "4\n");
+  put(d / "generators" / "tests.txt", "# calls\nsecret/01_random.in: tiny_gen seed=1 n=5\nsecret/02_quoted.in: tiny_gen seed=2 n=0\n"
+                                      "secret/03_by_hand.in: written by hand: tests/by_hand.in\n");
+  return {"tiny",
+          {{"invalid_input", "too_many", "three numbers", "1 2 3\n", "", ""},
+           {"invalid_input", "open", "no final newline", "1", "", ""},
+           {"valid_output", "near", "within the tolerance", "1 2\n", "3\n", "3.0000001\n"},
+           {"invalid_output", "far", "beyond it", "1 2\n", "3\n", "3.1\n"}},
+          {"secret/02_quoted"}};
+}
+
+// The entries of a generators.yaml as this writer lays it out: group ->
+// entry -> its keys ("in", "generate", "yaml.description", ...) and values.
+std::map<string, std::map<string, std::map<string, string>>> entries(const string& yaml) {
+  std::map<string, std::map<string, std::map<string, string>>> m;
+  std::istringstream in(yaml);
+  string group, entry, parent;
+  for (string line; std::getline(in, line);) {
+    size_t indent = line.find_first_not_of(' ');
+    if (indent == string::npos || line[indent] == '#') continue;
+    string key = line.substr(indent, line.find(':') - indent), value = line.substr(line.find(':') + 1);
+    if (!value.empty()) value = value.substr(1);
+    if (indent == 2) group = key;
+    if (indent == 6) entry = key, m[group][entry];
+    if (indent == 8) parent = key, m[group][entry][key] = value;
+    if (indent == 10) m[group][entry][parent + "." + key] = value;
+  }
+  return m;
+}
+
+TEST(Format2025, GeneratorsYamlListsEveryDataFile) {
+  Temp t;
+  fs::path from = legacy(t.dir, false), to = t.dir / "tiny2025";
+  pkg::write_2025(from, to, {}, tiny_with_cases(from));
+  string yaml = slurp(to / "generators/generators.yaml");
+  // The reference answers; the flags go to data/test_group.yaml.
+  EXPECT_NE(yaml.find("\nsolution: /submissions/accepted/tiny.cpp\n"), string::npos) << yaml;
+  EXPECT_NE(yaml.find("\ntest_group.yaml:\n  output_validator_args: [\"float_tolerance\", \"1e-6\"]\ndata:\n"), string::npos)
+      << yaml;
+  auto m = entries(yaml);
+
+  // Every test and case file of data/ is an entry's: a generated .in by its
+  // call, naming the generator's folder shipped in generators/; a .ans by
+  // the solution unless given; a .yaml by its description.
+  std::set<string> listed;
+  for (auto& f : files_under(to / "data")) {
+    if (f == "test_group.yaml") continue;
+    fs::path p(f);
+    string group = p.parent_path().string(), name = p.stem().string(), ext = p.extension().string().substr(1);
+    ASSERT_TRUE(m.count(group) && m[group].count(name)) << f << "\n" << yaml;
+    auto& keys = m[group][name];
+    bool made = keys.count(ext) || keys.count("copy") || (ext == "in" && keys.count("generate")) ||
+                (ext == "ans" && group == "secret") || (ext == "yaml" && keys.count("yaml.description"));
+    EXPECT_TRUE(made) << f << " is in no entry\n" << yaml;
+    listed.insert(group + "/" + name);
+    if (keys.count("generate")) {
+      string call = keys["generate"].substr(1, keys["generate"].size() - 2);
+      EXPECT_TRUE(fs::is_directory(to / "generators" / call.substr(0, call.find(' ')))) << call;
+      EXPECT_EQ(call, group + "/" + name == "secret/01_random" ? "tiny_gen seed=1 n=5" : "tiny_gen seed=2 n=0");
+    }
+  }
+  size_t count = 0;
+  for (auto& [group, es] : m) count += es.size();
+  EXPECT_EQ(count, listed.size()) << "an entry without data\n" << yaml;
+
+  // The bytes: inline where BAPCtools writes them back as they are, copied
+  // where not (no final newline), an answer inline where the reference does
+  // not print it as it is.
+  EXPECT_EQ(m["sample"]["small"]["in"], "\"1 2\\n\"");
+  EXPECT_EQ(m["sample"]["small"]["ans"], "\"3\\n\"");
+  EXPECT_EQ(m["sample"]["open"]["copy"], "by_hand/sample/open");
+  EXPECT_EQ(slurp(to / "generators/by_hand/sample/open.in"), "2 2");
+  EXPECT_EQ(slurp(to / "generators/by_hand/sample/open.ans"), "4\n");
+  EXPECT_FALSE(m["secret"]["01_random"].count("ans"));
+  EXPECT_EQ(m["secret"]["02_quoted"]["ans"], "\"0\\n\"");
+  EXPECT_EQ(m["secret"]["02_quoted"]["yaml.description"], "\"a \\\"zero\\\" case: back\\\\slash\"");
+  EXPECT_EQ(m["secret"]["03_by_hand"]["in"], "\"9 9\\n\"");
+  EXPECT_FALSE(m["secret"]["03_by_hand"].count("generate"));
+  EXPECT_EQ(m["invalid_input"]["open"]["copy"], "by_hand/invalid_input/open");
+  EXPECT_EQ(slurp(to / "generators/by_hand/invalid_input/open.in"), "1");
+  EXPECT_EQ(m["valid_output"]["near"]["out"], "\"3.0000001\\n\"");
+
+  // The order: groups as BAPCtools' folders, tests in name order.
+  for (auto [a, b] : {std::pair{"  sample:", "  secret:"}, {"  secret:", "  invalid_input:"},
+                      {"  invalid_input:", "  valid_output:"}, {"  valid_output:", "  invalid_output:"},
+                      {"01_random:", "02_quoted:"}, {"02_quoted:", "03_by_hand:"}})
+    EXPECT_LT(yaml.find(a), yaml.find(b)) << a << " " << b;
+
+  // The cases' files in data/, each with its description.
+  EXPECT_EQ(slurp(to / "data/invalid_input/too_many.in"), "1 2 3\n");
+  EXPECT_FALSE(fs::exists(to / "data/invalid_input/too_many.ans"));
+  EXPECT_EQ(slurp(to / "data/invalid_input/too_many.yaml"), "description: \"three numbers\"\n");
+  EXPECT_EQ(slurp(to / "data/valid_output/near.ans"), "3\n");
+  EXPECT_EQ(slurp(to / "data/invalid_output/far.out"), "3.1\n");
+  // Not in the legacy package: its format has no such folders.
+  EXPECT_FALSE(fs::exists(from / "data/invalid_input"));
+}
+
+TEST(Format2025, YamlStringsEscapeAsBapctoolsWritesThem) {
+  EXPECT_EQ(pkg::yaml_string("plain text; a=1"), "\"plain text; a=1\"");
+  EXPECT_EQ(pkg::yaml_string("\"q\" \\"), "\"\\\"q\\\" \\\\\"");
+  EXPECT_EQ(pkg::yaml_string(string("\0\a\b\t\n\v\f\r\x1b", 9)), "\"\\0\\a\\b\\t\\n\\v\\f\\r\\e\"");
+  EXPECT_EQ(pkg::yaml_string("\x01\x7f"), "\"\\x01\\x7F\"");
+}
+
+TEST(Format2025, WhatGeneratorsYamlCannotNameIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&, pkg::Extra2025&)> change;
+    string message;
+  } cases[] = {
+      {"a call of a generator not shipped",
+       [](const fs::path& d, pkg::Extra2025&) { put(d / "generators" / "tests.txt", "secret/01_random.in: other_gen seed=1\n"); },
+       "secret/01_random: its call names other_gen, which is not in generators/"},
+      {"a reference that is not accepted", [](const fs::path&, pkg::Extra2025& e) { e.reference = "tiny_wa"; },
+       "the reference \"tiny_wa\" is not among submissions/accepted"},
+      {"no reference", [](const fs::path&, pkg::Extra2025& e) { e.reference = ""; }, "is not among submissions/accepted"},
+      {"a file outside the groups", [](const fs::path& d, pkg::Extra2025&) { put(d / "data" / "notes.txt", "x\n"); },
+       "is not in a test group"},
+      {"an answer without its input",
+       [](const fs::path& d, pkg::Extra2025&) { put(d / "data" / "secret" / "09_lost.ans", "1\n"); },
+       "belongs to no test"},
+  };
+  for (auto& c : cases) {
+    Temp t;
+    fs::path from = legacy(t.dir, false);
+    pkg::Extra2025 extra = tiny_extra;
+    c.change(from, extra);
+    try {
+      pkg::write_2025(from, t.dir / "to", {}, extra);
+      ADD_FAILURE() << c.what << ": written";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(string(e.what()).find(c.message), string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
+TEST(Format2025, StatementPdfIsTheEnglishOne) {
+  Temp t;
+  fs::path from = legacy(t.dir, false), to = t.dir / "tiny2025";
+  put(from / "problem_statement" / "problem.pdf", "%PDF-1.5 tiny\n");
+  pkg::write_2025(from, to, {}, tiny_extra);
+  EXPECT_EQ(slurp(to / "statement/problem.en.pdf"), "%PDF-1.5 tiny\n");
+  EXPECT_FALSE(fs::exists(to / "statement/problem.pdf"));
+  EXPECT_TRUE(fs::exists(to / "statement/problem.en.tex"));
+}
+
+// ---------------------------------------------------------------- the proof of the cases
+
+// A program for the proof: a shell script, `body` after the shebang.
+pkg::Program script(const fs::path& p, const string& body) {
+  put(p, "#!/bin/sh\n" + body);
+  fs::permissions(p, fs::perms::owner_all);
+  return {p, {}, "sh"};
+}
+
+TEST(ValidationCases, EachIsProvenOrANamedError) {
+  Temp t;
+  fs::path dir = t.dir / "toy";
+  put(dir / "tests/bad.in", "1 2 3\n");
+  put(dir / "tests/two.in", "1 2\n");
+  put(dir / "tests/near.out", "3.0000001\n");
+  put(dir / "tests/far.out", "3.1\n");
+  put(dir / "tests/none.in", "\n");  // the validator below rejects it
+  // The validator takes two numbers on a line; the reference prints 3 with no newline.
+  std::map<string, pkg::Program> good = {
+      {"v", script(t.dir / "bin/v", "read a b c; [ -n \"$b\" ] && [ -z \"$c\" ] && exit 42; echo \"not two numbers\" >&2; exit 43\n")},
+      {"r", script(t.dir / "bin/r", "printf 3\n")},
+      {"yes", script(t.dir / "bin/yes", "cat >/dev/null; exit 42\n")},
+  };
+  auto problem = [&](vector<pkg::Problem::Case> cases, const string& checker, const string& flags) {
+    pkg::Problem pb;
+    // Whole strings moved in: g++ 12 warns falsely (-Wrestrict) on a literal assigned here.
+    pb.name = string("toy"), pb.dir = dir, pb.validator = string("v"), pb.reference = string("r");
+    pb.checker = checker, pb.validator_flags = flags, pb.cases = std::move(cases);
+    return pb;
+  };
+  const pkg::Problem::Case bad{"invalid_input", "bad", "three numbers", "tests/bad.in", ""},
+      two{"invalid_input", "two", "two numbers", "tests/two.in", ""},
+      near{"valid_output", "near", "within", "tests/two.in", "tests/near.out"},
+      far{"invalid_output", "far", "beyond", "tests/two.in", "tests/far.out"},
+      near_as_invalid{"invalid_output", "near", "within", "tests/two.in", "tests/near.out"},
+      far_as_valid{"valid_output", "far", "beyond", "tests/two.in", "tests/far.out"},
+      off_input{"valid_output", "off", "a rejected input", "tests/none.in", "tests/near.out"};
+  struct Case {
+    const char* what;
+    pkg::Problem pb;
+    std::map<string, pkg::Program> exes;
+    vector<string> errors;
+  } cases[] = {
+      {"all hold, default check with tolerance", problem({bad, near, far}, "", "float_tolerance 1e-6"), good, {}},
+      {"an input the validator accepts", problem({bad, two}, "", ""), good,
+       {"invalid_input two: the input validator accepts it"}},
+      {"outputs on the wrong side of the tolerance", problem({near_as_invalid, far_as_valid}, "", "float_tolerance 1e-6"), good,
+       {"invalid_output near: the output check accepts it", "valid_output far: the output check rejects it (the output differs from the answer)"}},
+      {"no tolerance: 3.0000001 is not 3", problem({near}, "", ""), good,
+       {"valid_output near: the output check rejects it (the output differs from the answer)"}},
+      {"a checker that accepts everything", problem({far}, "yes", ""), good,
+       {"invalid_output far: the output check accepts it"}},
+      {"an output case on an input the validator rejects", problem({off_input}, "", "float_tolerance 1e-6"), good,
+       {"valid_output off: the input validator rejects its input tests/none.in (not two numbers)"}},
+      {"no validator built", problem({bad}, "", ""), {{"r", good["r"]}},
+       {"invalid_input bad: not proven: the input validator v is not built"}},
+      {"no checker built", problem({far}, "check", ""), good,
+       {"invalid_output far: not proven: the reference or the output validator is not built"}},
+  };
+  for (auto& c : cases) {
+    pkg::Extra2025 extra;
+    EXPECT_EQ(pkg::prove_2025(c.pb, c.exes, t.dir / "legacy", t.dir / "scratch", extra), c.errors) << c.what;
+    EXPECT_EQ(extra.reference, "r") << c.what;
+  }
+
+  // A proven case carries its bytes: the input, the reference's answer with
+  // its final newline, the output.
+  pkg::Extra2025 extra;
+  ASSERT_EQ(pkg::prove_2025(problem({bad, near}, "", "float_tolerance 1e-6"), good, t.dir / "legacy", t.dir / "scratch", extra),
+            vector<string>{});
+  ASSERT_EQ(extra.cases.size(), 2u);
+  EXPECT_EQ(extra.cases[0].kind, "invalid_input");
+  EXPECT_EQ(extra.cases[0].input, "1 2 3\n");
+  EXPECT_EQ(extra.cases[1].name, "near");
+  EXPECT_EQ(extra.cases[1].what, "within");
+  EXPECT_EQ(extra.cases[1].answer, "3\n");
+  EXPECT_EQ(extra.cases[1].output, "3.0000001\n");
+}
+
+TEST(ValidationCases, AnswersTheReferenceDoesNotPrintAsTheyAreAreNamed) {
+  Temp t;
+  fs::path legacy = t.dir / "legacy";
+  put(legacy / "data/secret/01_a.in", "1\n");
+  put(legacy / "data/secret/01_a.ans", "1\n");
+  put(legacy / "data/secret/02_b.in", "2\n");
+  put(legacy / "data/secret/02_b.ans", "2\n");
+  put(legacy / "data/sample/s.in", "1\n");  // samples are always inline
+  put(legacy / "data/sample/s.ans", "1\n");
+  // Prints its input's number, with the final newline only for 1.
+  std::map<string, pkg::Program> exes = {{"r", script(t.dir / "bin/r", "read x; if [ \"$x\" = 1 ]; then echo 1; else printf %s \"$x\"; fi\n")}};
+  pkg::Problem pb;
+  pb.name = "toy", pb.dir = t.dir, pb.reference = "r";
+  pkg::Extra2025 extra;
+  EXPECT_EQ(pkg::prove_2025(pb, exes, legacy, t.dir / "scratch", extra), vector<string>{});
+  EXPECT_EQ(extra.answers_by_hand, std::set<string>{"secret/02_b"});
+}
+
 TEST(Format2025, CustomCheckerIsTheOneOutputValidator) {
   Temp t;
   fs::path from = legacy(t.dir, true), to = t.dir / "tiny2025";
-  pkg::write_2025(from, to, {});
+  pkg::write_2025(from, to, {}, tiny_extra);
   std::set<string> files = files_under(to);
   EXPECT_TRUE(files.count("output_validator/tiny_check.cpp"));
   EXPECT_TRUE(files.count("output_validator/tiny_limits.hpp"));
@@ -215,14 +473,14 @@ TEST(Format2025, CustomCheckerIsTheOneOutputValidator) {
 
   // Two output validators have no 2025-09 form.
   put(from / "output_validators" / "other" / "other.cpp", "int main() {}\n");
-  EXPECT_THROW(pkg::write_2025(from, to, {}), std::runtime_error);
+  EXPECT_THROW(pkg::write_2025(from, to, {}, tiny_extra), std::runtime_error);
 }
 
 TEST(Format2025, WritingAgainReplacesTheOldTree) {
   Temp t;
   fs::path from = legacy(t.dir, false), to = t.dir / "tiny2025";
   put(to / "stale.txt", "from an earlier run\n");
-  pkg::write_2025(from, to, {});
+  pkg::write_2025(from, to, {}, tiny_extra);
   EXPECT_FALSE(fs::exists(to / "stale.txt"));
   EXPECT_TRUE(fs::exists(to / "problem.yaml"));
 }
@@ -242,7 +500,7 @@ TEST(Format2025, LegacyYamlItCannotCarryOverIsRefused) {
     Temp t;
     fs::path from = legacy(t.dir, false);
     put(from / "problem.yaml", c.yaml);
-    EXPECT_THROW(pkg::write_2025(from, t.dir / "to", {}), std::runtime_error) << c.what;
+    EXPECT_THROW(pkg::write_2025(from, t.dir / "to", {}, tiny_extra), std::runtime_error) << c.what;
   }
 }
 
@@ -284,11 +542,11 @@ TEST(Format2025, PartialPackagesSayWhatTheyLackAndAreNotWritten) {
     EXPECT_EQ(pkg::missing_parts(from), c.missing) << c.what;
     fs::path to = t.dir / "to", zip = t.dir / "to.zip";
     if (c.missing.empty()) {
-      EXPECT_NO_THROW(pkg::write_2025(from, to, zip)) << c.what;
+      EXPECT_NO_THROW(pkg::write_2025(from, to, zip, tiny_extra)) << c.what;
       continue;
     }
     try {
-      pkg::write_2025(from, to, zip);
+      pkg::write_2025(from, to, zip, tiny_extra);
       ADD_FAILURE() << c.what << ": written";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(string(e.what()).find("partial (it lacks " + c.missing[0]), string::npos) << e.what();

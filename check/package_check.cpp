@@ -65,6 +65,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cases.hpp"
 #include "contest.hpp"
 #include "counterexample.hpp"
 #include "format2025.hpp"
@@ -902,6 +903,8 @@ void finish(Build& b) {
   const Problem& pb = b.pb;
   Report& r = b.report;
   if (pb.limits) statement_pdf(b);
+  Extra2025 extra;  // the 2025-09 version's validation cases, proven here, and how its answers are made
+  for (auto& e : prove_2025(pb, b.exes, b.dir, b.work / "cases", extra)) r.errors.push_back(e);
   if (b.judging && r.errors.empty()) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
   r.missing = missing_parts(b.dir);
   if (!pb.limits) r.missing.push_back("the contest limits (the problem is not defined well enough here)");
@@ -918,7 +921,7 @@ void finish(Build& b) {
   fs::path new2025 = format2025_dir(out, pb.name), zip2025 = format2025_zip(out, pb.name);
   bool good = r.errors.empty();
   if (good) write_zip(b.dir, b.work / "package.zip");
-  if (good && !r.partial()) write_2025(b.dir, b.work / "2025-09", b.work / "2025-09.zip");
+  if (good && !r.partial()) write_2025(b.dir, b.work / "2025-09", b.work / "2025-09.zip", extra);
   halt_if_stopping();
   install(b.dir, b.final);
   install(b.work / "package.zip", zip);

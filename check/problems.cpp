@@ -150,12 +150,35 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
   string growth_step;
   bool growth_call = false;
   int reference_line = 0, growth_line = 0;
+  vector<int> case_lines;  // the line of each case
 
   for (string line; std::getline(in, line);) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     vector<string> ws = words(line);
     if (ws.empty() || ws[0][0] == '#') continue;
+    if (std::find(case_kinds.begin(), case_kinds.end(), ws[0]) != case_kinds.end()) {
+      // invalid_input NAME "WHAT": FILE, or valid_output / invalid_output NAME "WHAT": INPUT OUTPUT
+      bool input_only = ws[0] == "invalid_input";
+      string form = ws[0] + " <name> \"<what it is>\": " +
+                    (input_only ? "<input file>" : "<input file> <output file>") + " (files of the problem folder)";
+      size_t q1 = line.find('"'), q2 = q1 == string::npos ? q1 : line.find('"', q1 + 1);
+      if (ws.size() < 3 || q2 == string::npos || line.compare(q2 + 1, 1, ":") != 0 ||
+          words(line.substr(0, q1)).size() != 2)
+        throw fail("a case is: " + form);
+      vector<string> rest = words(line.substr(q2 + 2));
+      if (rest.size() != (input_only ? 1u : 2u)) throw fail("a case is: " + form);
+      Problem::Case c{ws[0], ws[1], line.substr(q1 + 1, q2 - q1 - 1), rest[0], input_only ? "" : rest[1]};
+      if (!is_name(c.name) || c.name == "test_group")
+        throw fail("case name \"" + c.name + "\" is not lower-case letters, digits and _ (nor test_group)");
+      for (auto& f : rest)
+        if (!fs::is_regular_file(pb.dir / f)) throw fail(c.kind + " " + c.name + ": no file " + f + " in " + name + "/");
+      for (auto& o : pb.cases)
+        if (o.kind == c.kind && o.name == c.name) throw fail(c.kind + " " + c.name + " is declared twice");
+      pb.cases.push_back(c);
+      case_lines.push_back(number);
+      continue;
+    }
     if (ws[0] == "test" || ws[0] == "file") {
       // test NAME "WHAT": ARGS, or file NAME "WHAT": FILE
       bool file = ws[0] == "file";
@@ -265,6 +288,14 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
   if (std::any_of(pb.tests.begin(), pb.tests.end(), [](auto& t) { return t.file.empty(); }) && pb.generator.empty())
     throw fail("tests but no generator");
   if (!pb.shapes.empty() && pb.generator.empty()) throw fail("a search but no generator");
+  for (size_t i = 0; i < pb.cases.size(); ++i) {
+    number = case_lines[i];
+    const Problem::Case& c = pb.cases[i];
+    if (c.kind == "invalid_input" && pb.validator.empty()) throw fail("invalid_input " + c.name + " but no input validator");
+    if (c.kind != "invalid_input" && pb.reference.empty())
+      throw fail(c.kind + " " + c.name + " but no reference to write its answer");
+  }
+  number = 0;
   if (pb.limits && pb.validator.empty()) throw fail("contest limits but no input validator");
   return pb;
 }

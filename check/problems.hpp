@@ -21,6 +21,13 @@
 //   file N "W": F               a secret test written by hand: the file F of
 //                               the problem folder is its .in (numbered with
 //                               the tests)
+//   invalid_input N "W": F      an input the input validator must reject: the
+//                               file F of the problem folder
+//   valid_output N "W": I O     an output the output check must accept: O, a
+//                               file of the problem folder, as the output on
+//                               the input file I (the reference writes the
+//                               answer)
+//   invalid_output N "W": I O   an output the output check must reject
 //   quick: L=V...               smaller limits for quick runs (test suite)
 //   search: A...                a shape the counterexample search tries
 //   shrink: K=MIN...            sizes the search lowers, each to MIN at least
@@ -36,7 +43,9 @@
 // (quick runs: the quick value), and in growth_call @size@ for the size.
 // read_problem rejects, naming file, line and reason: a malformed line, an
 // unknown key, an unknown program, a reference that is not accepted, an
-// unknown limit, a test named twice.
+// unknown limit, a test named twice, a case named twice in its kind, a
+// case's file that is not there, an invalid_input without a validator, an
+// output case without a reference.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +63,9 @@ namespace pkg {
 // The judges' submission folders, in the order the check judges them.
 inline const std::vector<std::string> submission_folders = {"accepted", "wrong_answer", "time_limit_exceeded",
                                                             "run_time_error"};
+
+// The kinds of validation case, each a folder of the 2025-09 data/.
+inline const std::vector<std::string> case_kinds = {"invalid_input", "valid_output", "invalid_output"};
 
 // A fault of a declaration: "<file>:<line>: <reason>".
 struct DeclarationError : std::runtime_error {
@@ -103,6 +115,15 @@ struct Problem {
     std::filesystem::path file;     // a test written by hand: its .in
   };
   std::vector<Test> tests;
+  // The cases of the 2025-09 version's validation data, in file order: an
+  // input the validator must reject, an output the output check must accept
+  // or reject. Their bytes and the proof are cases.hpp's.
+  struct Case {
+    std::string kind;                     // "invalid_input", "valid_output" or "invalid_output"
+    std::string name, what;
+    std::filesystem::path input, output;  // files of the problem folder; output: output cases only
+  };
+  std::vector<Case> cases;
   std::vector<std::vector<std::string>> shapes;  // counterexample search, seed not included
   std::vector<std::vector<std::string>> stress;  // the mutation step's small inputs, seed not included
   std::vector<Size> sizes;                       // parameters the search lowers

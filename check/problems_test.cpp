@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "problems.hpp"
 
@@ -25,6 +26,8 @@ fs::path toy(const string& declaration) {
   write("toy_limits.hpp", "constexpr long long max_n = 1000;\nconstexpr long long max_a = 50;\n");
   for (auto p : {"toy_main.cpp", "toy_slow.cpp", "toy_gen.cpp", "toy_validate.cpp"}) write(p, "int main() {}\n");
   write("toy_py.py", "print(1)\n");
+  fs::create_directories(root / "toy" / "tests");
+  for (auto f : {"tests/bad.in", "tests/two.in", "tests/near.out", "tests/far.out"}) write(f, "1\n");
   write("package.txt", declaration);
   return root;
 }
@@ -76,6 +79,46 @@ TEST(Declaration, ReadsTestsPlaceholdersQuickLimitsAndGrowth) {
   fs::remove_all(root);
 }
 
+TEST(Declaration, ReadsValidationCasesInFileOrder) {
+  fs::path root = toy(base +
+                      "invalid_input bad \"n over its limit\": tests/bad.in\n"
+                      "valid_output near \"within the tolerance\": tests/two.in tests/near.out\n"
+                      "test small \"a small one\": n=3\n"
+                      "invalid_output far \"beyond it\": tests/two.in tests/far.out\n"
+                      "invalid_output near \"the same name in another kind\": tests/two.in tests/far.out\n");
+  pkg::Problem pb = pkg::read_problem(root, "toy");
+  ASSERT_EQ(pb.cases.size(), 4u);
+  EXPECT_EQ(pb.tests.size(), 1u);  // a case is not a test
+  struct Want {
+    string kind, name, what, input, output;
+  };
+  const vector<Want> want = {{"invalid_input", "bad", "n over its limit", "tests/bad.in", ""},
+                             {"valid_output", "near", "within the tolerance", "tests/two.in", "tests/near.out"},
+                             {"invalid_output", "far", "beyond it", "tests/two.in", "tests/far.out"},
+                             {"invalid_output", "near", "the same name in another kind", "tests/two.in", "tests/far.out"}};
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(pb.cases[i].kind, want[i].kind) << i;
+    EXPECT_EQ(pb.cases[i].name, want[i].name) << i;
+    EXPECT_EQ(pb.cases[i].what, want[i].what) << i;
+    EXPECT_EQ(pb.cases[i].input, fs::path(want[i].input)) << i;
+    EXPECT_EQ(pb.cases[i].output, fs::path(want[i].output)) << i;
+  }
+  fs::remove_all(root);
+}
+
+// Every complete problem declares inputs its validator must reject; the two
+// whose output check is more than equal tokens declare outputs too.
+TEST(Declaration, EveryCompleteProblemDeclaresValidationCases) {
+  for (auto name : {"day", "letters", "first", "journey", "kaleidoscopic", "anno"}) {
+    pkg::Problem pb = pkg::read_problem(PKG_SOURCE_DIR, name);
+    std::map<string, int> kinds;
+    for (auto& c : pb.cases) ++kinds[c.kind];
+    EXPECT_GE(kinds["invalid_input"], 4) << name;
+    bool judged_loosely = !pb.checker.empty() || !pb.validator_flags.empty();
+    EXPECT_EQ(kinds["valid_output"] > 0 && kinds["invalid_output"] > 0, judged_loosely) << name;
+  }
+}
+
 TEST(Declaration, PythonSubmissionIsAProgramButNotInTheCMakeList) {
   fs::path root = toy(base + "accepted: toy_py\n");
   pkg::Problem pb = pkg::read_problem(root, "toy");
@@ -113,6 +156,23 @@ TEST(Declaration, RejectsWithFileLineAndReason) {
       {base + "growth: key=n from=1 to=9 step=x1 programs=toy_main\n", "package.txt:5: step must be xN (N >= 2) or +N"},
       {base + "growth: key=n from=1 to=9 step=x2 programs=toy_main\n", "package.txt:5: growth without growth_call"},
       {"accepted: toy_main\nreference: toy_main\ngenerator: toy_gen\n", "package.txt: contest limits but no input validator"},
+      {base + "invalid_input bad: tests/bad.in\n",
+       "package.txt:5: a case is: invalid_input <name> \"<what it is>\": <input file> (files of the problem folder)"},
+      {base + "invalid_input bad \"x\": tests/bad.in tests/two.in\n", "package.txt:5: a case is: invalid_input"},
+      {base + "valid_output near \"x\": tests/near.out\n",
+       "package.txt:5: a case is: valid_output <name> \"<what it is>\": <input file> <output file>"},
+      {base + "invalid_output far \"x\": tests/two.in tests/far.out extra\n", "package.txt:5: a case is: invalid_output"},
+      {base + "invalid_input bad \"x\": tests/none.in\n", "package.txt:5: invalid_input bad: no file tests/none.in in toy/"},
+      {base + "valid_output near \"x\": tests/two.in tests/none.out\n",
+       "package.txt:5: valid_output near: no file tests/none.out in toy/"},
+      {base + "invalid_input Bad \"x\": tests/bad.in\n", "package.txt:5: case name \"Bad\" is not lower-case"},
+      {base + "invalid_input test_group \"x\": tests/bad.in\n", "package.txt:5: case name \"test_group\""},
+      {base + "invalid_input bad \"x\": tests/bad.in\ninvalid_input bad \"y\": tests/two.in\n",
+       "package.txt:6: invalid_input bad is declared twice"},
+      {"accepted: toy_main\nreference: toy_main\ninvalid_input bad \"x\": tests/bad.in\n",
+       "package.txt:3: invalid_input bad but no input validator"},
+      {"validator: toy_validate\nvalid_output near \"x\": tests/two.in tests/near.out\n",
+       "package.txt:2: valid_output near but no reference to write its answer"},
   };
   for (auto& c : cases) {
     fs::path root = toy(c.text);

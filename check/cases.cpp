@@ -1,0 +1,93 @@
+#include "cases.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "package.hpp"
+#include "testset.hpp"
+
+namespace pkg {
+
+namespace fs = std::filesystem;
+using std::string;
+using std::vector;
+
+namespace {
+
+string bytes_of(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+vector<string> prove_2025(const Problem& pb, const std::map<string, Program>& exes, const fs::path& legacy_dir,
+                          const fs::path& scratch, Extra2025& extra) {
+  vector<string> errors;
+  extra = {pb.reference, {}, {}};
+  vector<ValidationCase>& cases = extra.cases;
+  auto built = [&](const string& p) { return !p.empty() && exes.count(p) > 0; };
+  // The secret answers: the reference's output as it is, or written out.
+  if (built(pb.reference) && fs::is_directory(legacy_dir / "data" / "secret"))
+    for (auto& e : fs::directory_iterator(legacy_dir / "data" / "secret")) {
+      fs::path ans = fs::path(e.path()).replace_extension(".ans");
+      if (e.path().extension() != ".in" || !fs::exists(ans)) continue;
+      const Program& ref = exes.at(pb.reference);
+      Result r = run(ref.path.string(), bytes_of(e.path()), {.args = ref.args, .timeout = 120});
+      if (r.out != bytes_of(ans)) extra.answers_by_hand.insert("secret/" + e.path().stem().string());
+    }
+  Checker checker{built(pb.checker) ? exes.at(pb.checker).path : fs::path(), tolerance_of(pb.validator_flags)};
+  for (auto& d : pb.cases) {
+    ValidationCase c{d.kind, d.name, d.what, bytes_of(pb.dir / d.input), "", ""};
+    string id = d.kind + " " + d.name + ": ";
+    auto fault = [&](const string& why) { errors.push_back(id + why); };
+    if (!built(pb.validator)) {
+      fault("not proven: the input validator " + pb.validator + " is not built");
+      continue;
+    }
+    Verdict v = validate(exes.at(pb.validator).path, c.input);
+    if (v.kind == Verdict::failed) {
+      fault(v.why);
+      continue;
+    }
+    if (d.kind == "invalid_input") {
+      if (v.kind == Verdict::valid) fault("the input validator accepts it");
+      cases.push_back(c);
+      continue;
+    }
+    // An output case: a valid input, the reference's answer, the output.
+    if (v.kind == Verdict::invalid) {
+      fault("the input validator rejects its input " + d.input.string() + " (" + v.why + ")");
+      continue;
+    }
+    if (!built(pb.reference) || (!pb.checker.empty() && !built(pb.checker))) {
+      fault("not proven: the reference or the output validator is not built");
+      continue;
+    }
+    const Program& ref = exes.at(pb.reference);
+    Result r = run(ref.path.string(), c.input, {.args = ref.args, .timeout = 60});
+    if (r.status != 0 || r.signal != 0 || r.timed_out) {
+      fault("the reference " + pb.reference + " fails on its input: " + r.err.substr(0, 300));
+      continue;
+    }
+    c.answer = answer_file_bytes(r.out);
+    c.output = bytes_of(pb.dir / d.output);
+    fs::path base = scratch / d.kind / d.name;
+    write_file(base.string() + ".in", c.input);
+    write_file(base.string() + ".ans", c.answer);
+    write_file(base.string() + ".out", c.output);
+    CheckResult check = check_output(checker, {base.string() + ".in", base.string() + ".ans", c.input, c.answer},
+                                     base.string() + ".out", base.parent_path());
+    if (!check.error.empty())
+      fault(check.error);
+    else if (check.accepted != (d.kind == "valid_output"))
+      fault(string("the output check ") + (check.accepted ? "accepts" : "rejects") + " it" +
+            (check.message.empty() ? "" : " (" + check.message.substr(0, check.message.find('\n')).substr(0, 200) + ")"));
+    cases.push_back(c);
+  }
+  return errors;
+}
+
+}  // namespace pkg

@@ -1,0 +1,33 @@
+// The validation cases of a package's 2025-09 version, proven before they
+// are written: each declared invalid_input must be rejected by the input
+// validator, and each valid_output accepted and each invalid_output rejected
+// by the package's output check (the checker, else the default check with
+// the validator flags' tolerance) against the answer the reference writes on
+// its input, an input the validator accepts. So a package the check calls OK
+// passes `bt validate`'s steps on these folders.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "format2025.hpp"
+#include "judge.hpp"
+#include "problems.hpp"
+
+namespace pkg {
+
+// What write_2025 takes besides the legacy package at `legacy_dir`, filled
+// into `extra`: the reference; the declared cases with their bytes, in
+// declaration order; the secret tests whose .ans the reference does not
+// print byte for byte (it runs on each). Returns the faults, one named error
+// each ("invalid_input NAME: the input validator accepts it"). `exes` holds
+// the built programs by name: a case whose validator, reference or checker
+// is not there is a fault, not a pass. The files the output check reads are
+// written below `scratch`.
+std::vector<std::string> prove_2025(const Problem& pb, const std::map<std::string, Program>& exes,
+                                    const std::filesystem::path& legacy_dir, const std::filesystem::path& scratch,
+                                    Extra2025& extra);
+
+}  // namespace pkg
