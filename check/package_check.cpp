@@ -194,14 +194,20 @@ void stop_on_signals(const fs::path& out, const fs::path& work) {
     int sig = 0;
     sigwait(&set, &sig);
     stopping = true;
-    stop_all_runs();
-    for (int round = 0; round < 2; ++round) {  // again, for what a stopping thread wrote meanwhile
+    // The other threads go on until they reach a place that halts: their
+    // runs are stopped again every round (a run started after a stop is not
+    // refused), and what they wrote is removed until a few rounds in a row
+    // find nothing (at most 5 s).
+    for (int round = 0, quiet = 0; quiet < 4 && round < 100; ++round) {
+      stop_all_runs();
       error_code ec;
+      bool found = fs::exists(work, ec);
       fs::remove_all(work, ec);
       for (auto dir : {out, out / "2025-09"})
         for (auto& e : fs::directory_iterator(dir, ec))
-          if (e.path().filename().string().rfind(".writing.", 0) == 0) fs::remove_all(e.path(), ec);
-      usleep(100000);
+          if (e.path().filename().string().rfind(".writing.", 0) == 0) found = true, fs::remove_all(e.path(), ec);
+      quiet = found ? 0 : quiet + 1;
+      usleep(50000);
     }
     fprintf(stderr, "package_check: stopped by %s; every program it ran is stopped, nothing is half written\n",
             strsignal(sig));

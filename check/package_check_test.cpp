@@ -257,44 +257,55 @@ TEST(OutputFolder, RefusedUnlessItIsTheChecksOwnAndLockedPerRun) {
 }
 
 // Interrupted, the check stops every program it started and leaves no half
-// written package: here while an accepted program that never ends is judged.
+// written package, at two moments: while the package is first being written
+// (its folder has just appeared) and while an accepted program that never
+// ends is judged.
 TEST(Interrupt, StopsEveryRunAndRemovesWhatWasHalfWritten) {
-  fs::path root = anno_copy("interrupt");
-  write(root / "anno/anno_forever.cpp", "int main() { for (volatile unsigned i = 0;; ++i) {} }\n");
-  append(root / "anno/package.txt", "accepted: anno_forever\n");
-  fs::path out = root / "out";
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    string s = "source=" + root.string(), o = "out=" + out.string();
-    execl(check.c_str(), "package_check", "quick=1", "growth=0", "only=anno", s.c_str(), o.c_str(), (char*)nullptr);
-    _exit(127);
-  }
-  // Wait until the endless program runs, then interrupt.
-  bool running = false;
-  for (int i = 0; i < 600 && !running; ++i) {
-    usleep(100000);
+  for (bool early : {true, false}) {
+    fs::path root = anno_copy(early ? "interrupt_early" : "interrupt");
+    write(root / "anno/anno_forever.cpp", "int main() { for (volatile unsigned i = 0;; ++i) {} }\n");
+    append(root / "anno/package.txt", "accepted: anno_forever\n");
+    fs::path out = root / "out";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      string s = "source=" + root.string(), o = "out=" + out.string();
+      execl(check.c_str(), "package_check", "quick=1", "growth=0", "only=anno", s.c_str(), o.c_str(), (char*)nullptr);
+      _exit(127);
+    }
+    // The endless program of this check (its binary is in the check's own
+    // scratch folder, named by its pid), not the compiler's command line.
+    const string mine = "/package_check." + std::to_string(pid) + "/anno/bin/anno_forever" + '\0';
+    auto moment = [&] {
+      if (early) return fs::exists(out / ".writing.anno");
+      for (auto& e : fs::directory_iterator("/proc")) {
+        string c = cmdline(e.path());
+        if (c.size() > mine.size() && c.compare(c.size() - mine.size(), mine.size(), mine) == 0) return true;
+      }
+      return false;
+    };
+    bool reached = false;
+    for (int i = 0; i < 6000 && !reached; ++i) {
+      usleep(10000);
+      reached = moment();
+    }
+    ASSERT_TRUE(reached) << early;
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    usleep(200000);
     for (auto& e : fs::directory_iterator("/proc")) {
       string c = cmdline(e.path());
-      // The program itself: its command line is its path alone (not the compiler's, not the helper's).
-      if (c.size() > 18 && c.compare(c.size() - 18, 18, string("/bin/anno_forever") + '\0') == 0) running = true;
+      EXPECT_EQ(c.find("/package_check." + std::to_string(pid) + "/"), string::npos) << "left running: " << e.path();
     }
+    for (auto& e : fs::directory_iterator(out))
+      EXPECT_EQ(e.path().filename().string().rfind(".writing.", 0), string::npos) << early << " " << e.path();
+    EXPECT_FALSE(fs::exists(out / "anno"));
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("package_check." + std::to_string(pid))));
+    fs::remove_all(root);
   }
-  ASSERT_TRUE(running);
-  kill(pid, SIGINT);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
-  usleep(200000);
-  for (auto& e : fs::directory_iterator("/proc")) {
-    string c = cmdline(e.path());
-    EXPECT_EQ(c.find("anno_forever"), string::npos) << "left running: " << e.path();
-  }
-  for (auto& e : fs::directory_iterator(out)) EXPECT_EQ(e.path().filename().string().rfind(".writing.", 0), string::npos) << e.path();
-  EXPECT_FALSE(fs::exists(out / "anno"));
-  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("package_check." + std::to_string(pid))));
-  fs::remove_all(root);
 }
 
 // One job or many: the same package bytes (reports aside), and no deadlock
