@@ -44,6 +44,8 @@
 //   source=DIR  the project folder to read the problems from (default: the one
 //               this program was built from; another one is not compared with
 //               the build's program lists)
+//   help, --help or -h (anywhere): these keys with their defaults on stdout,
+//               status 0, nothing written
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -115,6 +117,40 @@ vector<string> all_problems() {
     i = semi + 1;
   }
   return v;
+}
+
+// What `package_check help` (or --help, -h) prints: every key, what it does
+// and its default, for this build.
+string help() {
+  string problems;
+  for (auto& p : all_problems()) problems += (problems.empty() ? "" : ", ") + p;
+  Settings d;
+  fs::path out = d.source / "build" / "packages", quick_out = fs::path(PKG_BUILD_DIR) / "quick-packages";
+  return string("package_check: writes every problem's judge package into out= and judges it from the package alone,\n"
+                "as a judge does; each fault is named in its problem's report.\n") +
+         usage + "\n\n"
+         "Keys, each at most once (a value may hold \"=\"):\n"
+         "  quick=0|1          1: small tests, as in the test suite (default 0)\n"
+         "  growth=0|1         0: no growth charts (default 1)\n"
+         "  out=<folder>       where the packages go (default: the source folder's build/packages, " + out.string() +
+         ";\n"
+         "                     with quick=1 " + quick_out.string() + ");\n"
+         "                     refused when it is the project, a source folder, a file, or a folder with files\n"
+         "                     the check did not write; locked while a run writes it\n"
+         "  only=<p>[,<p>...]  these problems only (default: every problem: " + problems + ")\n"
+         "  jobs=<n>           programs run at once (default: the number of cores, " + to_string(d.jobs) + " here); the runs\n"
+         "                     whose time decides a verdict or the limit run alone anyway\n"
+         "  mutants=<n>        one-token mutants judged per accepted program, 0 for none (default 24; with quick=1 2);\n"
+         "                     their table is in the report only\n"
+         "  source=<folder>    the project folder to read the problems from (default " + d.source.string() + ")\n"
+         "  judge=<package folder or zip> submission=<file or folder>... [expect=<verdict>]\n"
+         "                     judge submissions against a built package instead of writing packages; judge=\n"
+         "                     and submission= go together, and of the other keys only jobs= goes with them;\n"
+         "                     expect= is AC, WA, TLE, RTE, MLE, OLE or CE (default: the judge folder the\n"
+         "                     submission sits in, else AC)\n"
+         "\n"
+         "Exit status: 0 when everything holds, 1 when anything does not, 2 for a usage error (then nothing is\n"
+         "written). help, --help or -h prints this and writes nothing.\n";
 }
 
 // The file that marks a folder as this check's output, so that it only ever
@@ -999,6 +1035,11 @@ void guarded(Build& b, F step) {
 }
 
 int main(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i)
+    if (!strcmp(argv[i], "help") || !strcmp(argv[i], "--help") || !strcmp(argv[i], "-h")) {
+      fputs(help().c_str(), stdout);
+      return 0;
+    }
   Settings cfg;
   if (string why = parse(argc, argv, cfg); !why.empty()) {
     fprintf(stderr, "package_check: %s; %s\n", why.c_str(), usage);

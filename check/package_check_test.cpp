@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "harness.hpp"
 #include "process.hpp"
@@ -100,6 +102,59 @@ TEST(CommandLine, EveryFaultIsStatusTwoWithOneLineAndNothingWritten) {
   // A value may hold "=".
   pkg::Result r = pkg::run(check, "", {.args = {"only=dya", "out=" + (dir / "a=b").string()}, .timeout = 30});
   EXPECT_EQ(r.status, 2);
+  fs::remove_all(dir);
+}
+
+// help, --help and -h, alone or among other keys, print every key with what
+// it does and its default on stdout, with status 0, and write nothing.
+TEST(CommandLine, HelpExplainsEveryKeyWithItsDefaultAndWritesNothing) {
+  fs::path dir = scratch("help");
+  fs::create_directories(dir / "project");
+  struct Key {
+    string key, says;
+  };
+  const vector<Key> keys = {
+      {"quick=", "(default 0)"},
+      {"growth=", "(default 1)"},
+      {"out=", "(default: the source folder's build/packages, " PKG_SOURCE_DIR "/build/packages"},
+      {"only=", "(default: every problem: day, letters, first, journey, cleanup, kaleidoscopic, anno, quarn)"},
+      {"jobs=", "(default: the number of cores, " + std::to_string(std::max(1u, std::thread::hardware_concurrency())) + " here)"},
+      {"mutants=", "(default 24; with quick=1 2)"},
+      {"source=", "(default " PKG_SOURCE_DIR ")"},
+      {"judge=", "judge submissions against a built package"},
+      {"submission=", "judge= and submission= go together"},
+      {"expect=", "(default: the judge folder the submission sits in, else AC)"},
+  };
+  string first;
+  for (vector<string> args : {vector<string>{"help"}, {"--help"}, {"-h"},
+                              {"source=" + (dir / "project").string(), "--help", "quick=7"},
+                              {"out=" + (dir / "out").string(), "help"}}) {
+    pkg::Result r = pkg::run(check, "", {.args = args, .timeout = 30});
+    EXPECT_EQ(r.status, 0) << args[0] << "\n" << r.err;
+    EXPECT_EQ(r.err, "") << args[0];
+    if (first.empty()) first = r.out;
+    EXPECT_EQ(r.out, first) << args[0];
+  }
+  EXPECT_NE(first.find("usage: package_check"), string::npos) << first;
+  // The entries: a line indented by two, then the lines indented further,
+  // joined by one space.
+  vector<string> entries;
+  std::istringstream lines(first);
+  for (string line; std::getline(lines, line);) {
+    if (line.rfind("  ", 0) != 0) continue;
+    if (line[2] != ' ')
+      entries.push_back(line + "\n");
+    else if (!entries.empty())
+      entries.back() += " " + line.substr(line.find_first_not_of(' '));
+  }
+  for (auto& k : keys) {
+    auto e = std::find_if(entries.begin(), entries.end(),
+                          [&](const string& x) { return x.substr(0, x.find('\n')).find(k.key) != string::npos; });
+    ASSERT_NE(e, entries.end()) << k.key << " is not explained in\n" << first;
+    EXPECT_NE(e->find(k.says), string::npos) << k.key << ": no \"" << k.says << "\" in\n" << *e;
+  }
+  EXPECT_FALSE(fs::exists(dir / "out"));
+  EXPECT_FALSE(fs::exists(dir / "project/build"));
   fs::remove_all(dir);
 }
 
