@@ -27,8 +27,9 @@
 // match its folder, a rejected test, disagreeing references, a generator that
 // is not deterministic, a slow program that is never over the margin. Exit
 // status 0 when everything holds, 1 when anything does not, 2 for a usage
-// error (then nothing is written). No .timelimit and no zip is written for a
-// package with an error.
+// error (then nothing is written). No .timelimit, no zip and no 2025-09 copy
+// is written for a package with an error, and none of an earlier run is left
+// beside its report.
 //
 // Arguments (key=value, each at most once; a value may hold "="):
 //   quick=0|1   1: small tests, for the test suite
@@ -1023,6 +1024,22 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
   return line + (left.empty() ? "" : "; left out, partial: " + left);
 }
 
+// What an earlier run left in `out` of problem p that could look current:
+// its zip, its 2025-09 folder and zip, an older run's statement PDF, and its
+// package folder, whole or (one this run wrote) its .timelimit. Removed for a
+// problem with an error, which keeps only the report this run writes; what
+// cannot be removed is named.
+vector<string> forget(const fs::path& out, const string& p, bool whole) {
+  vector<string> left;
+  for (auto& f : {whole ? out / p : out / p / ".timelimit", out / (p + ".zip"), out / (p + ".pdf"),
+                  format2025_dir(out, p), format2025_zip(out, p)}) {
+    error_code ec;
+    fs::remove_all(f, ec);
+    if (ec) left.push_back(f.string() + " of an earlier run could not be removed: " + ec.message());
+  }
+  return left;
+}
+
 // Runs `step` on the problem, turning an exception into a named error.
 template <class F>
 void guarded(Build& b, F step) {
@@ -1109,10 +1126,21 @@ int main(int argc, char* argv[]) {
     if (b) guarded(*b, decide);
   double alone = chrono::duration<double>(chrono::steady_clock::now() - alone_start).count();
   parallel_for(builds.size(), static_cast<int>(builds.size()), [&](size_t i) {
-    if (!builds[i]) return;
-    guarded(*builds[i], finish);
-    reports[i] = builds[i]->report;
-    fs::remove_all(builds[i]->work);
+    bool whole = true;  // nothing of this run is in place: the earlier package goes whole
+    if (builds[i]) {
+      Build& b = *builds[i];
+      guarded(b, finish);
+      fs::remove_all(b.work);
+      // finish() leaves a broken package with no zip, .timelimit or 2025-09
+      // copy, unless it stopped on an exception before putting it in place.
+      error_code ec;
+      whole = fs::exists(b.dir, ec);
+      if (whole) fs::remove_all(b.dir, ec);
+      reports[i] = b.report;
+    }
+    Report& r = reports[i];
+    if (!r.errors.empty())
+      for (auto& e : forget(cfg.out, r.problem, whole)) r.errors.push_back(e);
   });
 
   halt_if_stopping();

@@ -30,12 +30,14 @@ const string check = pkg::bin("package_check");
 
 fs::path scratch(const string& name) { return pkg::fresh_dir("pkg_check_test", name); }
 
-// A project folder holding a copy of anno and what its programs include.
-fs::path anno_copy(const string& name) {
+// A project folder holding a copy of a problem and what its programs include.
+fs::path copy_of(const string& name, const string& problem = "anno") {
   fs::path root = scratch(name);
-  for (auto d : {"anno", "cleanup", "validate"}) fs::copy(fs::path(PKG_SOURCE_DIR) / d, root / d, fs::copy_options::recursive);
+  for (auto d : {problem, string("cleanup"), string("validate")})
+    if (!fs::exists(root / d)) fs::copy(fs::path(PKG_SOURCE_DIR) / d, root / d, fs::copy_options::recursive);
   return root;
 }
+fs::path anno_copy(const string& name) { return copy_of(name); }
 
 // A process's command line, "" when it has just ended.
 string cmdline(const fs::path& proc) {
@@ -50,9 +52,11 @@ string cmdline(const fs::path& proc) {
 void append(const fs::path& file, const string& text) { std::ofstream(file, std::ios::app) << text; }
 void write(const fs::path& file, const string& text) { std::ofstream(file, std::ios::trunc) << text; }
 
-pkg::Result check_anno(const fs::path& root) {
+// A quick check of one problem of the copy at `root`, into `out` (default: root/out).
+pkg::Result check_anno(const fs::path& root, fs::path out = {}, const string& problem = "anno") {
+  if (out.empty()) out = root / "out";
   return pkg::run(check, "",
-                  {.args = {"quick=1", "growth=0", "only=anno", "source=" + root.string(), "out=" + (root / "out").string()},
+                  {.args = {"quick=1", "growth=0", "only=" + problem, "source=" + root.string(), "out=" + out.string()},
                    .timeout = 300});
 }
 
@@ -185,8 +189,19 @@ TEST(CommandLine, JudgingAHostileZipIsStatusTwoWithOneLineAndNothingWritten) {
 }
 
 // Each fault of a setter's copy becomes a named error: status 1, the reason
-// in the summary, no zip, and never the line that every verdict matches.
+// in the summary, and never the line that every verdict matches. Each runs
+// over the output of an earlier good run, of which nothing that could look
+// current is left: no zip, no .timelimit, no 2025-09 folder or zip.
 TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
+  fs::path earlier = scratch("earlier_out");
+  {
+    fs::path root = anno_copy("earlier");
+    pkg::Result r = check_anno(root, earlier);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    for (auto f : {"anno.zip", "anno/.timelimit", "2025-09/anno.zip", "2025-09/anno/problem.yaml"})
+      ASSERT_TRUE(fs::exists(earlier / f)) << f;
+    fs::remove_all(root);
+  }
   struct Case {
     string name;
     void (*spoil)(const fs::path& anno);
@@ -202,6 +217,14 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
          write(a / "package.txt", t.replace(t.find("accepted: anno_main"), 19, "accepted: anno_mian"));
        },
        {"package.txt:4: unknown program anno_mian: there is no anno/anno_mian.cpp"}},
+      {"declaration_key_typo",
+       [](const fs::path& a) {
+         string t = pkg::read_file((a / "package.txt").string());
+         write(a / "package.txt", t.replace(t.find("validator:"), 10, "validatr:"));
+       },
+       {"package.txt:7: unknown key \"validatr\""}},
+      {"description_not_utf8", [](const fs::path& a) { append(a / "package.txt", "test old \"years before \xff\": max_year=5\n"); },
+       {"package.txt:27: the description is not UTF-8 (byte 0xff at column 24)"}},
       {"generator_fails", [](const fs::path& a) { append(a / "package.txt", "test bad \"bad\": max_year=0\n"); },
        {"anno_gen (generator) failed on anno_gen seed=", " max_year=0: max_year = 0 is not in"}},
       {"validator_fails", [](const fs::path& a) { write(a / "anno_validate.cpp", "int main() { return 3; }\n"); },
@@ -229,19 +252,27 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
        {"anno_zero (accepted) gets WA on sample/", "it disagrees with the reference anno_main"}},
   };
   for (auto& c : cases) {
-    fs::path root = anno_copy(c.name);
+    fs::path root = anno_copy(c.name), out = scratch(c.name + "_out");
+    fs::copy(earlier, out, fs::copy_options::recursive);
     c.spoil(root / "anno");
-    pkg::Result r = check_anno(root);
+    pkg::Result r = check_anno(root, out);
     EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out << r.err;
     for (auto& s : c.says) EXPECT_NE(r.out.find(s), string::npos) << c.name << ": no \"" << s << "\" in\n" << r.out;
     EXPECT_NE(r.out.find("package check: BROKEN"), string::npos) << c.name;
     EXPECT_EQ(r.out.find("every verdict matches"), string::npos) << c.name;
     EXPECT_EQ(r.out.find(".writing."), string::npos) << c.name << ": a message names the copy being written\n" << r.out;
-    EXPECT_FALSE(fs::exists(root / "out/anno.zip")) << c.name;
-    EXPECT_FALSE(fs::exists(root / "out/anno/.timelimit")) << c.name;
-    EXPECT_TRUE(fs::exists(root / "out/anno/report.txt")) << c.name;
+    for (auto f : {"anno.zip", "anno/.timelimit", "2025-09/anno.zip", "2025-09/anno"})
+      EXPECT_FALSE(fs::exists(out / f)) << c.name << ": the earlier run's " << f << " is left";
+    for (auto& e : fs::directory_iterator(out))
+      EXPECT_EQ(e.path().filename().string().rfind(".writing.", 0), string::npos) << c.name << ": " << e.path();
+    ASSERT_TRUE(fs::exists(out / "anno/report.html")) << c.name;
+    ASSERT_TRUE(fs::exists(out / "anno/report.txt")) << c.name;
+    string report = pkg::read_file((out / "anno/report.txt").string());
+    EXPECT_NE(report.find(c.says[0]), string::npos) << c.name << ": the report does not name the fault\n" << report;
     fs::remove_all(root);
+    fs::remove_all(out);
   }
+  fs::remove_all(earlier);
 }
 
 // What a setter adds to the declaration is judged as its folder says: a C and
