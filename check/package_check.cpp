@@ -436,9 +436,17 @@ void write_programs(Build& b) {
 }
 
 // The smallest counterexample of a wrong program, as a secret test's call,
-// and the note (or error) that says what it is.
+// and the note (or error) that says what it is. A problem without search:
+// lines has no search and nothing is said of one; without a reference too,
+// that is an error, for then nothing shows the program wrong.
 optional<Call> search(Build& b, const string& prog, string& note, string& error) {
   const Problem& pb = b.pb;
+  if (pb.shapes.empty()) {
+    if (pb.reference.empty())
+      error = prog + ": nothing shows that it is wrong: there is no reference to judge it by, and no search: line "
+                     "to find an input on which another variant prints something else";
+    return nullopt;
+  }
   Differs differs = [&](const string& input, string& mine, string& theirs) {
     mine = b.run_program(prog, input, 10).out;
     if (!pb.reference.empty()) {
@@ -456,9 +464,10 @@ optional<Call> search(Build& b, const string& prog, string& note, string& error)
   auto found = counterexample(pb, b.exes[pb.generator].path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, errors);
   for (auto& e : errors) error += (error.empty() ? "" : "; ") + e;
   if (!found) {
-    string what = prog + ": no generated input on which it prints a wrong answer";
-    // Without answers to judge it by, the search is the only proof of its role.
-    (pb.reference.empty() ? error : note) = what;
+    // A generator that failed is the error; else the search ran and found nothing,
+    // which without answers to judge it by leaves its role unproven.
+    if (errors.empty())
+      (pb.reference.empty() ? error : note) = prog + ": no generated input on which it prints a wrong answer";
     return nullopt;
   }
   // Without a reference, `theirs` already says which variant prints what.

@@ -275,6 +275,70 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
   fs::remove_all(earlier);
 }
 
+// A wrong anno in Python 3: right unless a year reaches 10^8, where it is off by one.
+const string anno_wa_py =
+    "import sys\n"
+    "t = sys.stdin.read().split()\n"
+    "def year(a, b):\n"
+    "    return int(b) if a == 'AD' else 1 - int(a)\n"
+    "x, y = year(t[0], t[1]), year(t[2], t[3])\n"
+    "print(abs(x - y) + (max(abs(x), abs(y)) >= 10**8))\n";
+
+// The counterexample search is spoken of only where it ran: a wrong program
+// that the tests show failing, with no search: line, gets no word of a
+// search; a search that finds nothing says so, one that finds an input names
+// it. Without a reference as well, nothing shows a wrong program wrong: that
+// is an error, not a search that found nothing.
+TEST(Search, IsSpokenOfOnlyWhereItRan) {
+  struct Case {
+    string name, problem, spoil;  // the problem copied and the lines appended to its package.txt (a # drops its search: lines)
+    int status;
+    vector<string> says, never;
+  };
+  const vector<Case> cases = {
+      {"no_search", "anno", "wrong_answer: anno_wa\n", 0,
+       {"package check: every verdict matches its folder"}, {"no generated input", "counterexample", "search"}},
+      {"search_finds_nothing", "anno", "wrong_answer: anno_wa\nsearch: max_year=5 bc=50\n", 0,
+       {"anno_wa: no generated input on which it prints a wrong answer", "package check: every verdict matches its folder"},
+       {"smallest counterexample"}},
+      {"search_finds", "anno", "wrong_answer: anno_wa\nsearch: max_year=1000000000 bc=50\n", 0,
+       {"anno_wa: smallest counterexample anno_gen seed=", "package check: every verdict matches its folder"},
+       {"no generated input"}},
+      {"no_reference_no_search", "quarn", "#", 1,
+       {"quarn_wa1: nothing shows that it is wrong: there is no reference to judge it by, and no search: line"},
+       {"no generated input", "counterexample", "every verdict matches"}},
+  };
+  for (auto& c : cases) {
+    // The folder's name says nothing of a search either.
+    fs::path root = copy_of("spoken_" + std::to_string(&c - cases.data()), c.problem), decl = root / c.problem / "package.txt";
+    write(root / "anno/anno_wa.py", anno_wa_py);
+    if (c.spoil == "#") {
+      string t = pkg::read_file(decl.string()), kept;
+      std::istringstream lines(t);
+      for (string line; std::getline(lines, line);)
+        if (line.rfind("search:", 0) != 0) kept += line + "\n";
+      write(decl, kept);
+    } else {
+      append(decl, c.spoil);
+    }
+    pkg::Result r = check_anno(root, {}, c.problem);
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out << r.err;
+    string report = pkg::read_file((root / "out" / c.problem / "report.txt").string());
+    for (auto& w : c.says) EXPECT_NE(r.out.find(w), string::npos) << c.name << ": no \"" << w << "\" in\n" << r.out;
+    for (auto& w : c.never) {
+      EXPECT_EQ(r.out.find(w), string::npos) << c.name << ": \"" << w << "\" in\n" << r.out;
+      EXPECT_EQ(report.find(w), string::npos) << c.name << ": \"" << w << "\" in the report\n" << report;
+    }
+    if (c.problem == "anno") {
+      // The tests show it failing in the verdict table: WA on the largest years.
+      size_t row = report.find("08_largest_year");
+      ASSERT_NE(row, string::npos) << report;
+      EXPECT_NE(report.find("WA", row), string::npos) << report;
+    }
+    fs::remove_all(root);
+  }
+}
+
 // What a setter adds to the declaration is judged as its folder says: a C and
 // a Python 3 solution accepted, a program that crashes in run_time_error.
 TEST(Submissions, AddedProgramsInEveryLanguageAndFolderAreJudged) {
