@@ -27,8 +27,9 @@
 // match its folder, a rejected test, disagreeing references, a generator that
 // is not deterministic, a slow program that is never over the margin. Exit
 // status 0 when everything holds, 1 when anything does not, 2 for a usage
-// error (then nothing is written). No .timelimit and no zip is written for a
-// package with an error.
+// error (then nothing is written). No .timelimit, no zip and no 2025-09 copy
+// is written for a package with an error, and none of an earlier run is left
+// beside its report.
 //
 // Arguments (key=value, each at most once; a value may hold "="):
 //   quick=0|1   1: small tests, for the test suite
@@ -44,6 +45,8 @@
 //   source=DIR  the project folder to read the problems from (default: the one
 //               this program was built from; another one is not compared with
 //               the build's program lists)
+//   help, --help or -h (anywhere): these keys with their defaults on stdout,
+//               status 0, nothing written
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -115,6 +118,40 @@ vector<string> all_problems() {
     i = semi + 1;
   }
   return v;
+}
+
+// What `package_check help` (or --help, -h) prints: every key, what it does
+// and its default, for this build.
+string help() {
+  string problems;
+  for (auto& p : all_problems()) problems += (problems.empty() ? "" : ", ") + p;
+  Settings d;
+  fs::path out = d.source / "build" / "packages", quick_out = fs::path(PKG_BUILD_DIR) / "quick-packages";
+  return string("package_check: writes every problem's judge package into out= and judges it from the package alone,\n"
+                "as a judge does; each fault is named in its problem's report.\n") +
+         usage + "\n\n"
+         "Keys, each at most once (a value may hold \"=\"):\n"
+         "  quick=0|1          1: small tests, as in the test suite (default 0)\n"
+         "  growth=0|1         0: no growth charts (default 1)\n"
+         "  out=<folder>       where the packages go (default: the source folder's build/packages, " + out.string() +
+         ";\n"
+         "                     with quick=1 " + quick_out.string() + ");\n"
+         "                     refused when it is the project, a source folder, a file, or a folder with files\n"
+         "                     the check did not write; locked while a run writes it\n"
+         "  only=<p>[,<p>...]  these problems only (default: every problem: " + problems + ")\n"
+         "  jobs=<n>           programs run at once (default: the number of cores, " + to_string(d.jobs) + " here); the runs\n"
+         "                     whose time decides a verdict or the limit run alone anyway\n"
+         "  mutants=<n>        one-token mutants judged per accepted program, 0 for none (default 24; with quick=1 2);\n"
+         "                     their table is in the report only\n"
+         "  source=<folder>    the project folder to read the problems from (default " + d.source.string() + ")\n"
+         "  judge=<package folder or zip> submission=<file or folder>... [expect=<verdict>]\n"
+         "                     judge submissions against a built package instead of writing packages; judge=\n"
+         "                     and submission= go together, and of the other keys only jobs= goes with them;\n"
+         "                     expect= is AC, WA, TLE, RTE, MLE, OLE or CE (default: the judge folder the\n"
+         "                     submission sits in, else AC)\n"
+         "\n"
+         "Exit status: 0 when everything holds, 1 when anything does not, 2 for a usage error (then nothing is\n"
+         "written). help, --help or -h prints this and writes nothing.\n";
 }
 
 // The file that marks a folder as this check's output, so that it only ever
@@ -405,9 +442,17 @@ void write_programs(Build& b) {
 }
 
 // The smallest counterexample of a wrong program, as a secret test's call,
-// and the note (or error) that says what it is.
+// and the note (or error) that says what it is. A problem without search:
+// lines has no search and nothing is said of one; without a reference too,
+// that is an error, for then nothing shows the program wrong.
 optional<Call> search(Build& b, const string& prog, string& note, string& error) {
   const Problem& pb = b.pb;
+  if (pb.shapes.empty()) {
+    if (pb.reference.empty())
+      error = prog + ": nothing shows that it is wrong: there is no reference to judge it by, and no search: line "
+                     "to find an input on which another variant prints something else";
+    return nullopt;
+  }
   Differs differs = [&](const string& input, string& mine, string& theirs) {
     mine = b.run_program(prog, input, 10).out;
     if (!pb.reference.empty()) {
@@ -425,9 +470,10 @@ optional<Call> search(Build& b, const string& prog, string& note, string& error)
   auto found = counterexample(pb, b.exes[pb.generator].path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, errors);
   for (auto& e : errors) error += (error.empty() ? "" : "; ") + e;
   if (!found) {
-    string what = prog + ": no generated input on which it prints a wrong answer";
-    // Without answers to judge it by, the search is the only proof of its role.
-    (pb.reference.empty() ? error : note) = what;
+    // A generator that failed is the error; else the search ran and found nothing,
+    // which without answers to judge it by leaves its role unproven.
+    if (errors.empty())
+      (pb.reference.empty() ? error : note) = prog + ": no generated input on which it prints a wrong answer";
     return nullopt;
   }
   // Without a reference, `theirs` already says which variant prints what.
@@ -993,6 +1039,22 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
   return line + (left.empty() ? "" : "; left out, partial: " + left);
 }
 
+// What an earlier run left in `out` of problem p that could look current:
+// its zip, its 2025-09 folder and zip, an older run's statement PDF, and its
+// package folder, whole or (one this run wrote) its .timelimit. Removed for a
+// problem with an error, which keeps only the report this run writes; what
+// cannot be removed is named.
+vector<string> forget(const fs::path& out, const string& p, bool whole) {
+  vector<string> left;
+  for (auto& f : {whole ? out / p : out / p / ".timelimit", out / (p + ".zip"), out / (p + ".pdf"),
+                  format2025_dir(out, p), format2025_zip(out, p)}) {
+    error_code ec;
+    fs::remove_all(f, ec);
+    if (ec) left.push_back(f.string() + " of an earlier run could not be removed: " + ec.message());
+  }
+  return left;
+}
+
 // Runs `step` on the problem, turning an exception into a named error.
 template <class F>
 void guarded(Build& b, F step) {
@@ -1005,6 +1067,11 @@ void guarded(Build& b, F step) {
 }
 
 int main(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i)
+    if (!strcmp(argv[i], "help") || !strcmp(argv[i], "--help") || !strcmp(argv[i], "-h")) {
+      fputs(help().c_str(), stdout);
+      return 0;
+    }
   Settings cfg;
   if (string why = parse(argc, argv, cfg); !why.empty()) {
     fprintf(stderr, "package_check: %s; %s\n", why.c_str(), usage);
@@ -1074,10 +1141,21 @@ int main(int argc, char* argv[]) {
     if (b) guarded(*b, decide);
   double alone = chrono::duration<double>(chrono::steady_clock::now() - alone_start).count();
   parallel_for(builds.size(), static_cast<int>(builds.size()), [&](size_t i) {
-    if (!builds[i]) return;
-    guarded(*builds[i], finish);
-    reports[i] = builds[i]->report;
-    fs::remove_all(builds[i]->work);
+    bool whole = true;  // nothing of this run is in place: the earlier package goes whole
+    if (builds[i]) {
+      Build& b = *builds[i];
+      guarded(b, finish);
+      fs::remove_all(b.work);
+      // finish() leaves a broken package with no zip, .timelimit or 2025-09
+      // copy, unless it stopped on an exception before putting it in place.
+      error_code ec;
+      whole = fs::exists(b.dir, ec);
+      if (whole) fs::remove_all(b.dir, ec);
+      reports[i] = b.report;
+    }
+    Report& r = reports[i];
+    if (!r.errors.empty())
+      for (auto& e : forget(cfg.out, r.problem, whole)) r.errors.push_back(e);
   });
 
   halt_if_stopping();

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "harness.hpp"
 #include "process.hpp"
@@ -28,12 +30,14 @@ const string check = pkg::bin("package_check");
 
 fs::path scratch(const string& name) { return pkg::fresh_dir("pkg_check_test", name); }
 
-// A project folder holding a copy of anno and what its programs include.
-fs::path anno_copy(const string& name) {
+// A project folder holding a copy of a problem and what its programs include.
+fs::path copy_of(const string& name, const string& problem = "anno") {
   fs::path root = scratch(name);
-  for (auto d : {"anno", "cleanup", "validate"}) fs::copy(fs::path(PKG_SOURCE_DIR) / d, root / d, fs::copy_options::recursive);
+  for (auto d : {problem, string("cleanup"), string("validate")})
+    if (!fs::exists(root / d)) fs::copy(fs::path(PKG_SOURCE_DIR) / d, root / d, fs::copy_options::recursive);
   return root;
 }
+fs::path anno_copy(const string& name) { return copy_of(name); }
 
 // A process's command line, "" when it has just ended.
 string cmdline(const fs::path& proc) {
@@ -48,9 +52,11 @@ string cmdline(const fs::path& proc) {
 void append(const fs::path& file, const string& text) { std::ofstream(file, std::ios::app) << text; }
 void write(const fs::path& file, const string& text) { std::ofstream(file, std::ios::trunc) << text; }
 
-pkg::Result check_anno(const fs::path& root) {
+// A quick check of one problem of the copy at `root`, into `out` (default: root/out).
+pkg::Result check_anno(const fs::path& root, fs::path out = {}, const string& problem = "anno") {
+  if (out.empty()) out = root / "out";
   return pkg::run(check, "",
-                  {.args = {"quick=1", "growth=0", "only=anno", "source=" + root.string(), "out=" + (root / "out").string()},
+                  {.args = {"quick=1", "growth=0", "only=" + problem, "source=" + root.string(), "out=" + out.string()},
                    .timeout = 300});
 }
 
@@ -103,6 +109,59 @@ TEST(CommandLine, EveryFaultIsStatusTwoWithOneLineAndNothingWritten) {
   fs::remove_all(dir);
 }
 
+// help, --help and -h, alone or among other keys, print every key with what
+// it does and its default on stdout, with status 0, and write nothing.
+TEST(CommandLine, HelpExplainsEveryKeyWithItsDefaultAndWritesNothing) {
+  fs::path dir = scratch("help");
+  fs::create_directories(dir / "project");
+  struct Key {
+    string key, says;
+  };
+  const vector<Key> keys = {
+      {"quick=", "(default 0)"},
+      {"growth=", "(default 1)"},
+      {"out=", "(default: the source folder's build/packages, " PKG_SOURCE_DIR "/build/packages"},
+      {"only=", "(default: every problem: day, letters, first, journey, cleanup, kaleidoscopic, anno, quarn)"},
+      {"jobs=", "(default: the number of cores, " + std::to_string(std::max(1u, std::thread::hardware_concurrency())) + " here)"},
+      {"mutants=", "(default 24; with quick=1 2)"},
+      {"source=", "(default " PKG_SOURCE_DIR ")"},
+      {"judge=", "judge submissions against a built package"},
+      {"submission=", "judge= and submission= go together"},
+      {"expect=", "(default: the judge folder the submission sits in, else AC)"},
+  };
+  string first;
+  for (vector<string> args : {vector<string>{"help"}, {"--help"}, {"-h"},
+                              {"source=" + (dir / "project").string(), "--help", "quick=7"},
+                              {"out=" + (dir / "out").string(), "help"}}) {
+    pkg::Result r = pkg::run(check, "", {.args = args, .timeout = 30});
+    EXPECT_EQ(r.status, 0) << args[0] << "\n" << r.err;
+    EXPECT_EQ(r.err, "") << args[0];
+    if (first.empty()) first = r.out;
+    EXPECT_EQ(r.out, first) << args[0];
+  }
+  EXPECT_NE(first.find("usage: package_check"), string::npos) << first;
+  // The entries: a line indented by two, then the lines indented further,
+  // joined by one space.
+  vector<string> entries;
+  std::istringstream lines(first);
+  for (string line; std::getline(lines, line);) {
+    if (line.rfind("  ", 0) != 0) continue;
+    if (line[2] != ' ')
+      entries.push_back(line + "\n");
+    else if (!entries.empty())
+      entries.back() += " " + line.substr(line.find_first_not_of(' '));
+  }
+  for (auto& k : keys) {
+    auto e = std::find_if(entries.begin(), entries.end(),
+                          [&](const string& x) { return x.substr(0, x.find('\n')).find(k.key) != string::npos; });
+    ASSERT_NE(e, entries.end()) << k.key << " is not explained in\n" << first;
+    EXPECT_NE(e->find(k.says), string::npos) << k.key << ": no \"" << k.says << "\" in\n" << *e;
+  }
+  EXPECT_FALSE(fs::exists(dir / "out"));
+  EXPECT_FALSE(fs::exists(dir / "project/build"));
+  fs::remove_all(dir);
+}
+
 // Judging a zip with an entry that would land outside judge mode's scratch
 // folder (<TMPDIR>/judge_mode.XXXXXX/package) is a package fault: status 2,
 // one line naming the entry, nothing written.
@@ -130,8 +189,19 @@ TEST(CommandLine, JudgingAHostileZipIsStatusTwoWithOneLineAndNothingWritten) {
 }
 
 // Each fault of a setter's copy becomes a named error: status 1, the reason
-// in the summary, no zip, and never the line that every verdict matches.
+// in the summary, and never the line that every verdict matches. Each runs
+// over the output of an earlier good run, of which nothing that could look
+// current is left: no zip, no .timelimit, no 2025-09 folder or zip.
 TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
+  fs::path earlier = scratch("earlier_out");
+  {
+    fs::path root = anno_copy("earlier");
+    pkg::Result r = check_anno(root, earlier);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    for (auto f : {"anno.zip", "anno/.timelimit", "2025-09/anno.zip", "2025-09/anno/problem.yaml"})
+      ASSERT_TRUE(fs::exists(earlier / f)) << f;
+    fs::remove_all(root);
+  }
   struct Case {
     string name;
     void (*spoil)(const fs::path& anno);
@@ -147,6 +217,14 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
          write(a / "package.txt", t.replace(t.find("accepted: anno_main"), 19, "accepted: anno_mian"));
        },
        {"package.txt:4: unknown program anno_mian: there is no anno/anno_mian.cpp"}},
+      {"declaration_key_typo",
+       [](const fs::path& a) {
+         string t = pkg::read_file((a / "package.txt").string());
+         write(a / "package.txt", t.replace(t.find("validator:"), 10, "validatr:"));
+       },
+       {"package.txt:7: unknown key \"validatr\""}},
+      {"description_not_utf8", [](const fs::path& a) { append(a / "package.txt", "test old \"years before \xff\": max_year=5\n"); },
+       {"package.txt:27: the description is not UTF-8 (byte 0xff at column 24)"}},
       {"generator_fails", [](const fs::path& a) { append(a / "package.txt", "test bad \"bad\": max_year=0\n"); },
        {"anno_gen (generator) failed on anno_gen seed=", " max_year=0: max_year = 0 is not in"}},
       {"validator_fails", [](const fs::path& a) { write(a / "anno_validate.cpp", "int main() { return 3; }\n"); },
@@ -174,17 +252,89 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
        {"anno_zero (accepted) gets WA on sample/", "it disagrees with the reference anno_main"}},
   };
   for (auto& c : cases) {
-    fs::path root = anno_copy(c.name);
+    fs::path root = anno_copy(c.name), out = scratch(c.name + "_out");
+    fs::copy(earlier, out, fs::copy_options::recursive);
     c.spoil(root / "anno");
-    pkg::Result r = check_anno(root);
+    pkg::Result r = check_anno(root, out);
     EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out << r.err;
     for (auto& s : c.says) EXPECT_NE(r.out.find(s), string::npos) << c.name << ": no \"" << s << "\" in\n" << r.out;
     EXPECT_NE(r.out.find("package check: BROKEN"), string::npos) << c.name;
     EXPECT_EQ(r.out.find("every verdict matches"), string::npos) << c.name;
     EXPECT_EQ(r.out.find(".writing."), string::npos) << c.name << ": a message names the copy being written\n" << r.out;
-    EXPECT_FALSE(fs::exists(root / "out/anno.zip")) << c.name;
-    EXPECT_FALSE(fs::exists(root / "out/anno/.timelimit")) << c.name;
-    EXPECT_TRUE(fs::exists(root / "out/anno/report.txt")) << c.name;
+    for (auto f : {"anno.zip", "anno/.timelimit", "2025-09/anno.zip", "2025-09/anno"})
+      EXPECT_FALSE(fs::exists(out / f)) << c.name << ": the earlier run's " << f << " is left";
+    for (auto& e : fs::directory_iterator(out))
+      EXPECT_EQ(e.path().filename().string().rfind(".writing.", 0), string::npos) << c.name << ": " << e.path();
+    ASSERT_TRUE(fs::exists(out / "anno/report.html")) << c.name;
+    ASSERT_TRUE(fs::exists(out / "anno/report.txt")) << c.name;
+    string report = pkg::read_file((out / "anno/report.txt").string());
+    EXPECT_NE(report.find(c.says[0]), string::npos) << c.name << ": the report does not name the fault\n" << report;
+    fs::remove_all(root);
+    fs::remove_all(out);
+  }
+  fs::remove_all(earlier);
+}
+
+// A wrong anno in Python 3: right unless a year reaches 10^8, where it is off by one.
+const string anno_wa_py =
+    "import sys\n"
+    "t = sys.stdin.read().split()\n"
+    "def year(a, b):\n"
+    "    return int(b) if a == 'AD' else 1 - int(a)\n"
+    "x, y = year(t[0], t[1]), year(t[2], t[3])\n"
+    "print(abs(x - y) + (max(abs(x), abs(y)) >= 10**8))\n";
+
+// The counterexample search is spoken of only where it ran: a wrong program
+// that the tests show failing, with no search: line, gets no word of a
+// search; a search that finds nothing says so, one that finds an input names
+// it. Without a reference as well, nothing shows a wrong program wrong: that
+// is an error, not a search that found nothing.
+TEST(Search, IsSpokenOfOnlyWhereItRan) {
+  struct Case {
+    string name, problem, spoil;  // the problem copied and the lines appended to its package.txt (a # drops its search: lines)
+    int status;
+    vector<string> says, never;
+  };
+  const vector<Case> cases = {
+      {"no_search", "anno", "wrong_answer: anno_wa\n", 0,
+       {"package check: every verdict matches its folder"}, {"no generated input", "counterexample", "search"}},
+      {"search_finds_nothing", "anno", "wrong_answer: anno_wa\nsearch: max_year=5 bc=50\n", 0,
+       {"anno_wa: no generated input on which it prints a wrong answer", "package check: every verdict matches its folder"},
+       {"smallest counterexample"}},
+      {"search_finds", "anno", "wrong_answer: anno_wa\nsearch: max_year=1000000000 bc=50\n", 0,
+       {"anno_wa: smallest counterexample anno_gen seed=", "package check: every verdict matches its folder"},
+       {"no generated input"}},
+      {"no_reference_no_search", "quarn", "#", 1,
+       {"quarn_wa1: nothing shows that it is wrong: there is no reference to judge it by, and no search: line"},
+       {"no generated input", "counterexample", "every verdict matches"}},
+  };
+  for (auto& c : cases) {
+    // The folder's name says nothing of a search either.
+    fs::path root = copy_of("spoken_" + std::to_string(&c - cases.data()), c.problem), decl = root / c.problem / "package.txt";
+    write(root / "anno/anno_wa.py", anno_wa_py);
+    if (c.spoil == "#") {
+      string t = pkg::read_file(decl.string()), kept;
+      std::istringstream lines(t);
+      for (string line; std::getline(lines, line);)
+        if (line.rfind("search:", 0) != 0) kept += line + "\n";
+      write(decl, kept);
+    } else {
+      append(decl, c.spoil);
+    }
+    pkg::Result r = check_anno(root, {}, c.problem);
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out << r.err;
+    string report = pkg::read_file((root / "out" / c.problem / "report.txt").string());
+    for (auto& w : c.says) EXPECT_NE(r.out.find(w), string::npos) << c.name << ": no \"" << w << "\" in\n" << r.out;
+    for (auto& w : c.never) {
+      EXPECT_EQ(r.out.find(w), string::npos) << c.name << ": \"" << w << "\" in\n" << r.out;
+      EXPECT_EQ(report.find(w), string::npos) << c.name << ": \"" << w << "\" in the report\n" << report;
+    }
+    if (c.problem == "anno") {
+      // The tests show it failing in the verdict table: WA on the largest years.
+      size_t row = report.find("08_largest_year");
+      ASSERT_NE(row, string::npos) << report;
+      EXPECT_NE(report.find("WA", row), string::npos) << report;
+    }
     fs::remove_all(root);
   }
 }

@@ -1,6 +1,7 @@
 #include "problems.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <set>
 
@@ -34,6 +35,26 @@ bool is_name(const string& s) {
 
 bool is_number(const string& s) {
   return !s.empty() && s.size() <= 18 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Where `s` stops being well-formed UTF-8: the offset of the first byte of
+// the first ill-formed sequence (RFC 3629: no overlong form, no surrogate,
+// nothing above U+10FFFF, none cut short), or npos. YAML readers take
+// nothing else, and descriptions end up in the 2025-09 version's .yaml files.
+size_t bad_utf8(const string& s) {
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    // How many bytes follow the first, and the range of the second.
+    size_t more = c < 0x80 ? 0 : c < 0xc2 ? string::npos : c < 0xe0 ? 1 : c < 0xf0 ? 2 : c < 0xf5 ? 3 : string::npos;
+    if (more == string::npos) return i;
+    unsigned char lo = c == 0xe0 ? 0xa0 : c == 0xf0 ? 0x90 : 0x80, hi = c == 0xed ? 0x9f : c == 0xf4 ? 0x8f : 0xbf;
+    for (size_t k = 1; k <= more; ++k) {
+      unsigned char d = i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0;
+      if (d < (k == 1 ? lo : 0x80) || d > (k == 1 ? hi : 0xbf)) return i;
+    }
+    i += 1 + more;
+  }
+  return string::npos;
 }
 
 // Replaces every @name@ of `arg` by what `value` gives for it.
@@ -98,6 +119,16 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
   int number = 0;
   auto fail = [&](const string& why) -> DeclarationError {
     return DeclarationError(pb.file.string() + (number ? ":" + std::to_string(number) : "") + ": " + why);
+  };
+  // The "WHAT" of a test or case line, which opens at the quote at q1.
+  auto description = [&](const string& line, size_t q1, size_t q2) {
+    string what = line.substr(q1 + 1, q2 - q1 - 1);
+    if (size_t at = bad_utf8(what); at != string::npos) {
+      char byte[8];
+      snprintf(byte, sizeof byte, "0x%02x", static_cast<unsigned char>(what[at]));
+      throw fail("the description is not UTF-8 (byte " + string(byte) + " at column " + std::to_string(q1 + 2 + at) + ")");
+    }
+    return what;
   };
   auto program = [&](const string& p) {
     if (!is_name(p)) throw fail("\"" + p + "\" is not a program name (lower-case letters, digits, _)");
@@ -168,7 +199,7 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
         throw fail("a case is: " + form);
       vector<string> rest = words(line.substr(q2 + 2));
       if (rest.size() != (input_only ? 1u : 2u)) throw fail("a case is: " + form);
-      Problem::Case c{ws[0], ws[1], line.substr(q1 + 1, q2 - q1 - 1), rest[0], input_only ? "" : rest[1]};
+      Problem::Case c{ws[0], ws[1], description(line, q1, q2), rest[0], input_only ? "" : rest[1]};
       if (!is_name(c.name) || c.name == "test_group")
         throw fail("case name \"" + c.name + "\" is not lower-case letters, digits and _ (nor test_group)");
       for (auto& f : rest)
@@ -187,7 +218,7 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
         throw fail(file ? "a file test is: file <name> \"<what it is>\": <file of the problem folder>"
                         : "a test is: test <name> \"<what it is>\": <key=value>...");
       vector<string> rest = words(line.substr(q2 + 2));
-      Problem::Test t{ws[1], line.substr(q1 + 1, q2 - q1 - 1), file ? vector<string>{} : arguments(rest, false), {}};
+      Problem::Test t{ws[1], description(line, q1, q2), file ? vector<string>{} : arguments(rest, false), {}};
       if (file) {
         if (rest.size() != 1 || !fs::is_regular_file(pb.dir / rest[0]))
           throw fail("file test " + ws[1] + ": no file " + (rest.empty() ? string("named") : rest[0]) + " in " + name + "/");

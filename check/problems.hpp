@@ -45,7 +45,7 @@
 // unknown key, an unknown program, a reference that is not accepted, an
 // unknown limit, a test named twice, a case named twice in its kind, a
 // case's file that is not there, an invalid_input without a validator, an
-// output case without a reference.
+// output case without a reference, a test's or case's "W" that is not UTF-8.
 #pragma once
 
 #include <cstdint>

@@ -119,6 +119,20 @@ TEST(Declaration, EveryCompleteProblemDeclaresValidationCases) {
   }
 }
 
+// Well-formed UTF-8 of every length, to the last scalar value, is taken as it is.
+TEST(Declaration, ReadsUtf8Descriptions) {
+  const string what = "caf\xc3\xa9, \xe2\x82\xac, \xed\x9f\xbf, \xee\x80\x80, \xf0\x9f\x98\x80 and \xf4\x8f\xbf\xbf";
+  fs::path root = toy(base + "test t \"" + what + "\": n=3\nfile f \"" + what + "\": tests/two.in\n" +
+                      "invalid_input bad \"" + what + "\": tests/bad.in\n");
+  pkg::Problem pb = pkg::read_problem(root, "toy");
+  ASSERT_EQ(pb.tests.size(), 2u);
+  EXPECT_EQ(pb.tests[0].what, what);
+  EXPECT_EQ(pb.tests[1].what, what);
+  ASSERT_EQ(pb.cases.size(), 1u);
+  EXPECT_EQ(pb.cases[0].what, what);
+  fs::remove_all(root);
+}
+
 TEST(Declaration, PythonSubmissionIsAProgramButNotInTheCMakeList) {
   fs::path root = toy(base + "accepted: toy_py\n");
   pkg::Problem pb = pkg::read_problem(root, "toy");
@@ -173,6 +187,20 @@ TEST(Declaration, RejectsWithFileLineAndReason) {
        "package.txt:3: invalid_input bad but no input validator"},
       {"validator: toy_validate\nvalid_output near \"x\": tests/two.in tests/near.out\n",
        "package.txt:2: valid_output near but no reference to write its answer"},
+      // A description goes into the 2025-09 version's YAML as it is: only
+      // well-formed UTF-8 is taken, and the first bad byte is named.
+      {base + "test caf \"caf\xe9 latin-1\": n=3\n", "package.txt:5: the description is not UTF-8 (byte 0xe9 at column 14)"},
+      {base + "test x \"a \xff\": n=3\n", "package.txt:5: the description is not UTF-8 (byte 0xff at column 11)"},
+      {base + "test x \"\xc0\x80 overlong\": n=3\n", "(byte 0xc0 at column 9)"},
+      {base + "test x \"\xed\xa0\x80 surrogate\": n=3\n", "(byte 0xed at column 9)"},
+      {base + "test x \"\xf4\x90\x80\x80 above U+10FFFF\": n=3\n", "(byte 0xf4 at column 9)"},
+      {base + "test x \"cut \xe2\x82\": n=3\n", "(byte 0xe2 at column 13)"},
+      {base + "test x \"\x80 alone\": n=3\n", "(byte 0x80 at column 9)"},
+      {base + "file x \"\xe2\x82( cut\": tests/two.in\n", "package.txt:5: the description is not UTF-8 (byte 0xe2 at column 9)"},
+      {base + "invalid_input bad \"\xfe\": tests/bad.in\n", "package.txt:5: the description is not UTF-8 (byte 0xfe at column 20)"},
+      {base + "valid_output near \"ok \xf8\": tests/two.in tests/near.out\n", "package.txt:5: the description is not UTF-8 (byte 0xf8 at column 23)"},
+      {base + "test ok \"fine\": n=1\ninvalid_output far \"\xc1\xbf\": tests/two.in tests/far.out\n",
+       "package.txt:6: the description is not UTF-8 (byte 0xc1 at column 21)"},
   };
   for (auto& c : cases) {
     fs::path root = toy(c.text);
