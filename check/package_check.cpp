@@ -508,6 +508,7 @@ void build_tests(Build& b) {
         b.error(file + ": " + v[i].why);
     }
   }
+  size_t declared = tests.size();  // the samples and package.txt's tests; counterexamples follow
   if (!pb.generator.empty() && !b.has(pb.generator)) b.error("no secret test: the generator " + pb.generator + " does not build");
   if (!pb.generator.empty() && b.has(pb.generator)) {
     vector<Call> calls = plan(pb, b.cfg.quick);
@@ -519,13 +520,18 @@ void build_tests(Build& b) {
     parallel_for(wrong.size(), jobs, [&](size_t i) {
       if (b.has(wrong[i]) && answers) found[i] = search(b, wrong[i], notes[i], faults[i]);
     });
+    vector<Call> counterexamples;
     for (size_t i = 0; i < wrong.size(); ++i) {
-      if (found[i]) calls.push_back(*found[i]);
+      if (found[i]) counterexamples.push_back(*found[i]);
       if (!notes[i].empty()) b.note(notes[i]);
       if (!faults[i].empty()) b.error(faults[i]);
     }
     vector<string> errors;
-    vector<TestCase> secret = secret_tests(pb.generator, b.exes[pb.generator].path, calls, 1, jobs, errors);
+    const fs::path& gen = b.exes[pb.generator].path;
+    vector<TestCase> secret = secret_tests(pb.generator, gen, calls, 1, jobs, errors);
+    declared += secret.size();
+    vector<TestCase> more = secret_tests(pb.generator, gen, counterexamples, static_cast<int>(calls.size()) + 1, jobs, errors);
+    secret.insert(secret.end(), more.begin(), more.end());
     b.errors(errors);
     vector<Verdict> v = check(secret);
     for (size_t i = 0; i < secret.size(); ++i) {
@@ -534,9 +540,10 @@ void build_tests(Build& b) {
     }
     tests.insert(tests.end(), secret.begin(), secret.end());
   }
-  vector<string> notes;
-  drop_duplicates(tests, notes);
+  vector<string> notes, errors;
+  drop_duplicates(tests, declared, notes, errors);
   for (auto& n : notes) b.note(n);
+  b.errors(errors);
   b.tests = tests;
 }
 

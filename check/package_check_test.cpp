@@ -244,6 +244,14 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
        },
        {"anno_main (reference) does not build with g++ -x c++ -Wall -O2 -static -pipe (DOMjudge's default, gnu++17): ",
         "multiple definition of"}},
+      // A declared test that another test or a sample already is: the setter
+      // does not get it.
+      {"test_declared_twice",
+       [](const fs::path& a) { append(a / "package.txt", "test small_years_3 \"a copy\": seed=5 max_year=5 bc=50\n"); },
+       {"secret/10_small_years_3 has the same bytes as secret/09_small_years_2"}},
+      {"sample_declared_as_a_test",
+       [](const fs::path& a) { append(a / "package.txt", "file zero \"a sample again\": examples/across_year_zero.in\n"); },
+       {"secret/10_zero has the same bytes as sample/across_year_zero"}},
       {"accepted_python_is_wrong",
        [](const fs::path& a) {
          write(a / "anno_zero.py", "print(0)\n");

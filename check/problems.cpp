@@ -346,6 +346,12 @@ vector<string> compare_with_build(const Problem& pb, const vector<string>& built
   return v;
 }
 
+uint64_t seed_of(const string& name) {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a 64: offset basis, then xor and multiply per byte
+  for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+  return h % 2147483647u + 1;
+}
+
 vector<Call> plan(const Problem& pb, bool quick) {
   auto value = [&](const string& l) {
     auto q = pb.quick.find(l);
@@ -354,9 +360,9 @@ vector<Call> plan(const Problem& pb, bool quick) {
   vector<Call> calls;
   for (auto& t : pb.tests) {
     // A test that names its seed keeps it (a draw found to matter); the
-    // others take their number.
+    // others take their name's.
     bool own = std::any_of(t.args.begin(), t.args.end(), [](auto& a) { return a.rfind("seed=", 0) == 0; });
-    Call c{t.name, t.what, own ? vector<string>{} : vector<string>{"seed=" + std::to_string(calls.size() + 1)}, {}};
+    Call c{t.name, t.what, own ? vector<string>{} : vector<string>{"seed=" + std::to_string(seed_of(t.name))}, {}};
     for (auto& a : t.args) c.args.push_back(fill(a, value));
     if (!t.file.empty()) c = {t.name, t.what, {}, pb.dir / t.file};
     calls.push_back(c);

@@ -16,8 +16,8 @@
 //   validator_flags: F...       flags of the default check, as problem.yaml
 //   test N "W": A...            a secret test named N (numbered in file
 //                               order), W its .desc, A the generator's
-//                               key=value arguments; seeds are 1, 2, ... in
-//                               test order unless A names its own seed=
+//                               key=value arguments; seeded by its name N
+//                               (below) unless A names its own seed=
 //   file N "W": F               a secret test written by hand: the file F of
 //                               the problem folder is its .in (numbered with
 //                               the tests)
@@ -39,6 +39,11 @@
 //                               time that grows by a factor per step
 //   growth_call: A...           the generator's arguments per size
 //   quick growth: from=F to=T   the growth sizes of quick runs
+// A test's seed, unless it names its own, is FNV-1a 64 of its name, h, as
+// h mod (2^31 - 1) + 1: in 1 .. 2^31 - 1, never the 0 that generators refuse.
+// So a test's bytes follow from its own line, and adding, removing or moving
+// a test changes no other test; only the number prefix of the tests' file
+// names follows file order.
 // In arguments, @L@ stands for the contest limit L of <problem>_limits.hpp
 // (quick runs: the quick value), and in growth_call @size@ for the size.
 // read_problem rejects, naming file, line and reason: a malformed line, an
@@ -143,8 +148,12 @@ std::filesystem::path source_of(const Problem& pb, const std::string& program);
 // declaration: one message per program in one and not in the other.
 std::vector<std::string> compare_with_build(const Problem& pb, const std::vector<std::string>& built);
 
-// The secret tests' calls, placeholders filled from the limits (quick: the
-// quick ones), seeds 1, 2, ... in order.
+// The seed of a test named `name` that names none (the rule above).
+uint64_t seed_of(const std::string& name);
+
+// The secret tests' calls in file order, placeholders filled from the limits
+// (quick: the quick ones), each seeded seed_of(its name) unless it names its
+// own seed=.
 std::vector<Call> plan(const Problem& pb, bool quick);
 
 // The growth series of a run, or nullopt.

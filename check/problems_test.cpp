@@ -1,8 +1,10 @@
 // Tests of the declaration reader: every problem folder's package.txt reads
 // and agrees with its CMake list; a fixture problem shows each rejection with
-// its file, line and reason; placeholders, quick limits and growth sizes.
+// its file, line and reason; placeholders, quick limits and growth sizes; a
+// test's seed from its name, so that its call is its line's alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -67,9 +69,9 @@ TEST(Declaration, ReadsTestsPlaceholdersQuickLimitsAndGrowth) {
   auto full = pkg::plan(pb, false), quick = pkg::plan(pb, true);
   ASSERT_EQ(full.size(), 2u);
   EXPECT_EQ(full[0].what, "a small one");
-  EXPECT_EQ(full[0].args, (vector<string>{"seed=1", "n=3", "max_a=5"}));
-  EXPECT_EQ(full[1].args, (vector<string>{"seed=2", "n=1000", "max_a=50", "note=a=b"}));
-  EXPECT_EQ(quick[1].args, (vector<string>{"seed=2", "n=10", "max_a=50", "note=a=b"}));
+  EXPECT_EQ(full[0].args, (vector<string>{"seed=1534221428", "n=3", "max_a=5"}));
+  EXPECT_EQ(full[1].args, (vector<string>{"seed=1443745976", "n=1000", "max_a=50", "note=a=b"}));
+  EXPECT_EQ(quick[1].args, (vector<string>{"seed=1443745976", "n=10", "max_a=50", "note=a=b"}));
   auto g = pkg::series(pb, false), q = pkg::series(pb, true);
   ASSERT_TRUE(g && q);
   EXPECT_EQ(g->sizes, (vector<long long>{4, 8, 16, 32}));
@@ -77,6 +79,48 @@ TEST(Declaration, ReadsTestsPlaceholdersQuickLimitsAndGrowth) {
   EXPECT_EQ(g->args(16), (vector<string>{"n=16", "max_a=160"}));
   EXPECT_FALSE(g->exponential);
   fs::remove_all(root);
+}
+
+// A test's seed is FNV-1a 64 of its name, h, as h mod (2^31 - 1) + 1; the
+// values below are that rule worked out by hand ("a": h = 0xaf63dc4c8601ec8c).
+TEST(Seeds, FollowTheNameByTheRule) {
+  const vector<std::pair<string, uint64_t>> cases = {
+      {"", 470244594}, {"a", 1690936616}, {"random", 1119033002}, {"small", 1534221428}, {"largest", 1443745976}};
+  for (auto& [name, seed] : cases) EXPECT_EQ(pkg::seed_of(name), seed) << '"' << name << '"';
+}
+
+// A test's call is the same whatever is inserted above it, removed above it or
+// moved around it; a seed= of its own wins over its name's.
+TEST(Seeds, ATestsCallDependsOnItsLineAlone) {
+  const string a = "test alpha \"a\": n=3\n", b = "test beta \"b\": n=4 max_a=@max_a@\n",
+               c = "test gamma \"c\": n=5 seed=7\n", f = "file hand \"by hand\": tests/two.in\n",
+               d = "test delta \"d\": n=3\n";
+  auto calls = [](const string& tests) {
+    fs::path root = toy(base + tests);
+    std::map<string, vector<string>> by_name;
+    for (auto& call : pkg::plan(pkg::read_problem(root, "toy"), false)) by_name[call.name] = call.args;
+    fs::remove_all(root);
+    return by_name;
+  };
+  auto before = calls(a + b + f + c);
+  ASSERT_EQ(before.size(), 4u);
+  EXPECT_EQ(before["alpha"], (vector<string>{"seed=" + std::to_string(pkg::seed_of("alpha")), "n=3"}));
+  EXPECT_EQ(before["beta"], (vector<string>{"seed=" + std::to_string(pkg::seed_of("beta")), "n=4", "max_a=50"}));
+  EXPECT_EQ(before["gamma"], (vector<string>{"n=5", "seed=7"}));
+  EXPECT_EQ(before["hand"], vector<string>{});
+  // Same arguments, other name: another draw.
+  EXPECT_NE(calls(d)["delta"], before["alpha"]);
+  const vector<std::pair<string, string>> edits = {
+      {"inserted above", d + a + b + f + c},  {"inserted between", a + d + b + f + c}, {"removed above", b + f + c},
+      {"removed between", a + c},             {"reordered", c + f + b + a},           {"reversed halves", f + c + a + b}};
+  for (auto& [edit, tests] : edits) {
+    auto after = calls(tests);
+    EXPECT_EQ(after.size(), static_cast<size_t>(std::count(tests.begin(), tests.end(), '\n'))) << edit;
+    for (auto& [name, args] : after) {
+      if (name == "delta") continue;
+      EXPECT_EQ(args, before.at(name)) << name << ", " << edit;
+    }
+  }
 }
 
 TEST(Declaration, ReadsValidationCasesInFileOrder) {

@@ -103,15 +103,17 @@ Verdict validate(const fs::path& validator, const string& input) {
                                "): " + first_line(r.err)};
 }
 
-void drop_duplicates(vector<TestCase>& tests, vector<string>& notes) {
+void drop_duplicates(vector<TestCase>& tests, size_t declared, vector<string>& notes, vector<string>& errors) {
   std::map<string, string> seen;  // bytes -> name of the first test holding them
   vector<TestCase> kept;
-  for (auto& t : tests) {
-    auto [it, fresh] = seen.emplace(t.input, t.name);
+  for (size_t i = 0; i < tests.size(); ++i) {
+    auto [it, fresh] = seen.emplace(tests[i].input, tests[i].name);
     if (fresh)
-      kept.push_back(t);
+      kept.push_back(tests[i]);
+    else if (i < declared)
+      errors.push_back(tests[i].name + " has the same bytes as " + it->second + ": a declared test must differ from every other test and sample");
     else
-      notes.push_back(t.name + " left out: the same bytes as " + it->second);
+      notes.push_back(tests[i].name + " left out: the same bytes as " + it->second);
   }
   tests = kept;
 }

@@ -57,8 +57,13 @@ struct Verdict {
 };
 Verdict validate(const std::filesystem::path& validator, const std::string& input);
 
-// Removes every test whose bytes equal an earlier one's, with a note each.
-void drop_duplicates(std::vector<TestCase>& tests, std::vector<std::string>& notes);
+// Removes every test whose bytes equal an earlier one's. The first `declared`
+// tests are the setter's (samples and package.txt's tests): such a copy is an
+// error naming both, as the declaration asks for a test it does not get. A
+// later one (a counterexample found by the search) is left out with a note:
+// an earlier test already shows what it shows.
+void drop_duplicates(std::vector<TestCase>& tests, size_t declared, std::vector<std::string>& notes,
+                     std::vector<std::string>& errors);
 
 // "gen a=1 b=2": the call as a setter types it.
 std::string call_text(const std::string& gen, const std::vector<std::string>& args);
