@@ -124,16 +124,16 @@ std::map<string, string> listing(const fs::path& root) {
   return all;
 }
 
-// Writes `zip` with Python's zipfile, one entry per spec: "file:<name>[:<bytes>]"
+// Writes `zip` with Python's zipfile, one entry per line: "file:<name>[:<bytes>]"
 // (a name ending in '/' is a folder), "link:<name>:<target>" (a symbolic link),
 // "fifo:<name>", or "big:<name>:<size>" (one byte of data whose headers claim
 // <size> bytes, in the 64-bit form).
-void python_zip(const fs::path& zip, const vector<string>& specs) {
+void python_zip(const fs::path& zip, const vector<string>& lines) {
   static const string script = R"(
 import stat, struct, sys, zipfile
 z = zipfile.ZipFile(sys.argv[1], 'w')
-for spec in sys.argv[2:]:
-    kind, name, *rest = spec.split(':', 2)
+for line in sys.argv[2:]:
+    kind, name, *rest = line.split(':', 2)
     if kind == 'file':
         z.writestr(name, rest[0] if rest else 'x')
     elif kind in ('link', 'fifo'):
@@ -150,11 +150,11 @@ for spec in sys.argv[2:]:
         z.fp.write(struct.pack('<Q', i.file_size))
         z.fp.seek(0, 2)
     else:
-        sys.exit('unknown spec ' + spec)
+        sys.exit('unknown entry kind ' + line)
 z.close()
 )";
   vector<string> args = {"python3", "-c", script, zip.string()};
-  args.insert(args.end(), specs.begin(), specs.end());
+  args.insert(args.end(), lines.begin(), lines.end());
   pkg::Result r = pkg::run("/usr/bin/env", "", {.args = args, .timeout = 60});
   ASSERT_EQ(r.status, 0) << r.err;
 }
@@ -257,7 +257,7 @@ TEST(ExtractZip, RefusesHostileArchivesWholeAndWritesNothing) {
   fs::path dir = scratch("hostile");
   struct Case {
     string name;
-    string spec;   // the hostile entry, see python_zip
+    string line;   // the hostile entry, as python_zip takes it
     string entry;  // as the error names it
     string why;
   };
@@ -277,7 +277,7 @@ TEST(ExtractZip, RefusesHostileArchivesWholeAndWritesNothing) {
     fs::path at = dir / "case", zip = at / "h.zip", dest = at / "a" / "dest";
     fs::remove_all(at);
     fs::create_directories(at);
-    python_zip(zip, {"file:ok.txt", "file:sub/ok.txt", c.spec, "file:last.txt"});
+    python_zip(zip, {"file:ok.txt", "file:sub/ok.txt", c.line, "file:last.txt"});
     EXPECT_EQ(refusal(zip, dest), zip.string() + ": entry \"" + c.entry + "\" " + c.why) << c.name;
     EXPECT_EQ(listing(at), (std::map<string, string>{{"h.zip", pkg::read_file(zip.string())}})) << c.name;
     EXPECT_FALSE(fs::exists(absolute)) << c.name;
