@@ -1029,6 +1029,8 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
         left += (left.empty() ? "" : ", ") + e.label + " " + e.problem;
         continue;
       }
+      // Only a quick run goes on without pdflatex; the contest needs every statement.
+      if (r.statement_pdf.empty()) return drop(r.problem + " has no statement PDF (" + r.statement_note + ")");
       in.push_back({r.problem, titles.at(r.problem), static_cast<double>(r.time_limit), cfg.out / r.problem,
                     cfg.out / r.problem / "problem_statement" / "problem.pdf"});
     }

@@ -511,6 +511,13 @@ TEST(Contest, HoldsEveryCompletePackageAndNamesThePartialOnes) {
   fs::path out = scratch("contest");
   pkg::Result r = pkg::run(check, "", {.args = {"quick=1", "growth=0", "mutants=0", "out=" + out.string()}, .timeout = 600});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
+  if (!has_pdflatex()) {  // the test suite may run without TeX: then there is no contest, and it says why
+    EXPECT_NE(r.out.find("contest        not written: day has no statement PDF (no statement PDF: pdflatex is not on PATH"),
+              string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(out / "contest"));
+    fs::remove_all(out);
+    GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex): the contest folder is not written";
+  }
   EXPECT_NE(r.out.find("contest        " + (out / "contest").string() +
                        ": A day B letters C first D journey F kaleidoscopic G anno; left out, partial: E cleanup, H quarn\n"),
             string::npos) << r.out;
@@ -528,7 +535,7 @@ TEST(Contest, HoldsEveryCompletePackageAndNamesThePartialOnes) {
                   package.end());
     EXPECT_EQ(copy, package) << id;
     for (auto& f : copy) EXPECT_EQ(pkg::read_file((c / id / f).string()), pkg::read_file((out / id / f).string())) << f;
-    EXPECT_EQ(has_pdflatex(), fs::exists(c / id / "problem_statement" / "problem.pdf")) << id;
+    EXPECT_TRUE(fs::exists(c / id / "problem_statement" / "problem.pdf")) << id;
   }
   for (auto id : {"cleanup", "quarn"}) EXPECT_FALSE(fs::exists(c / id)) << id;
   string dirs = pkg::run("/usr/bin/unzip", "", {.args = {"-Z1", (out / "day.zip").string()}, .timeout = 30}).out;
