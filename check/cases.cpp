@@ -1,7 +1,5 @@
 #include "cases.hpp"
 
-#include <fstream>
-#include <sstream>
 
 #include "package.hpp"
 #include "testset.hpp"
@@ -12,16 +10,6 @@ namespace fs = std::filesystem;
 using std::string;
 using std::vector;
 
-namespace {
-
-string bytes_of(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
 
 vector<string> prove_2025(const Problem& pb, const std::map<string, Program>& exes, const fs::path& legacy_dir,
                           const fs::path& scratch, Extra2025& extra) {
@@ -35,12 +23,12 @@ vector<string> prove_2025(const Problem& pb, const std::map<string, Program>& ex
       fs::path ans = fs::path(e.path()).replace_extension(".ans");
       if (e.path().extension() != ".in" || !fs::exists(ans)) continue;
       const Program& ref = exes.at(pb.reference);
-      Result r = run(ref.path.string(), bytes_of(e.path()), {.args = ref.args, .timeout = 120});
-      if (r.out != bytes_of(ans)) extra.answers_by_hand.insert("secret/" + e.path().stem().string());
+      Result r = run(ref.path.string(), read_file(e.path().string()), {.args = ref.args, .timeout = 120});
+      if (r.out != read_file(ans.string())) extra.answers_by_hand.insert("secret/" + e.path().stem().string());
     }
   Checker checker{built(pb.checker) ? exes.at(pb.checker).path : fs::path(), tolerance_of(pb.validator_flags)};
   for (auto& d : pb.cases) {
-    ValidationCase c{d.kind, d.name, d.what, bytes_of(pb.dir / d.input), "", ""};
+    ValidationCase c{d.kind, d.name, d.what, read_file((pb.dir / d.input).string()), "", ""};
     string id = d.kind + " " + d.name + ": ";
     auto fault = [&](const string& why) { errors.push_back(id + why); };
     if (!built(pb.validator)) {
@@ -73,7 +61,7 @@ vector<string> prove_2025(const Problem& pb, const std::map<string, Program>& ex
       continue;
     }
     c.answer = answer_file_bytes(r.out);
-    c.output = bytes_of(pb.dir / d.output);
+    c.output = read_file((pb.dir / d.output).string());
     fs::path base = scratch / d.kind / d.name;
     write_file(base.string() + ".in", c.input);
     write_file(base.string() + ".ans", c.answer);

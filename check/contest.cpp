@@ -16,6 +16,7 @@
 
 #include "package.hpp"
 #include "pdf.hpp"
+#include "format2025.hpp"
 #include "process.hpp"
 #include "report.hpp"
 #include "zip.hpp"
@@ -168,25 +169,6 @@ Contest read_contest(const fs::path& file) {
 
 namespace {
 
-// A YAML double-quoted scalar.
-string quote(const string& s) {
-  string q = "\"";
-  for (char ch : s) {
-    if (ch == '"' || ch == '\\') {
-      q += '\\';
-      q += ch;
-    } else if ((ch >= 0 && ch < ' ') || ch == 0x7f) {
-      const char* hex = "0123456789abcdef";
-      q += "\\x";
-      q += hex[(ch >> 4) & 15];
-      q += hex[ch & 15];
-    } else {
-      q += ch;
-    }
-  }
-  return q + "\"";
-}
-
 struct Item {
   const ContestEntry* entry;
   const ContestProblem* problem;
@@ -267,17 +249,17 @@ void copy_package(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 string contest_yaml(const Contest& c) {
-  return "id: " + quote(c.short_name) + "\nshort_name: " + quote(c.short_name) + "\nname: " + quote(c.name) +
-         "\nstart_time: " + quote(c.start_time) + "\nduration: " + quote(c.duration) +
+  return "id: " + yaml_string(c.short_name) + "\nshort_name: " + yaml_string(c.short_name) + "\nname: " + yaml_string(c.name) +
+         "\nstart_time: " + yaml_string(c.start_time) + "\nduration: " + yaml_string(c.duration) +
          "\npenalty_time: " + std::to_string(c.penalty_time) +
-         "\nscoreboard_freeze_duration: " + quote(c.scoreboard_freeze_duration) + "\n";
+         "\nscoreboard_freeze_duration: " + yaml_string(c.scoreboard_freeze_duration) + "\n";
 }
 
 string problems_yaml(const Contest& c, const vector<ContestProblem>& problems) {
   string s;
   for (auto& it : ordered(c, problems))
-    s += "- id: " + quote(it.problem->id) + "\n  label: " + quote(it.entry->label) + "\n  name: " +
-         quote(it.problem->name) + "\n  rgb: " + quote(it.entry->rgb) + "\n  time_limit: " +
+    s += "- id: " + yaml_string(it.problem->id) + "\n  label: " + yaml_string(it.entry->label) + "\n  name: " +
+         yaml_string(it.problem->name) + "\n  rgb: " + yaml_string(it.entry->rgb) + "\n  time_limit: " +
          factor_text(it.problem->time_limit) + "\n";
   return s.empty() ? "[]\n" : s;
 }
