@@ -1,6 +1,5 @@
 #include "cases.hpp"
 
-
 #include "package.hpp"
 #include "testset.hpp"
 
