@@ -1,4 +1,5 @@
-// pkg_spawn [-c SECONDS] [-m MIB] [-f BYTES] [-n PROCESSES] [-d DIR] [-p PARENT] [--] PROGRAM ARGS...
+// pkg_spawn [-c SECONDS] [-m MIB] [-f BYTES] [-n PROCESSES] [-W SECONDS] [-g]
+//           [-t DIR -b BYTES -i FILES] [-d DIR] [-p PARENT] [--] PROGRAM ARGS...
 // Runs PROGRAM in a fresh process under the given limits, ends the run, and
 // reports its resource use on file descriptor 3.
 //
@@ -14,46 +15,71 @@
 //   - The run ends when PROGRAM ends, when a limit is passed, or when the
 //     helper gets SIGUSR1 (the harness ends it: time-out, output cap) or
 //     SIGTERM, SIGINT, SIGHUP (stopped: the caller is going away; SIGTERM is
-//     also its parent-death signal). Ending it kills PROGRAM's process group
-//     while PROGRAM's pid is still held (so the group id cannot be reused),
-//     then every descendant found in /proc, round after round, until none is
-//     left, and reaps them all. Only then does it report, so the harness never
-//     waits for a leftover that holds stdout open.
-//   - Its CPU figure is the user+system time of every process of the run: the
-//     rusage of each one it reaps (which holds that process's waited-for
-//     descendants), and, while the run goes on, those plus the /proc times of
-//     the live descendants. The larger of the two is reported (a process that
-//     ignores SIGCHLD loses its children's times from its rusage).
+//     also its parent-death signal). Ending it kills the run's cgroup (-g),
+//     PROGRAM's process group while PROGRAM's pid is still held (so the group
+//     id cannot be reused), then every descendant found in /proc, round after
+//     round, until none is left, and reaps them all. Only then does it
+//     report, so the harness never waits for a leftover that holds stdout.
+//   - Its CPU figure is the user+system time of every process of the run:
+//     with -g the cgroup's own count, which no process of the run can leave;
+//     else the rusage of each one it reaps (which holds that process's
+//     waited-for descendants), and, while the run goes on, those plus the
+//     /proc times of the live descendants. The larger is reported (a process
+//     that ignores SIGCHLD loses its children's times from its rusage).
+// The harness runs a sandboxed program as PROGRAM = bwrap (see process.cpp):
+// the helper stays outside bwrap's namespaces, so nothing of the run can
+// signal, trace or see it, and fd 3 is closed before bwrap starts.
 // Limits (each off unless given), set in the forked child before exec:
-//   -c SECONDS  CPU of the whole run, polled every 10 ms from /proc; the run is
-//               killed past it. RLIMIT_CPU (SECONDS rounded up, plus 1) is the
-//               per-process backstop where /proc cannot be read.
-//   -m MIB      RLIMIT_AS and RLIMIT_STACK of each process; PROGRAM's VmPeak
-//               is polled for the report.
+//   -c SECONDS  CPU of the whole run, polled every 10 ms; the run is killed
+//               past it. RLIMIT_CPU (SECONDS rounded up, plus 1) is the
+//               per-process backstop.
+//   -m MIB      memory: with -g the cgroup's limit on touched memory (swap
+//               included), and an oom kill in it is reported; else RLIMIT_AS
+//               of each process and PROGRAM's polled VmPeak. RLIMIT_STACK is
+//               unlimited either way, so a thread gets glibc's usual default
+//               stack and the main thread's stack may grow to the limit.
 //   -f BYTES    RLIMIT_FSIZE: no file the run writes grows past BYTES; the
 //               writer gets SIGXFSZ.
-//   -n N        at most N processes of the run alive at once (counted from
-//               /proc on every poll); the run is killed past it.
+//   -n N        at most N processes of the run alive at once: with -g the
+//               cgroup's pids.max (N plus bwrap's two; a fork past it fails
+//               and the run is killed), else counted from /proc on every poll.
+//   -W SECONDS  wall time from the start; the run is killed past it.
+//   -g          the run in a cgroup of its own (v1 cpuacct, memory, pids and
+//               freezer below this process's own groups, or one cgroup v2
+//               group), removed at the end. Without cgroups (not root, not
+//               mounted) the helper says so and polls /proc as above.
+//   -t DIR -b BYTES -i FILES  a tmpfs of BYTES and FILES inodes on DIR, in a
+//               mount namespace of the helper's own (root only), so the
+//               folder's cap holds whatever writes it; the largest file and
+//               the total left are measured there and reported.
 //   -d DIR      PROGRAM starts in DIR.
 //   -p PID      the harness's pid: if the helper's parent is already another
 //               process when it starts, the caller is gone and nothing runs.
 // With any limit, core dumps are off (RLIMIT_CORE 0).
 // Protocol on fd 3 (not passed on to PROGRAM), one line each:
 //   "pid P"                        as soon as PROGRAM runs
-//   "exit S U M V F" or "signal S U M V F" when the run ended: PROGRAM's exit
-//       status or signal, CPU of the run in microseconds, the largest peak RSS
-//       of one of its processes in KiB, PROGRAM's peak address space in KiB
-//       (0 unless -m), and flags: 1 CPU limit, 2 process limit, 4 a process
-//       died of SIGXFSZ, 8 stopped by a signal to the helper
+//   "missing TEXT"                 a protection asked for that is not there
+//   "exit S U M V F L T K" or "signal S U M V F L T K" when the run ended:
+//       PROGRAM's exit status or signal, CPU of the run in microseconds, the
+//       largest peak RSS of one of its processes in KiB, PROGRAM's peak
+//       address space in KiB (0 unless -m without a memory cgroup), flags (1
+//       CPU limit, 2 process limit, 4 a process died of SIGXFSZ, 8 stopped
+//       by a signal to the helper, 16 wall limit, 32 oom kill in the memory
+//       cgroup), the largest file and the total bytes in the -t folder, and
+//       the memory cgroup's peak in KiB (0 without)
 //   "error E"                      PROGRAM could not be started (errno E)
-// PROGRAM gets the helper's stdin, stdout, stderr and environment, SIGPIPE
-// at its default, an empty signal mask and SIGKILL as its parent-death signal.
-// Where prctl or /proc is missing the helper still runs PROGRAM and reports;
-// it then kills only PROGRAM's process group and polls no limit itself.
+// PROGRAM gets the helper's stdin, stdout, stderr and environment, no other
+// fd, SIGPIPE at its default, an empty signal mask and SIGKILL as its
+// parent-death signal. Where prctl or /proc is missing the helper still runs
+// PROGRAM and reports; it then kills only PROGRAM's process group and polls
+// no limit itself.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -65,6 +91,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -160,6 +188,175 @@ long vm_peak_kb(pid_t pid) {
   return kb;
 }
 
+// The whole file (small), or "" when it cannot be read.
+std::string slurp(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  std::string s;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<size_t>(n));
+  close(fd);
+  return s;
+}
+
+bool put(const std::string& path, const std::string& value) {
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = write(fd, value.data(), value.size()) == static_cast<ssize_t>(value.size());
+  close(fd);
+  return ok;
+}
+
+// The number after "key " in a "key value" file such as memory.events.
+long long field(const std::string& text, const char* key) {
+  std::string k = std::string(key) + " ";
+  for (size_t at = 0; (at = text.find(k, at)) != std::string::npos; at += k.size())
+    if (at == 0 || text[at - 1] == '\n') return std::atoll(text.c_str() + at + k.size());
+  return 0;
+}
+
+// The run's cgroup: one folder per v1 controller (cpuacct, memory, pids,
+// freezer), each below this process's own group of that controller, or one
+// v2 group where the unified hierarchy has the controllers. Every process of
+// the run starts in it and cannot leave it (it runs without privilege), so
+// its CPU, peak memory and process count are the run's.
+struct cgroup {
+  bool v2 = false;
+  std::string cpu, mem, pids, freezer;  // folders made here; v2: all the same
+
+  // This process's group of `controller` from /proc/self/cgroup ("" for v2).
+  static std::string own(const std::string& controller) {
+    std::string t = slurp("/proc/self/cgroup");
+    for (size_t at = 0; at < t.size();) {
+      size_t end = t.find('\n', at);
+      if (end == std::string::npos) end = t.size();
+      std::string line = t.substr(at, end - at);
+      at = end + 1;
+      size_t a = line.find(':'), b = line.find(':', a + 1);
+      if (a == std::string::npos || b == std::string::npos) continue;
+      std::string names = "," + line.substr(a + 1, b - a - 1) + ",";
+      if (names.find("," + controller + ",") != std::string::npos) return line.substr(b + 1);
+    }
+    return "";
+  }
+
+  static std::string make(const std::string& parent, const std::string& name) {
+    std::string dir = parent + (parent.back() == '/' ? "" : "/") + name;
+    return mkdir(dir.c_str(), 0700) == 0 ? dir : "";
+  }
+
+  // Makes the groups and sets the limits; false (nothing left behind) when
+  // cgroups cannot be used here.
+  bool open(long long memory_mb, long processes) {
+    if (geteuid() != 0) return false;
+    char name[64];
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    std::snprintf(name, sizeof name, "pkg-run-%d-%ld", static_cast<int>(getpid()), t.tv_nsec);
+    std::string root = "/sys/fs/cgroup";
+    std::string ctl = slurp(root + "/cgroup.controllers");
+    if (ctl.find("memory") != std::string::npos && ctl.find("pids") != std::string::npos) {
+      std::string t2 = slurp("/proc/self/cgroup");
+      size_t at = t2.find("0::");
+      if (at == std::string::npos) return false;
+      std::string self = t2.substr(at + 3, t2.find('\n', at) - at - 3);
+      v2 = true;
+      // A v2 group with processes cannot hand controllers to new children,
+      // so the run's group is a sibling: below the parent of ours.
+      std::string parent = root + self.substr(0, self.rfind('/'));
+      cpu = mem = pids = freezer = make(parent, name);
+      if (cpu.empty()) return false;
+    } else {
+      cpu = make(root + "/cpuacct" + own("cpuacct"), name);
+      mem = make(root + "/memory" + own("memory"), name);
+      pids = make(root + "/pids" + own("pids"), name);
+      freezer = make(root + "/freezer" + own("freezer"), name);
+      if (cpu.empty() || mem.empty() || pids.empty() || freezer.empty()) return close(), false;
+    }
+    if (memory_mb > 0) {
+      std::string bytes = std::to_string(memory_mb << 20);
+      bool ok = v2 ? put(mem + "/memory.max", bytes) && (put(mem + "/memory.swap.max", "0") || true)
+                   : put(mem + "/memory.limit_in_bytes", bytes) &&
+                         (put(mem + "/memory.memsw.limit_in_bytes", bytes) || true);
+      if (!ok) return close(), false;
+    }
+    if (processes > 0 && !put(pids + "/pids.max", std::to_string(processes + 2))) return close(), false;
+    return true;
+  }
+
+  // Called in the forked child before exec: into every group.
+  bool join() const {
+    std::string me = std::to_string(getpid());
+    for (const std::string* d : {&cpu, &mem, &pids, &freezer})
+      if (!put(*d + "/cgroup.procs", me)) return false;
+    return true;
+  }
+
+  long long cpu_us() const {
+    if (v2) return field(slurp(cpu + "/cpu.stat"), "usage_usec");
+    return std::atoll(slurp(cpu + "/cpuacct.usage").c_str()) / 1000;
+  }
+  long long peak_kb() const {
+    return std::atoll(slurp(mem + (v2 ? "/memory.peak" : "/memory.max_usage_in_bytes")).c_str()) >> 10;
+  }
+  bool oom_killed() const {
+    return field(slurp(mem + (v2 ? "/memory.events" : "/memory.oom_control")), "oom_kill") > 0;
+  }
+  bool forks_refused() const { return field(slurp(pids + "/pids.events"), "max") > 0; }
+
+  std::vector<pid_t> procs() const {
+    std::vector<pid_t> v;
+    std::string t = slurp(pids + "/cgroup.procs");
+    for (const char* p = t.c_str(); *p;) {
+      char* end;
+      long pid = std::strtol(p, &end, 10);
+      if (end == p) break;
+      v.push_back(static_cast<pid_t>(pid));
+      p = end;
+    }
+    return v;
+  }
+
+  // Kills every process in the group. Frozen first, so that none forks or
+  // exits (freeing its pid for reuse) between the listing and the kill.
+  void kill_all() const {
+    if (v2 && put(cpu + "/cgroup.kill", "1")) return;
+    const char* state = v2 ? "/cgroup.freeze" : "/freezer.state";
+    bool frozen = put(freezer + state, v2 ? "1" : "FROZEN");
+    for (pid_t p : procs()) kill(p, SIGKILL);
+    if (frozen) put(freezer + state, v2 ? "0" : "THAWED");
+  }
+
+  // Removes the groups once their processes are gone (reaped by then).
+  void close() {
+    for (std::string* d : {&cpu, &mem, &pids, &freezer}) {
+      if (d->empty()) continue;
+      for (int i = 0; i < 1000 && rmdir(d->c_str()) < 0 && errno == EBUSY; ++i) {
+        timespec ms{0, 1000000};
+        nanosleep(&ms, nullptr);
+      }
+      std::string gone = *d;
+      for (std::string* e : {&cpu, &mem, &pids, &freezer})
+        if (*e == gone) e->clear();
+    }
+  }
+};
+
+// The largest file and the total bytes below `dir`.
+void sizes(const std::string& dir, long long& largest, long long& total, int depth = 0) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    std::string path = dir + "/" + e->d_name;
+    struct stat st{};
+    if (lstat(path.c_str(), &st) < 0) continue;
+    if (S_ISREG(st.st_mode)) largest = std::max<long long>(largest, st.st_size), total += st.st_size;
+    if (S_ISDIR(st.st_mode) && depth < 64) sizes(path, largest, total, depth + 1);
+  }
+  closedir(d);
+}
+
 void limit(int resource, rlim_t value) {
   rlimit old{};
   getrlimit(resource, &old);
@@ -172,13 +369,20 @@ struct limits {
   double cpu = 0;
   long long memory_mb = 0, file_bytes = 0;
   long processes = 0;
+  double wall = 0;
+  bool cgroups = false;
+  const char* tmpfs = nullptr;  // -t
+  long long tmpfs_bytes = 0, tmpfs_files = 0;
   const char* dir = nullptr;
   pid_t parent = 0;
-  bool any() const { return cpu > 0 || memory_mb > 0 || file_bytes > 0 || processes > 0; }
+  bool any() const { return cpu > 0 || memory_mb > 0 || file_bytes > 0 || processes > 0 || wall > 0; }
 };
 
 struct run {
   limits lim;
+  cgroup group;
+  bool grouped = false;  // the run is in `group`
+  timespec started{};
   pid_t program = 0;
   bool program_done = false;
   int status = 0;
@@ -216,6 +420,17 @@ struct run {
 
   // One poll of the limits; false when one was passed.
   bool check() {
+    if (lim.wall > 0) {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if ((now.tv_sec - started.tv_sec) + (now.tv_nsec - started.tv_nsec) / 1e9 > lim.wall) return flags |= 16, false;
+    }
+    if (grouped) {
+      polled_us = std::max(polled_us, group.cpu_us());
+      if (lim.cpu > 0 && polled_us > lim.cpu * 1e6) return flags |= 1, false;
+      if (lim.processes > 0 && group.forks_refused()) return flags |= 2, false;
+      return true;
+    }
     if (lim.memory_mb > 0) vm_peak = std::max(vm_peak, vm_peak_kb(program));
     if (lim.cpu <= 0 && lim.processes <= 0) return true;
     std::vector<proc> all;
@@ -231,6 +446,7 @@ struct run {
 
   // Kills whatever is left of the run and reaps it all; never hangs.
   void end() {
+    if (grouped) group.kill_all();
     if (!program_done) kill(-program, SIGKILL), kill(program, SIGKILL);
     std::vector<proc> all;
     sigset_t chld;
@@ -241,12 +457,18 @@ struct run {
     // the group was killed; wait a little for it, then give up on the rest.
     int blind = 0;
     for (int round = 0; round < 3000 && reap() && blind < 100; ++round) {
+      if (grouped) group.kill_all();
       bool seen = false;
       if (descendants(all))
         for (const proc& p : all)
           if (p.state != 'Z') kill_verified(p), seen = true;
       blind = seen ? 0 : blind + 1;
       sigtimedwait(&chld, nullptr, &ms);
+    }
+    if (grouped) {
+      polled_us = std::max(polled_us, group.cpu_us());
+      if (lim.processes > 0 && group.forks_refused()) flags |= 2;
+      if (lim.memory_mb > 0 && group.oom_killed()) flags |= 32;
     }
     if (lim.cpu > 0 && std::max(cpu_us, polled_us) > lim.cpu * 1e6) flags |= 1;
   }
@@ -265,6 +487,11 @@ int main(int argc, char* argv[]) {
       case 'm': r.lim.memory_mb = std::atoll(v); break;
       case 'f': r.lim.file_bytes = std::atoll(v); break;
       case 'n': r.lim.processes = std::atol(v); break;
+      case 'W': r.lim.wall = std::atof(v); break;
+      case 'g': r.lim.cgroups = true, --i; break;  // takes no value
+      case 't': r.lim.tmpfs = v; break;
+      case 'b': r.lim.tmpfs_bytes = std::atoll(v); break;
+      case 'i': r.lim.tmpfs_files = std::atoll(v); break;
       case 'd': r.lim.dir = v; break;
       case 'p': r.lim.parent = std::atoi(v); break;
       default: return 2;
@@ -284,17 +511,41 @@ int main(int argc, char* argv[]) {
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (r.lim.parent && getppid() != r.lim.parent) return 3;
 
+  // The capped folder: a tmpfs that only this helper's mount namespace (and
+  // the sandbox made from it) sees; it goes when the namespace does.
+  if (r.lim.tmpfs) {
+    char opts[128];
+    std::snprintf(opts, sizeof opts, "size=%lld,nr_inodes=%lld,mode=0755", r.lim.tmpfs_bytes, r.lim.tmpfs_files);
+    if (unshare(CLONE_NEWNS) < 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) < 0 ||
+        mount("tmpfs", r.lim.tmpfs, "tmpfs", MS_NOSUID | MS_NODEV, opts) < 0) {
+      dprintf(3, "missing tmpfs folder (%s): its size and files are not capped\n", std::strerror(errno));
+      r.lim.tmpfs = nullptr;
+    }
+  }
+  if (r.lim.cgroups) {
+    r.grouped = r.group.open(r.lim.memory_mb, r.lim.processes);
+    if (!r.grouped)
+      dprintf(3, "missing cgroup: CPU of reaped children not counted, process cap polled, memory as address space\n");
+  }
+  clock_gettime(CLOCK_MONOTONIC, &r.started);
+
   // The child reports a failed chdir or exec on a close-on-exec pipe.
   int failed[2];
   if (pipe2(failed, O_CLOEXEC)) return 2;
   r.program = fork();
   if (r.program < 0) {
     dprintf(3, "error %d\n", errno);
+    r.group.close();
     return 0;
   }
   if (r.program == 0) {
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (r.grouped && !r.group.join()) {
+      int e = errno;
+      if (write(failed[1], &e, sizeof e) < 0) _exit(127);
+      _exit(127);
+    }
     if (r.lim.any()) limit(RLIMIT_CORE, 0);
     if (r.lim.cpu > 0) {
       rlim_t s = static_cast<rlim_t>(std::ceil(r.lim.cpu)) + 1;
@@ -302,14 +553,18 @@ int main(int argc, char* argv[]) {
       setrlimit(RLIMIT_CPU, &cpu);
     }
     if (r.lim.memory_mb > 0) {
-      limit(RLIMIT_AS, static_cast<rlim_t>(r.lim.memory_mb) << 20);
-      limit(RLIMIT_STACK, static_cast<rlim_t>(r.lim.memory_mb) << 20);
+      if (!r.grouped) limit(RLIMIT_AS, static_cast<rlim_t>(r.lim.memory_mb) << 20);
+      limit(RLIMIT_STACK, RLIM_INFINITY);
     }
     if (r.lim.file_bytes > 0) limit(RLIMIT_FSIZE, static_cast<rlim_t>(r.lim.file_bytes));
     signal(SIGPIPE, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Nothing but 0, 1 and 2 (and the close-on-exec pipe) reaches PROGRAM,
+    // whatever the caller's other threads left open.
+    for (int fd = 3; fd < 1024; ++fd)
+      if (fd != failed[1]) close(fd);
     if (!r.lim.dir || chdir(r.lim.dir) == 0) execve(command[0], command, environ);
     int e = errno;
     if (write(failed[1], &e, sizeof e) < 0) _exit(127);
@@ -325,11 +580,12 @@ int main(int argc, char* argv[]) {
     while (waitpid(r.program, nullptr, 0) < 0 && errno == EINTR) {
     }
     dprintf(3, "error %d\n", e);
+    r.group.close();
     return 0;
   }
   dprintf(3, "pid %d\n", static_cast<int>(r.program));
 
-  bool polling = r.lim.cpu > 0 || r.lim.processes > 0 || r.lim.memory_mb > 0;
+  bool polling = r.lim.cpu > 0 || r.lim.processes > 0 || r.lim.memory_mb > 0 || r.lim.wall > 0;
   timespec tick{0, 10000000};
   for (;;) {
     int sig = sigtimedwait(&waited, nullptr, polling ? &tick : nullptr);
@@ -350,8 +606,12 @@ int main(int argc, char* argv[]) {
     r.count(ru);
   }
   long long cpu = std::max(r.cpu_us, r.polled_us);
+  long long largest = 0, total = 0, peak = r.grouped ? r.group.peak_kb() : 0;
+  if (r.lim.tmpfs) sizes(r.lim.tmpfs, largest, total);
+  r.group.close();
   bool by_signal = WIFSIGNALED(r.status);
-  dprintf(3, "%s %d %lld %ld %ld %u\n", by_signal ? "signal" : "exit",
-          by_signal ? WTERMSIG(r.status) : WEXITSTATUS(r.status), cpu, r.maxrss, r.vm_peak, r.flags);
+  dprintf(3, "%s %d %lld %ld %ld %u %lld %lld %lld\n", by_signal ? "signal" : "exit",
+          by_signal ? WTERMSIG(r.status) : WEXITSTATUS(r.status), cpu, r.maxrss, r.vm_peak, r.flags, largest, total,
+          peak);
   return 0;
 }

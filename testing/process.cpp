@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 
 extern char** environ;
@@ -88,10 +89,112 @@ void remove_tree(const std::filesystem::path& dir) {
   fs::remove_all(dir, ec);
 }
 
+std::atomic<bool> sandbox_default{false};
+
+// What every sandbox shares, found once: bwrap, whether it can make its
+// namespaces here, and the read-only system part of its command line.
+struct sandbox_base {
+  std::string bwrap;             // "" when it cannot be used
+  std::string why;               // then: the missing protection, named
+  std::vector<std::string> args; // bwrap's options up to the run's own binds
+};
+
+// The first line of `path` names an interpreter: "#!/x/y args".
+std::string interpreter(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::string line;
+  if (!f || !std::getline(f, line) || line.rfind("#!", 0) != 0) return "";
+  size_t a = line.find_first_not_of(" \t", 2);
+  if (a == std::string::npos) return "";
+  return line.substr(a, line.find_first_of(" \t\r", a) - a);
+}
+
+bool in_system(const std::string& path) {
+  for (const char* d : {"/usr/", "/bin/", "/sbin/", "/lib/", "/lib64/", "/lib32/", "/libx32/"})
+    if (path.rfind(d, 0) == 0) return true;
+  return false;
+}
+
+// What to bind for a program that lives outside /usr: the folder above its
+// bin/ or shims/ (an interpreter's installation), else the file itself.
+std::string prefix_of(const std::string& program) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(program).parent_path();
+  if (dir.filename() == "bin" || dir.filename() == "shims") return dir.parent_path().string();
+  return program;
+}
+
+const sandbox_base& base() {
+  static sandbox_base b;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    namespace fs = std::filesystem;
+    for (const char* c : {"/usr/bin/bwrap", "/bin/bwrap", "/usr/local/bin/bwrap"})
+      if (access(c, X_OK) == 0) {
+        b.bwrap = c;
+        break;
+      }
+    if (b.bwrap.empty()) {
+      b.why = "no sandbox: bwrap (bubblewrap) is not installed; the run sees the whole machine";
+      return;
+    }
+    auto& a = b.args;
+    a = {b.bwrap, "--die-with-parent", "--unshare-all", "--new-session", "--clearenv", "--cap-drop", "ALL",
+         "--hostname", "run"};
+    // As root bwrap makes no user namespace of itself; one is needed for an
+    // unprivileged uid inside.
+    if (geteuid() == 0) a.insert(a.end(), {"--unshare-user", "--uid", "65534", "--gid", "65534"});
+    a.insert(a.end(), {"--ro-bind", "/usr", "/usr"});
+    for (const char* d : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+      std::error_code ec;
+      if (fs::is_symlink(d, ec))
+        a.insert(a.end(), {"--symlink", fs::read_symlink(d, ec).string(), d});
+      else if (fs::is_directory(d, ec))
+        a.insert(a.end(), {"--ro-bind", d, d});
+    }
+    for (const char* f : {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d", "/etc/alternatives",
+                          "/etc/localtime", "/etc/passwd", "/etc/group", "/etc/nsswitch.conf"})
+      if (access(f, F_OK) == 0) a.insert(a.end(), {"--ro-bind", f, f});
+    a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev", "--remount-ro", "/dev"});
+    // Whether the namespaces can be made here at all (user namespaces may be off).
+    std::vector<std::string> probe = a;
+    probe.insert(probe.end(), {"--remount-ro", "/", "--", "/bin/true"});
+    std::vector<char*> argv;
+    for (auto& s : probe) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int st = -1;
+    char* none[] = {nullptr};
+    if (posix_spawn(&pid, b.bwrap.c_str(), &actions, nullptr, argv.data(), none) == 0)
+      while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+      }
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+      b.why = "no sandbox: bwrap cannot make its namespaces here (user namespaces off?); the run sees the whole machine";
+      b.bwrap.clear();
+    }
+  });
+  return b;
+}
+
+// PKG_SANDBOX_WITHOUT lists `what`: a test forces the degraded path.
+bool without(const char* what) {
+  const char* v = std::getenv("PKG_SANDBOX_WITHOUT");
+  if (!v) return false;
+  std::string list = std::string(",") + v + ",";
+  return list.find(std::string(",") + what + ",") != std::string::npos;
+}
+
 constexpr size_t err_keep = 64 << 10;  // stderr kept of a run with an output limit
 constexpr size_t tail_keep = 4 << 10;  // end of stderr kept to recognise a refused allocation
 
 }  // namespace
+
+void sandbox_all(bool on) { sandbox_default = on; }
 
 void stop_all_runs() {
   stops.fetch_add(1);
@@ -118,8 +221,20 @@ Result run(const std::string& path, const std::string& input, const Options& opt
     out_file = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out_file < 0) fail("open " + options.stdout_path);
   }
+  const bool sandboxed_ask = options.sandbox < 0 ? sandbox_default.load() : options.sandbox > 0;
+  if (sandboxed_ask && without("bwrap"))
+    r.missing.push_back("no sandbox: bwrap was turned off (PKG_SANDBOX_WITHOUT); the run sees the whole machine");
+  else if (sandboxed_ask && !base().why.empty())
+    r.missing.push_back(base().why);
+  const bool sandboxed = sandboxed_ask && r.missing.empty();
+  const bool tmpfs = sandboxed && geteuid() == 0 && !without("tmpfs");
+  if (sandboxed && without("cgroup"))
+    r.missing.push_back("no cgroup (turned off by PKG_SANDBOX_WITHOUT): CPU of reaped children not counted, "
+                        "process cap polled, memory as address space");
+  if (sandboxed && !tmpfs)
+    r.missing.push_back("no tmpfs folder (not root): the run's folder is on disk, its size and files not capped");
   fs::path scratch;
-  if (options.workdir) {
+  if (options.workdir || sandboxed) {
     fs::path parent = options.workdir_parent.empty() ? fs::temp_directory_path() : fs::path(options.workdir_parent);
     std::string name = (parent / "pkg-run-XXXXXX").string();
     if (!mkdtemp(name.data())) fail("mkdtemp " + name);
@@ -136,10 +251,53 @@ Result run(const std::string& path, const std::string& input, const Options& opt
   if (options.cpu_limit > 0) option("-c", std::to_string(options.cpu_limit));
   if (options.memory_mb > 0) option("-m", std::to_string(options.memory_mb));
   if (options.output_limit_bytes > 0) option("-f", std::to_string(options.output_limit_bytes));
-  if (options.max_processes > 0) option("-n", std::to_string(options.max_processes));
-  if (!scratch.empty()) option("-d", scratch.string());
-  bool relative = !scratch.empty() && path.find('/') != std::string::npos && path[0] != '/';
-  argv_s.insert(argv_s.end(), {"--", relative ? fs::absolute(path).string() : path});
+  const int processes = options.max_processes > 0 ? options.max_processes : sandboxed ? 256 : 0;
+  if (processes > 0) option("-n", std::to_string(processes));
+  const double wall = options.wall_limit > 0                     ? options.wall_limit
+                      : sandboxed && options.cpu_limit > 0 ? options.cpu_limit + 0.5
+                                                               : 0;
+  if (wall > 0) option("-W", std::to_string(wall));
+  if (sandboxed && !without("cgroup")) argv_s.push_back("-g");
+  if (tmpfs) {
+    long long bytes = options.folder_bytes > 0          ? options.folder_bytes
+                      : options.output_limit_bytes > 0 ? options.output_limit_bytes
+                                                       : 256LL << 20;
+    option("-t", scratch.string());
+    option("-b", std::to_string(bytes));
+    option("-i", std::to_string(options.folder_files > 0 ? options.folder_files : 4096));
+  }
+  if (!scratch.empty() && !sandboxed) option("-d", scratch.string());
+  bool relative = (!scratch.empty() || sandboxed) && path.find('/') != std::string::npos && path[0] != '/';
+  const std::string program = relative ? fs::absolute(path).string() : path;
+  argv_s.push_back("--");
+  if (sandboxed) {
+    const sandbox_base& b = base();
+    argv_s.insert(argv_s.end(), b.args.begin(), b.args.end());
+    auto ro = [&](const std::string& p) { argv_s.insert(argv_s.end(), {"--ro-bind", p, p}); };
+    auto listed = [&](const std::string& p) {
+      return std::find(options.writable.begin(), options.writable.end(), p) != options.writable.end();
+    };
+    std::error_code ec;
+    if (program[0] == '/' && !in_system(program)) ro(interpreter(program).empty() ? program : prefix_of(program));
+    if (std::string i = interpreter(program); !i.empty() && i[0] == '/' && !in_system(i)) ro(prefix_of(i));
+    for (auto& p : options.readable) ro(p);
+    for (auto& a : options.args)
+      if (a.size() > 1 && a[0] == '/' && !in_system(a) && !listed(a) && fs::exists(a, ec)) ro(a);
+    for (auto& p : options.writable) argv_s.insert(argv_s.end(), {"--bind", p, p});
+    const std::string dir = scratch.string();
+    argv_s.insert(argv_s.end(), {"--bind", dir, dir, "--remount-ro", "/", "--chdir", dir, "--setenv", "PATH",
+                                 "/usr/local/bin:/usr/bin:/bin", "--setenv", "HOME", dir, "--setenv", "TMPDIR", dir,
+                                 "--setenv", "LANG", "C.UTF-8"});
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+      const char* v = std::getenv(name);
+      std::string value = v ? v
+                          : name[0] == 'A' ? "exitcode=86:detect_leaks=1"
+                                           : "exitcode=87:halt_on_error=1:print_stacktrace=1";
+      argv_s.insert(argv_s.end(), {"--setenv", name, value});
+    }
+    argv_s.push_back("--");
+  }
+  argv_s.push_back(program);
   argv_s.insert(argv_s.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
@@ -286,37 +444,58 @@ Result run(const std::string& path, const std::string& input, const Options& opt
     if (errno != EINTR) fail("waitpid");
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!scratch.empty()) {
-    measure(scratch, r);
+    if (!tmpfs) measure(scratch, r);
     remove_tree(scratch);
   }
 
-  // The helper's last line: "exit S U M V F", "signal S U M V F" or "error E".
+  // The helper's lines: "missing TEXT"s, then "exit S U M V F L T K",
+  // "signal S U M V F L T K" or "error E".
+  for (size_t at = 0; (at = report.find("missing ", at)) != std::string::npos;) {
+    size_t end = report.find('\n', at);
+    if (at == 0 || report[at - 1] == '\n') r.missing.push_back(report.substr(at + 8, end - at - 8));
+    at = end;
+  }
   std::string last = report.substr(report.rfind('\n', report.size() - 2) + 1);
   char kind[8] = "";
-  long long value = 0, cpu_us = 0, kb = 0, vm_kb = 0;
+  long long value = 0, cpu_us = 0, kb = 0, vm_kb = 0, largest = 0, total = 0, peak = 0;
   unsigned flags = 0;
-  int fields = std::sscanf(last.c_str(), "%7s %lld %lld %lld %lld %u", kind, &value, &cpu_us, &kb, &vm_kb, &flags);
+  int fields = std::sscanf(last.c_str(), "%7s %lld %lld %lld %lld %u %lld %lld %lld", kind, &value, &cpu_us, &kb,
+                           &vm_kb, &flags, &largest, &total, &peak);
   if (fields == 2 && std::strcmp(kind, "error") == 0) {
     r.status = 127;
     r.err = "exec " + path + ": " + std::strerror(static_cast<int>(value)) + "\n";
-  } else if (fields == 6 && (std::strcmp(kind, "exit") == 0 || std::strcmp(kind, "signal") == 0)) {
+  } else if (fields == 9 && (std::strcmp(kind, "exit") == 0 || std::strcmp(kind, "signal") == 0)) {
     (kind[0] == 'e' ? r.status : r.signal) = static_cast<int>(value);
+    // bwrap passes a death by signal S on as status 128 + S.
+    if (sandboxed && r.status > 128 && r.status <= 128 + 64) r.signal = r.status - 128, r.status = -1;
+    r.sandboxed = sandboxed;
     r.cpu_seconds = static_cast<double>(cpu_us) / 1e6;
     r.max_rss_kb = static_cast<long>(kb);
     r.vm_peak_kb = static_cast<long>(vm_kb);
+    r.memory_peak_kb = static_cast<long>(peak);
+    if (tmpfs) r.workdir_largest = largest, r.workdir_total = total;
     r.cpu_exceeded = options.cpu_limit > 0 && (flags & 1);
-    r.processes_exceeded = options.max_processes > 0 && (flags & 2);
+    r.processes_exceeded = processes > 0 && (flags & 2);
     r.output_exceeded |= options.output_limit_bytes > 0 && (flags & 4);
     r.stopped = flags & 8;
+    r.wall_exceeded = flags & 16;
+    if (options.memory_mb > 0 && (flags & 32)) r.memory_exceeded = true;
   } else {
     // No report: the helper itself did not finish; say how it ended.
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
     if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
   }
-  if (options.memory_mb > 0) {
+  const bool memory_group = peak > 0;
+  if (options.memory_mb > 0 && memory_group) {
+    bool failed = r.signal != 0 || r.status != 0;
+    bool other = r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped ||
+                 r.wall_exceeded;
+    r.memory_exceeded |= failed && !other && tail.find("std::bad_alloc") != std::string::npos;
+  } else if (options.memory_mb > 0) {
     long limit_kb = options.memory_mb << 10;
     bool failed = r.signal != 0 || r.status != 0;
-    bool other = r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped;
+    bool other = r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped ||
+                 r.wall_exceeded;
     bool refused = tail.find("std::bad_alloc") != std::string::npos || r.vm_peak_kb * 2 >= limit_kb;
     r.memory_exceeded = r.max_rss_kb > limit_kb || (failed && !other && refused);
   }

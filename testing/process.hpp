@@ -20,18 +20,17 @@
 //                  past the limit. RLIMIT_CPU (limit rounded up, plus 1 s) on
 //                  each process is the backstop. cpu_exceeded is also set
 //                  when the final total is over the limit.
-//   memory_mb      RLIMIT_AS and RLIMIT_STACK of each process, both set to it,
-//                  so deep recursion works up to the memory limit. The address
-//                  space rather than RLIMIT_DATA: it is one budget for all a
-//                  process maps, stack included (a data limit leaves the stack
-//                  outside it and so allows twice the limit), and the kernel
-//                  refuses the request at once instead of letting a program
-//                  touch memory until something kills it. Costs: a reserved
-//                  but untouched mapping counts too, so sanitizer-built
-//                  programs (terabytes of shadow reserved) cannot run under
-//                  it, and a thread's default stack (RLIMIT_STACK) is the
-//                  whole limit, so threaded programs fail to start threads.
-//                  The limit is per process; max_processes bounds the rest.
+//   memory_mb      sandboxed with a memory cgroup: the touched memory of the
+//                  whole run (swap included); past it the kernel kills a
+//                  process (an oom kill), and only that is memory_exceeded.
+//                  Otherwise RLIMIT_AS of each process: one budget for all a
+//                  process maps, stack included, and the kernel refuses the
+//                  request at once. Costs: a reserved but untouched mapping
+//                  counts too, so sanitizer-built programs (terabytes of
+//                  shadow reserved) cannot run under it; the limit is per
+//                  process, max_processes bounds the rest. RLIMIT_STACK is
+//                  unlimited either way: the main thread's stack grows up to
+//                  the limit and a thread gets glibc's usual default stack.
 //   output_limit_bytes  RLIMIT_FSIZE: no file the run writes (stdout_path, the
 //                  workdir, anywhere) grows past it; the writer gets SIGXFSZ.
 //                  Piped stdout is cut here at the same size. Either sets
@@ -48,6 +47,40 @@
 //                  file and the total left are reported. Relative program
 //                  paths are resolved first; relative arguments are the
 //                  caller's business.
+//   wall_limit     wall time from the start, watched by the helper; the run
+//                  is killed past it and wall_exceeded says so. Sandboxed
+//                  runs with a cpu_limit get cpu_limit + 0.5 s by default.
+//
+// The sandbox (Options::sandbox, default sandbox_all()'s setting): the run
+// happens in bubblewrap's namespaces, as a judgehost runs a submission. It
+// sees a read-only file system of /usr (and the /bin, /lib* links), a few
+// /etc files, /proc of its own pid namespace, a minimal /dev, the program,
+// the `readable` paths (read-only) and the `writable` ones, and its folder:
+// a fresh one with an unpredictable name, capped in bytes and files (a
+// tmpfs, when root), the only place it can write besides `writable`; it is
+// its working folder, HOME and TMPDIR. No network, private IPC and
+// /dev/shm, no capabilities, uid 65534 when the caller is root, the
+// environment PATH, HOME, TMPDIR, LANG=C.UTF-8 (and ASAN_/UBSAN_OPTIONS),
+// fds 0, 1, 2 only. stdout_path is opened here and passed as fd 1, so the
+// run cannot reach or replace it. The helper stays outside the namespaces,
+// so the run cannot signal, trace or see it, and puts the run in a cgroup
+// (CPU of every process, pids.max, memory). A sandboxed run always has its
+// folder and a process cap (max_processes, else 256). A program whose path
+// is a script names its interpreter on the first line; an interpreter
+// outside /usr is bound read-only with its prefix (the folder above its
+// bin/ or shims/), as is a script program outside /usr. An argument that is
+// the absolute path of an existing file or folder is bound read-only too
+// (unless `writable` lists it), so a checker reads its files and a compiler
+// its sources without more said. bwrap turns a death by signal S into status 128 + S;
+// such a status is reported as the signal.
+// A protection that cannot be had is named in Result::missing, and the run
+// goes on without it: no bwrap, or bwrap cannot make namespaces (no user
+// namespaces): today's unsandboxed run; no cgroup (not root, not mounted):
+// CPU and the process cap polled from /proc, memory as address space; not
+// root: the folder is an uncapped folder on disk. PKG_SANDBOX_WITHOUT in the
+// caller's environment (a comma list of "bwrap", "cgroup", "tmpfs") forces
+// that for tests.
+//
 // Where a mechanism is missing the run degrades, it never hangs: without
 // /proc the helper polls nothing (RLIMIT_CPU and RLIMIT_AS still hold; the
 // process cap, the CPU sum of live children and vm_peak_kb do not), and at
@@ -86,6 +119,12 @@ struct Options {
   int max_processes = 0;               // processes of the run alive at once; 0: any
   bool workdir = false;                // start in a fresh empty folder, removed afterwards
   std::string workdir_parent = {};     // where that folder is made; empty: the temp dir
+  double wall_limit = 0;               // wall seconds, the helper kills past it; 0: see above
+  int sandbox = -1;                    // 1: in the sandbox, 0: not, -1: sandbox_all()'s setting
+  std::vector<std::string> readable = {};  // sandboxed: bound read-only at the same path
+  std::vector<std::string> writable = {};  // sandboxed: bound read-write at the same path
+  long long folder_bytes = 0;          // sandboxed: the folder's cap; 0: output_limit_bytes, else 256 MiB
+  long folder_files = 0;               // sandboxed: files (inodes) in it; 0: 4096
 };
 
 struct Result {
@@ -104,16 +143,27 @@ struct Result {
   bool output_exceeded = false;     // a file hit output_limit_bytes (SIGXFSZ) or stdout was cut
   bool processes_exceeded = false;  // more than max_processes at once; the run was killed
   long vm_peak_kb = 0;              // the program's peak address space, polled (memory_mb only)
-  // memory_exceeded: a process's peak RSS passed memory_mb, or the program
-  // failed (a signal or a non-zero status, not from another limit) after a
-  // refused allocation showed: "std::bad_alloc" at the end of its stderr, or
-  // an address space of at least half the limit (a stack overflow or a
-  // refused growth). The caller judges MLE or RTE from it.
+  // memory_exceeded, with a memory cgroup: the kernel killed a process of
+  // the run at the limit, or the program failed after "std::bad_alloc" at
+  // the end of its stderr (an allocation refused). Without one: a process's
+  // peak RSS passed memory_mb, or the program failed (a signal or a non-zero
+  // status, not from another limit) after a refused allocation showed:
+  // "std::bad_alloc" at the end of its stderr, or an address space of at
+  // least half the limit (a stack overflow or a refused growth). The caller
+  // judges MLE or RTE from it.
+  bool wall_exceeded = false;       // killed at wall_limit
   bool stopped = false;             // ended by stop_all_runs() or a signal to the helper
   long long err_dropped = 0;        // stderr bytes read past the kept 64 KiB
   long long workdir_largest = 0;    // bytes of the largest file left in the workdir
   long long workdir_total = 0;      // bytes of all files left there
+  long memory_peak_kb = 0;          // the memory cgroup's peak (all processes, tmpfs files), else 0
+  bool sandboxed = false;           // it ran in bwrap's namespaces
+  std::vector<std::string> missing; // protections asked for and not had, one sentence each
 };
+
+// The process-wide default of Options::sandbox (off at start). package_check
+// turns it on once in main, so every run it makes is sandboxed.
+void sandbox_all(bool on);
 
 // Runs `path` (a full path, see bin()) with `input` on stdin. Never hangs:
 // a run still going after the time-out is killed and reported, with the
