@@ -55,6 +55,14 @@ string on_path(const vector<string>& names) {
   return "";
 }
 
+// A compiler's run: it sees the submission (a file or a folder) and writes
+// only the executable's folder and its own, under bounds on CPU, memory and
+// output.
+Options compiling(const fs::path& source, const fs::path& exe) {
+  return {.timeout = 300, .cpu_limit = 120, .memory_mb = 2048, .output_limit_bytes = 512LL << 20,
+          .readable = {fs::absolute(source).string()}, .writable = {fs::absolute(exe).parent_path().string()}};
+}
+
 }  // namespace
 
 Program compile(const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
@@ -94,11 +102,13 @@ Program compile(const fs::path& source, const fs::path& exe, string& error, cons
   // env finds the compiler on PATH, as a judge's shell would.
   vector<string> args = cxx.empty() ? judge_c : judge_cxx;
   args.push_back("-o");
-  args.push_back(exe.string());
-  for (auto& f : cxx.empty() ? c : cxx) args.push_back(f);
+  args.push_back(fs::absolute(exe).string());
+  for (auto& f : cxx.empty() ? c : cxx) args.push_back(fs::absolute(f).string());
   if (cxx.empty()) args.push_back("-lm");
   fs::create_directories(exe.parent_path());
-  Result r = run("/usr/bin/env", "", {.args = args, .timeout = 300});
+  Options o = compiling(source, exe);
+  o.args = args;
+  Result r = run("/usr/bin/env", "", o);
   if (r.status == 0 && !r.timed_out) return {exe, {}, cxx.empty() ? "C" : "C++"};
   string why = r.timed_out ? "the compiler ran over 300 s"
                : r.err.empty() ? "status " + std::to_string(r.status)
@@ -109,7 +119,7 @@ Program compile(const fs::path& source, const fs::path& exe, string& error, cons
 
 string build_with(const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base) {
   vector<string> args = line.args;
-  args.insert(args.end(), {"-o", exe.string()});
+  args.insert(args.end(), {"-o", fs::absolute(exe).string()});
   vector<fs::path> files;
   if (fs::is_directory(source))
     for (auto& e : fs::directory_iterator(source)) files.push_back(e.path());
@@ -117,9 +127,12 @@ string build_with(const CompileLine& line, const fs::path& source, const fs::pat
     files.push_back(source);
   std::sort(files.begin(), files.end());
   for (auto& f : files)
-    if (line.every_file || f.extension() == ".cpp" || f.extension() == ".cc") args.push_back(f.string());
+    if (line.every_file || f.extension() == ".cpp" || f.extension() == ".cc")
+      args.push_back(fs::absolute(f).string());
   fs::create_directories(exe.parent_path());
-  Result r = run("/usr/bin/env", "", {.args = args, .timeout = 300});
+  Options o = compiling(source, exe);
+  o.args = args;
+  Result r = run("/usr/bin/env", "", o);
   if (r.status == 0 && !r.timed_out) return "";
   return r.timed_out ? "the compiler ran over 300 s"
                      : first_lines(r.err.empty() ? "status " + std::to_string(r.status) : below(r.err, base), 12);
@@ -219,7 +232,7 @@ CheckResult check_output(const Checker& checker, const TestFiles& test, const fs
   Result r = run("/bin/sh", "",
                  {.args = {"-c", "exec \"$@\" < \"$0\"", output.string(), checker.exe.string(), test.in.string(),
                            test.ans.string(), feedback.string()},
-                  .timeout = 60});
+                  .timeout = 60, .writable = {feedback.string()}});
   std::ifstream m(feedback / "judgemessage.txt");
   c.message = string(std::istreambuf_iterator<char>(m), {});
   if (r.status == 42) {
@@ -246,7 +259,8 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
   Run x;
   x.cpu = r.cpu_seconds;
   x.kb = r.max_rss_kb;
-  x.cut = r.timed_out || r.cpu_exceeded;
+  x.cut = r.timed_out || r.cpu_exceeded || r.wall_exceeded;
+  x.wall = r.wall_exceeded || (r.timed_out && !r.cpu_exceeded);
   x.output = r.output_exceeded || r.workdir_total > output_limit;
   x.memory = r.memory_exceeded;
   x.crashed = r.status != 0 || r.signal != 0 || r.processes_exceeded;

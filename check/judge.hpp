@@ -117,6 +117,7 @@ struct Run {
   double cpu = 0;         // CPU seconds
   long kb = 0;            // peak memory, KiB
   bool cut = false;       // killed at the cut-off
+  bool wall = false;      // that cut-off was the wall bound, not CPU time
   bool crashed = false;   // a non-zero status, a signal, or too many processes
   bool memory = false;    // over the memory limit
   bool output = false;    // over the output limit

@@ -1086,6 +1086,7 @@ int main(int argc, char* argv[]) {
     fprintf(stderr, "package_check: %s; %s\n", why.c_str(), usage);
     return 2;
   }
+  pkg::sandbox_all(true);  // every program the check starts runs in a sandbox (process.hpp)
   if (!cfg.judge.empty()) {
     try {
       return judge_package({cfg.judge, cfg.submissions, cfg.expect, cfg.jobs}, stdout);

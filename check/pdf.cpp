@@ -176,7 +176,7 @@ string typeset(const fs::path& doc, double timeout, TexError& error) {
                  {.args = {"-C", dir.string(), "SOURCE_DATE_EPOCH=0", "FORCE_SOURCE_DATE=1", "max_print_line=10000",
                            "error_line=254", "half_error_line=238", pdflatex, "-interaction=nonstopmode",
                            "-halt-on-error", "-no-shell-escape", doc.filename().string()},
-                  .timeout = timeout});
+                  .timeout = timeout, .sandbox = 0});  // the project's own statement, with all of TeX
   if (r.timed_out) return "pdflatex ran over " + std::to_string(static_cast<int>(timeout)) + " s";
   if (r.status == 0 && fs::exists(made)) return "";
   error = tex_error(r.out);
