@@ -234,8 +234,10 @@ struct cgroup {
       at = end + 1;
       size_t a = line.find(':'), b = line.find(':', a + 1);
       if (a == std::string::npos || b == std::string::npos) continue;
-      std::string names = "," + line.substr(a + 1, b - a - 1) + ",";
-      if (names.find("," + controller + ",") != std::string::npos) return line.substr(b + 1);
+      std::string names = line.substr(a, b - a + 1), want = controller;  // ":a,b:", ",a,"
+      names.front() = names.back() = ',';
+      want.insert(0, 1, ',').push_back(',');
+      if (names.find(want) != std::string::npos) return line.substr(b + 1);
     }
     return "";
   }
