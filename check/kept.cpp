@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -24,7 +25,10 @@ using std::vector;
 namespace {
 
 fs::path store;  // "" keeps nothing
+bool reusing = true;
 std::atomic<unsigned> serial{0};
+std::mutex touched_lock;
+std::set<string> touched;  // the entries' file names used since open
 
 bool read_all(const fs::path& file, string& bytes) {
   std::ifstream in(file, std::ios::binary);
@@ -37,6 +41,8 @@ bool read_all(const fs::path& file, string& bytes) {
 
 fs::path entry(const string& key) {
   string h = hash_of(key);
+  std::lock_guard g(touched_lock);
+  touched.insert(h);
   return store / h.substr(0, 2) / h;
 }
 
@@ -103,10 +109,23 @@ std::optional<vector<string>> unpack(const string& bytes) {
   return fields;
 }
 
-void open(const fs::path& dir) { store = dir; }
+void open(const fs::path& dir, bool reuse) {
+  store = dir, reusing = reuse;
+  std::lock_guard g(touched_lock);
+  touched.clear();
+}
+
+void prune() {
+  if (store.empty()) return;
+  std::lock_guard g(touched_lock);
+  std::error_code ec;
+  for (auto& d : fs::directory_iterator(store, ec))
+    for (auto& e : fs::directory_iterator(d.path(), ec))
+      if (!touched.count(e.path().filename().string())) fs::remove_all(e.path(), ec);
+}
 
 std::optional<string> get(const string& key) {
-  if (store.empty()) return std::nullopt;
+  if (store.empty() || !reusing) return std::nullopt;
   string bytes;
   if (!read_all(entry(key), bytes) || bytes.size() < 65 || bytes[64] != '\n') return std::nullopt;
   string value = bytes.substr(65);

@@ -32,15 +32,21 @@ std::string pack(const std::vector<std::string>& fields);
 std::optional<std::vector<std::string>> unpack(const std::string& bytes);
 
 // Where the entries go: `dir`, made on first use; an empty path keeps
-// nothing (every get is a miss, every put is dropped). Not thread-safe: set
-// it before any get or put.
-void open(const std::filesystem::path& dir);
+// nothing (every get is a miss, every put is dropped). With `reuse` false
+// every get is a miss but put still keeps (a fresh run renews the store).
+// Not thread-safe: set it before any get or put.
+void open(const std::filesystem::path& dir, bool reuse = true);
 
 // The value kept under `key` (any string: it is hashed), or nullopt.
 std::optional<std::string> get(const std::string& key);
 
 // Keeps `value` under `key`; a failure to write is only a lost entry.
 void put(const std::string& key, const std::string& value);
+
+// Removes every entry that no get or put of this process touched since
+// open, and what an interrupted put left: the store holds what the last
+// run used, not every run's.
+void prune();
 
 // Where and how a timing figure is measured: host name, CPU model and core
 // count; a figure is reused only under the same.

@@ -43,7 +43,11 @@ void Progress::begin(const string& problem, const string& phase, size_t total) {
   std::lock_guard g(lock_);
   if (closed_) return;
   if (!lines_.count(problem)) order_.push_back(problem), width_ = std::max(width_, problem.size());
-  lines_[problem] = {phase, "", 0, total, false, clock_type::now(), {}};
+  Line& l = lines_[problem];
+  if (l.phase == phase && !l.over)
+    l.total = total;  // the same phase, now with its count
+  else
+    l = {phase, "", 0, total, false, clock_type::now(), {}};
   if (live_) draw(false);
 }
 

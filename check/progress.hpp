@@ -25,7 +25,8 @@ class Progress {
   explicit Progress(std::FILE* out);
   ~Progress();
 
-  // `problem` starts `phase`, of `total` steps (0: a phase without counts).
+  // `problem` starts `phase`, of `total` steps (0: a phase without counts);
+  // for the phase it is in already, the total is set anew.
   void begin(const std::string& problem, const std::string& phase, size_t total);
   // `count` more steps of the phase done.
   void step(const std::string& problem, const std::string& phase, size_t count = 1);
