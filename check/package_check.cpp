@@ -1393,8 +1393,8 @@ int main(int argc, char* argv[]) {
   }
   slots.set(cfg.jobs);
   kept::open(cfg.out / ".kept", !cfg.fresh);
-  Progress shown(stderr);
-  Build::progress = &shown;
+  Progress display(stderr);
+  Build::progress = &display;
   bool own = fs::equivalent(cfg.source, PKG_SOURCE_DIR);
   map<string, vector<string>> built = own ? built_programs() : map<string, vector<string>>{};
   const fs::path work = fs::temp_directory_path() / ("package_check." + to_string(getpid()));
@@ -1470,6 +1470,7 @@ int main(int argc, char* argv[]) {
   });
 
   halt_if_stopping();
+  display.close();  // its last redraw, before the reports go to the same terminal
   bool ok = true;
   for (auto& r : reports) {
     string text = report_text(r);
@@ -1487,7 +1488,6 @@ int main(int argc, char* argv[]) {
   string contest_error, contest = write_contest_folder(cfg, reports, titles, work / "contest", contest_error);
   double writing = chrono::duration<double>(chrono::steady_clock::now() - alone_start).count() - alone;
   fs::remove_all(work);
-  shown.close();
   // A run of every problem keeps only what it used; one of some keeps all.
   if (cfg.only.empty() && !stopping) kept::prune();
   try {
