@@ -21,6 +21,11 @@
 //   5. the verdict table, the growth chart (growth.hpp) and the per-program
 //      summary go to the output and to report.txt / report.html (report.hpp),
 //      with index.html over all problems.
+// The problems are the project's folders holding a package.txt, in
+// contest.txt's order. Each result whose inputs are byte-identical to an
+// earlier run's is taken from <out>/.kept (kept.hpp), timings only from
+// this machine measured the same way; fresh=1 makes everything again. The
+// phases show on stderr as they go (progress.hpp).
 // Every fault is a named error in its problem's report, and the other
 // problems still run: a declaration that does not read, a program that does
 // not compile, a generator or validator that fails, a verdict that does not
@@ -86,6 +91,7 @@
 #include "process.hpp"
 #include "progress.hpp"
 #include "report.hpp"
+#include "reuse.hpp"
 #include "statement.hpp"
 #include "testset.hpp"
 #include "zip.hpp"
@@ -418,68 +424,6 @@ struct Build {
   map<string, string> ids;                     // test name -> test_id, under `lock`
 };
 
-// What decides what a program does: its bytes, and those of an argument
-// that names a file (a Python program's source).
-string program_id(const Program& p) {
-  vector<string> f = {kept::hash_of_file(p.path), p.language};
-  for (auto& a : p.args) f.push_back(a), f.push_back(kept::hash_of_file(a));
-  return kept::pack(f);
-}
-
-// The compilers on PATH, by their bytes: a new compiler makes new builds.
-const string& compilers() {
-  static const string id = [] {
-    vector<string> f;
-    const char* path = getenv("PATH");
-    for (const char* tool : {"g++", "gcc"}) {
-      string found;
-      for (string dirs = path ? path : "", dir; found.empty() && !dirs.empty();) {
-        size_t colon = dirs.find(':');
-        dir = dirs.substr(0, colon);
-        dirs = colon == string::npos ? "" : dirs.substr(colon + 1);
-        if (access((fs::path(dir) / tool).c_str(), X_OK) == 0) found = fs::canonical(fs::path(dir) / tool).string();
-      }
-      f.push_back(found), f.push_back(kept::hash_of_file(found));
-    }
-    return kept::pack(f);
-  }();
-  return id;
-}
-
-// compile() with the judge's command, or the binary an earlier run built
-// from the same files with the same compilers.
-Program kept_compile(const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
-  string key = kept::pack({"compile", compilers(), kept::pack(judge_cxx), kept::pack(judge_c),
-                           source.filename().string(), kept::hash_of_tree(source)});
-  if (auto v = kept::get(key))
-    if (auto f = kept::unpack(*v); f && f->size() == 2) {
-      write_file(exe, f->at(1));
-      fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-      return {exe, {}, f->at(0)};
-    }
-  Program p;
-  {
-    Slots::Guard slot(slots);
-    p = compile(source, exe, error, base);
-  }
-  if (error.empty() && (p.language == "C++" || p.language == "C")) kept::put(key, kept::pack({p.language, read_file(exe.string())}));
-  return p;
-}
-
-// build_with(), or "" when an earlier run built the same files on the same line.
-string kept_build(const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base) {
-  string key = kept::pack({"line", compilers(), kept::pack(line.args), line.every_file ? "every file" : "sources",
-                           source.filename().string(), kept::hash_of_tree(source)});
-  if (kept::get(key)) return "";
-  string why;
-  {
-    Slots::Guard slot(slots);
-    why = build_with(line, source, exe, base);
-  }
-  if (why.empty()) kept::put(key, "built");
-  return why;
-}
-
 string shown(const string& s) {
   string r = s.size() > 300 ? s.substr(0, 300) + "..." : s;
   for (auto& c : r)
@@ -733,26 +677,6 @@ Checker checker_of(Build& b) {
   return c;
 }
 
-// A run's figures as kept, and back (nullopt for bytes that are not one).
-string packed(const Run& x) {
-  char cpu[40];
-  snprintf(cpu, sizeof cpu, "%.17g", x.cpu);
-  return kept::pack({cpu, to_string(x.kb), string{char('0' + x.cut), char('0' + x.crashed), char('0' + x.memory),
-                                                  char('0' + x.output), char('0' + x.accepted)}});
-}
-optional<Run> unpacked(const string& bytes) {
-  auto f = kept::unpack(bytes);
-  if (!f || f->size() != 3 || f->at(2).size() != 5 || f->at(2).find_first_not_of("01") != string::npos) return nullopt;
-  Run x;
-  char* end = nullptr;
-  x.cpu = strtod(f->at(0).c_str(), &end);
-  if (*end || f->at(1).empty() || f->at(1).find_first_not_of("0123456789") != string::npos || f->at(1).size() > 12) return nullopt;
-  x.kb = stol(f->at(1));
-  const string& b = f->at(2);
-  x.cut = b[0] == '1', x.crashed = b[1] == '1', x.memory = b[2] == '1', x.output = b[3] == '1', x.accepted = b[4] == '1';
-  return x;
-}
-
 // Program p on test t, cut off at `cut`; `alone` runs nothing else meanwhile
 // (the caller's word), else it takes a slot. A run kept from an earlier
 // check is taken when everything that decides it is the same: the program,
@@ -767,7 +691,7 @@ Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone, i
                            to_string(repeat), program_id(b.exes[p]), b.test_id(t),
                            checker.exe.empty() ? "default check" : kept::hash_of_file(checker.exe), limits});
   if (auto v = kept::get(key))
-    if (auto x = unpacked(*v)) return *x;
+    if (auto x = run_of(*v)) return *x;
   fs::path base = b.dir / "data" / t.name;
   TestFiles files{base.string() + ".in", base.string() + ".ans", t.input, *t.answer};
   string error;
@@ -1054,31 +978,12 @@ void kept_strength(Build& b, int count) {
   for (auto& t : pb.tests) key.push_back("test " + kept::pack(t.args) + " " + t.file.string());
   for (auto& t : b.tests) key.push_back(t.name + " " + b.test_id(t));
   string k = kept::pack(key);
-  auto table = [](const Table& t) {
-    vector<string> rows;
-    for (auto& r : t.rows) rows.push_back(kept::pack(r));
-    return kept::pack({t.id, t.title, kept::pack(t.head), kept::pack(rows), kept::pack(t.notes)});
-  };
   if (auto v = kept::get(k))
-    if (auto tables = kept::unpack(*v)) {
-      vector<Table> got;
-      for (auto& bytes : *tables) {
-        auto f = kept::unpack(bytes);
-        auto head = f && f->size() == 5 ? kept::unpack(f->at(2)) : nullopt;
-        auto rows = f && f->size() == 5 ? kept::unpack(f->at(3)) : nullopt;
-        auto notes = f && f->size() == 5 ? kept::unpack(f->at(4)) : nullopt;
-        if (!head || !rows || !notes) break;
-        Table t{f->at(0), f->at(1), *head, {}, *notes};
-        for (auto& r : *rows)
-          if (auto cells = kept::unpack(r)) t.rows.push_back(*cells);
-        got.push_back(t);
-      }
-      if (got.size() == tables->size()) {
-        lock_guard g(b.lock);
-        b.report.tables.insert(b.report.tables.end(), got.begin(), got.end());
-        b.done("mutation", "kept");
-        return;
-      }
+    if (auto tables = tables_of(*v)) {
+      lock_guard g(b.lock);
+      b.report.tables.insert(b.report.tables.end(), tables->begin(), tables->end());
+      b.done("mutation", "kept");
+      return;
     }
   size_t before;
   {
@@ -1086,12 +991,12 @@ void kept_strength(Build& b, int count) {
     before = b.report.tables.size();
   }
   strength(b, count);
-  vector<string> made;
+  vector<Table> made;
   {
     lock_guard g(b.lock);
-    for (size_t i = before; i < b.report.tables.size(); ++i) made.push_back(table(b.report.tables[i]));
+    made.assign(b.report.tables.begin() + static_cast<long>(before), b.report.tables.end());
   }
-  if (!stopping) kept::put(k, kept::pack(made));
+  if (!stopping) kept::put(k, packed(made));
   b.done("mutation");
 }
 
@@ -1171,10 +1076,8 @@ void prepare(Build& b) {
                                one.programs[0]});
       for (long long size : one.sizes) key += kept::pack({to_string(size)});
       if (auto v = kept::get(key))
-        if (auto f = kept::unpack(*v); f && f->size() == one.sizes.size() + 2) {
-          GrowthLine l{f->at(0), {}, strtod(f->at(1).c_str(), nullptr)};
-          for (size_t k = 2; k < f->size(); ++k) l.cpu.push_back(strtod(f->at(k).c_str(), nullptr));
-          lines[i] = l;
+        if (auto l = line_of(*v); l && l->cpu.size() == one.sizes.size()) {
+          lines[i] = *l;
           b.step("screening");
           return;
         }
@@ -1185,15 +1088,8 @@ void prepare(Build& b) {
       if (!g.lines.empty()) lines[i] = g.lines[0];
       b.errors(e);
       b.step("screening");
-      if (!e.empty() || g.lines.empty() || lines[i].cpu.size() != one.sizes.size() || stopping) return;
-      auto number = [](double v) {
-        char t[40];
-        snprintf(t, sizeof t, "%.17g", v);
-        return string(t);
-      };
-      vector<string> f = {lines[i].program, number(lines[i].exponent)};
-      for (double c : lines[i].cpu) f.push_back(number(c));
-      kept::put(key, kept::pack(f));
+      if (e.empty() && !g.lines.empty() && lines[i].cpu.size() == one.sizes.size() && !stopping)
+        kept::put(key, packed(lines[i]));
     });
     Growth g{s->key, s->sizes, {}, s->exponential};
     for (auto& l : lines)

@@ -1,6 +1,7 @@
 // The progress display as a reader sees it: on a pipe one line per finished
 // phase, whatever threads report; on a pseudo-terminal one line per problem
-// redrawn in place, a few times a second at most, ending on the final state.
+// redrawn in place, a few times a second at most, ending on the final state;
+// a phase begun again with its count goes on counting.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -47,8 +48,10 @@ TEST(Progress, OnAPipeOneLinePerFinishedPhase) {
         p.begin(problem, "build", 3);
         for (int i = 0; i < 3; ++i) p.step(problem, "build");
         p.done(problem, "build");
+        p.begin(problem, "tests", 0);  // its count known later: the same phase goes on
+        p.step(problem, "tests", 4);
         p.begin(problem, "tests", 14);
-        p.step(problem, "tests", 14);
+        p.step(problem, "tests", 10);
         p.step(problem, "screening");  // not the phase it is in: ignored
         p.done(problem, "tests", "kept");
         p.begin(problem, "mutation", 0);
