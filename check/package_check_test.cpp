@@ -484,7 +484,9 @@ TEST(Jobs, OneJobWritesTheSameBytesAsMany) {
   size_t files = 0;
   for (auto& e : fs::recursive_directory_iterator(dir / "1")) {
     string name = e.path().filename().string();
-    if (!e.is_regular_file() || name.rfind("report.", 0) == 0 || name == "index.html" || name.rfind(".package_check", 0) == 0)
+    bool store = fs::relative(e.path(), dir / "1").begin()->string() == ".kept";  // keyed by the jobs, too
+    if (!e.is_regular_file() || store || name.rfind("report.", 0) == 0 || name == "index.html" ||
+        name.rfind(".package_check", 0) == 0)
       continue;
     fs::path other = dir / "8" / fs::relative(e.path(), dir / "1");
     ASSERT_TRUE(fs::exists(other)) << other;
