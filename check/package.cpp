@@ -123,8 +123,8 @@ void write_yaml(const fs::path& dir, const Problem& pb, const string& name, cons
   string s;
   if (!name.empty()) s += "name: " + name + "\n";
   s += "uuid: " + uuid(pb.name) + "\n";
-  s += "source: the day, letters, first, journey, cleanup, kaleidoscopic, anno and quarn problem set\n"
-       "license: unknown\n";
+  if (!pb.source.empty()) s += "source: " + pb.source + "\n";
+  s += "license: unknown\n";
   s += "validation: " + string(pb.checker.empty() ? "default" : "custom") + "\n";
   if (!pb.validator_flags.empty()) s += "validator_flags: " + pb.validator_flags + "\n";
   auto number = [](double v) {

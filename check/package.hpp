@@ -40,7 +40,7 @@ void write_tests(const std::filesystem::path& dir, const std::vector<TestCase>& 
 void write_calls(const std::filesystem::path& dir, const Problem& pb, const std::vector<TestCase>& tests);
 
 // problem.yaml, with the limits of `policy`; `name` is the statement's
-// problem name ("" leaves it out).
+// problem name ("" leaves it out), the source the declaration's (likewise).
 void write_yaml(const std::filesystem::path& dir, const Problem& pb, const std::string& name, const Policy& policy);
 
 void write_file(const std::filesystem::path& path, const std::string& bytes);

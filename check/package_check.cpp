@@ -21,6 +21,11 @@
 //   5. the verdict table, the growth chart (growth.hpp) and the per-program
 //      summary go to the output and to report.txt / report.html (report.hpp),
 //      with index.html over all problems.
+// The problems are the project's folders holding a package.txt, in
+// contest.txt's order. Each result whose inputs are byte-identical to an
+// earlier run's is taken from <out>/.kept (kept.hpp), timings only from
+// this machine measured the same way; fresh=1 makes everything again. The
+// phases show on stderr as they go (progress.hpp).
 // Every fault is a named error in its problem's report, and the other
 // problems still run: a declaration that does not read, a program that does
 // not compile, a generator or validator that fails, a verdict that does not
@@ -45,6 +50,7 @@
 //   source=DIR  the project folder to read the problems from (default: the one
 //               this program was built from; another one is not compared with
 //               the build's program lists)
+//   fresh=0|1   1: every result made again, none taken from out=/.kept
 //   help, --help or -h (anywhere): these keys with their defaults on stdout,
 //               status 0, nothing written
 #include <algorithm>
@@ -75,6 +81,7 @@
 #include "growth.hpp"
 #include "judge.hpp"
 #include "judge_mode.hpp"
+#include "kept.hpp"
 #include "mutation.hpp"
 #include "package.hpp"
 #include "pdf.hpp"
@@ -82,7 +89,9 @@
 #include "pool.hpp"
 #include "problems.hpp"
 #include "process.hpp"
+#include "progress.hpp"
 #include "report.hpp"
+#include "reuse.hpp"
 #include "statement.hpp"
 #include "testset.hpp"
 #include "zip.hpp"
@@ -94,6 +103,7 @@ namespace fs = std::filesystem;
 // What one run of the check was asked to do.
 struct Settings {
   bool quick = false, growth = true;
+  bool fresh = false;   // make every result again instead of taking a kept one
   fs::path source = PKG_SOURCE_DIR, out;
   vector<string> only;  // empty: every problem
   int mutants = -1;     // mutants sampled per accepted program; -1: the default of the run
@@ -105,18 +115,22 @@ struct Settings {
 
 const char* usage =
     "usage: package_check [quick=0|1] [growth=0|1] [out=<folder>] [only=<problem>[,<problem>...]] [jobs=<n>] "
-    "[mutants=<n>] [source=<folder>] | package_check judge=<package folder or zip> submission=<file or folder>... "
+    "[mutants=<n>] [source=<folder>] [fresh=0|1] | package_check judge=<package folder or zip> submission=<file or folder>... "
     "[expect=<verdict>] [jobs=<n>]";
 
-// Every problem folder, in the package's order (the build's list).
-vector<string> all_problems() {
-  vector<string> v;
-  string list = PKG_PROBLEMS;
-  for (size_t i = 0; i <= list.size();) {
-    size_t semi = min(list.find(',', i), list.size());
-    if (semi > i) v.push_back(list.substr(i, semi - i));
-    i = semi + 1;
+// Every problem folder of the project `source` (problems.hpp), in the
+// contest's order, then the folders contest.txt does not list, by name. A
+// contest.txt that does not read orders nothing: its fault is the contest's.
+vector<string> all_problems(const fs::path& source) {
+  vector<string> folders = problem_folders(source), v;
+  try {
+    for (auto& e : read_contest(source / "contest.txt").problems)
+      if (find(folders.begin(), folders.end(), e.problem) != folders.end() && find(v.begin(), v.end(), e.problem) == v.end())
+        v.push_back(e.problem);
+  } catch (const exception&) {
   }
+  for (auto& f : folders)
+    if (find(v.begin(), v.end(), f) == v.end()) v.push_back(f);
   return v;
 }
 
@@ -124,8 +138,8 @@ vector<string> all_problems() {
 // and its default, for this build.
 string help() {
   string problems;
-  for (auto& p : all_problems()) problems += (problems.empty() ? "" : ", ") + p;
   Settings d;
+  for (auto& p : all_problems(d.source)) problems += (problems.empty() ? "" : ", ") + p;
   fs::path out = d.source / "build" / "packages", quick_out = fs::path(PKG_BUILD_DIR) / "quick-packages";
   return string("package_check: writes every problem's judge package into out= and judges it from the package alone,\n"
                 "as a judge does; each fault is named in its problem's report.\n") +
@@ -143,15 +157,23 @@ string help() {
          "                     whose time decides a verdict or the limit run alone anyway\n"
          "  mutants=<n>        one-token mutants judged per accepted program, 0 for none (default 24; with quick=1 2);\n"
          "                     their table is in the report only\n"
-         "  source=<folder>    the project folder to read the problems from (default " + d.source.string() + ")\n"
+         "  source=<folder>    the project folder to read the problems from (default " + d.source.string() + ");\n"
+         "                     every folder of it holding a package.txt is a problem\n"
+         "  fresh=0|1          1: every result made again, none taken from what earlier runs kept in\n"
+         "                     <out>/.kept (default 0: a compile, test, run or step whose inputs are the same\n"
+         "                     bytes is taken from there; a timing only when measured on this machine the same way)\n"
          "  judge=<package folder or zip> submission=<file or folder>... [expect=<verdict>]\n"
          "                     judge submissions against a built package instead of writing packages; judge=\n"
          "                     and submission= go together, and of the other keys only jobs= goes with them;\n"
          "                     expect= is AC, WA, TLE, RTE, MLE, OLE or CE (default: the judge folder the\n"
          "                     submission sits in, else AC)\n"
          "\n"
+         "  help, --help, -h   prints this, status 0, and writes nothing\n"
+         "\n"
+         "While it runs, a line per problem shows its phase (build, tests, screening, settle, mutation, writing)\n"
+         "on stderr: redrawn in place on a terminal, else one line per finished phase.\n"
          "Exit status: 0 when everything holds, 1 when anything does not, 2 for a usage error (then nothing is\n"
-         "written). help, --help or -h prints this and writes nothing.\n";
+         "written).\n";
 }
 
 // The file that marks a folder as this check's output, so that it only ever
@@ -176,10 +198,10 @@ string refusal(const fs::path& out, const fs::path& source) {
   if (fs::exists(out, ec) && !fs::is_directory(out, ec)) return "out=" + o + " is a file, not a folder";
   // A folder of an older run without the marker is known by what it holds.
   auto ours = [&](const fs::path& dir) {
-    vector<string> problems = all_problems();
+    vector<string> problems = all_problems(source);
     for (auto& e : fs::directory_iterator(dir, ec)) {
       string n = e.path().filename().string(), stem = e.path().stem().string();
-      bool known = n == "index.html" || n == "2025-09" || n == "contest" || find(problems.begin(), problems.end(), n) != problems.end() ||
+      bool known = n == "index.html" || n == "2025-09" || n == "contest" || n == ".kept" || find(problems.begin(), problems.end(), n) != problems.end() ||
                    ((e.path().extension() == ".zip" || e.path().extension() == ".pdf") &&
                     find(problems.begin(), problems.end(), stem) != problems.end());
       if (!known) return false;
@@ -255,16 +277,16 @@ void stop_on_signals(const fs::path& out, const fs::path& work) {
 // The settings from the command line, or a one-line reason it is not valid.
 string parse(int argc, char* argv[], Settings& cfg) {
   set<string> seen;
-  vector<string> problems = all_problems();
+  string only;
   for (int i = 1; i < argc; ++i) {
     string a = argv[i];
     size_t eq = a.find('=');
     if (eq == string::npos) return "\"" + a + "\" is not key=value";
     string key = a.substr(0, eq), value = a.substr(eq + 1);
     if (key != "submission" && !seen.insert(key).second) return key + " is given twice";
-    if (key == "quick" || key == "growth") {
+    if (key == "quick" || key == "growth" || key == "fresh") {
       if (value != "0" && value != "1") return key + " is 0 or 1, not \"" + value + "\"";
-      (key == "quick" ? cfg.quick : cfg.growth) = value == "1";
+      (key == "quick" ? cfg.quick : key == "growth" ? cfg.growth : cfg.fresh) = value == "1";
     } else if (key == "out") {
       if (value.empty()) return "out= names no folder";
       cfg.out = value;
@@ -291,19 +313,23 @@ string parse(int argc, char* argv[], Settings& cfg) {
       if (!fs::is_directory(value)) return "source=" + value + " is not a folder";
       cfg.source = fs::absolute(value);
     } else if (key == "only") {
-      for (size_t j = 0; j <= value.size();) {
-        size_t comma = min(value.find(',', j), value.size());
-        string p = value.substr(j, comma - j);
-        if (find(problems.begin(), problems.end(), p) == problems.end()) {
-          string known;
-          for (auto& q : problems) known += (known.empty() ? "" : ", ") + q;
-          return "only=" + value + ": \"" + p + "\" is not a problem (" + known + ")";
-        }
-        cfg.only.push_back(p);
-        j = comma + 1;
-      }
+      only = value;  // checked once source= is known
     } else {
       return "unknown key \"" + key + "\"";
+    }
+  }
+  if (seen.count("only")) {
+    vector<string> problems = all_problems(cfg.source);
+    for (size_t j = 0; j <= only.size();) {
+      size_t comma = min(only.find(',', j), only.size());
+      string p = only.substr(j, comma - j);
+      if (find(problems.begin(), problems.end(), p) == problems.end()) {
+        string known;
+        for (auto& q : problems) known += (known.empty() ? "" : ", ") + q;
+        return "only=" + only + ": \"" + p + "\" is not a problem (" + known + ")";
+      }
+      cfg.only.push_back(p);
+      j = comma + 1;
     }
   }
   if (!cfg.judge.empty() || !cfg.submissions.empty() || !cfg.expect.empty()) {
@@ -354,6 +380,7 @@ struct Build {
   vector<TestCase> tests;
   bool judging = false;          // every test has its answer: the submissions are judged
   string title;                  // the statement's problem name
+  string statement;              // problem.en.tex; "" without limits
   double screen_cut = 0;         // the cut-off of the parallel runs of the other submissions
   mutex lock;                    // guards report's errors and notes while work runs in parallel
   bool has(const string& p) const { return exes.count(p) > 0; }
@@ -370,13 +397,31 @@ struct Build {
   void errors(const vector<string>& es) {
     for (auto& e : es) error(e);
   }
-  // Runs program p on `input` in a slot of its own.
+  // Runs program p on `input` in a slot of its own, or takes the kept run
+  // (the programs run this way print what their bytes and input decide).
   Result run_program(const string& p, const string& input, double timeout, const vector<string>& more = {}) {
     Slots::Guard slot(slots);
     vector<string> args = exes.at(p).args;
     args.insert(args.end(), more.begin(), more.end());
-    return run(exes.at(p).path.string(), input, {.args = args, .timeout = timeout});
+    return kept::pure_run(exes.at(p).path, input, {.args = args, .timeout = timeout});
   }
+  // The progress display's lines of this problem.
+  void begin(const string& phase, size_t total) { progress->begin(pb.name, phase, total); }
+  void step(const string& phase, size_t count = 1) { progress->step(pb.name, phase, count); }
+  void done(const string& phase, const string& note = "") { progress->done(pb.name, phase, note); }
+  // What decides a run on test t: the hashes of its input and answer,
+  // computed once per test.
+  string test_id(const TestCase& t) {
+    {
+      lock_guard g(lock);
+      if (auto it = ids.find(t.name); it != ids.end()) return it->second;
+    }
+    string id = kept::pack({kept::hash_of(t.input), t.answer ? kept::hash_of(*t.answer) : "no answer"});
+    lock_guard g(lock);
+    return ids[t.name] = id;
+  }
+  static inline Progress* progress = nullptr;  // main's display
+  map<string, string> ids;                     // test name -> test_id, under `lock`
 };
 
 string shown(const string& s) {
@@ -407,15 +452,25 @@ void write_programs(Build& b) {
   if (!pb.validator.empty()) add(pb.validator, b.dir / "input_validators", true);
   if (!pb.checker.empty()) add(pb.checker, b.dir / "output_validators", true);
   if (!pb.generator.empty()) add(pb.generator, b.dir / "generators", true);
-  map<string, string> failed;
-  b.exes = compile_all(jobs, failed, b.dir);
-  for (auto& [p, message] : failed) b.error(p + " (" + role(pb, p) + "): " + message);
-  // Every shipped C++ program on every judge's default line; the judge's
-  // own line is the build above.
+  // Every shipped C++ program on every judge's default line too; the
+  // judge's own line is the build of its binary.
   vector<pair<string, fs::path>> cxx;
   for (auto& [p, copy, exe] : jobs)
     if (fs::path main = source_of(pb, p); main.extension() == ".cpp" || main.extension() == ".cc") cxx.push_back({p, copy});
   size_t lines = compile_lines.size();
+  b.begin("build", jobs.size() + cxx.size() * (lines - 1));
+  vector<Program> made(jobs.size());
+  vector<string> failed(jobs.size());
+  parallel_for(jobs.size(), slots.total(), [&](size_t i) {
+    auto& [p, copy, exe] = jobs[i];
+    made[i] = kept_compile(copy, exe, failed[i], b.dir);
+    b.step("build");
+  });
+  for (size_t i = 0; i < jobs.size(); ++i)
+    if (failed[i].empty())
+      b.exes[get<0>(jobs[i])] = made[i];
+    else
+      b.error(get<0>(jobs[i]) + " (" + role(pb, get<0>(jobs[i])) + "): " + failed[i]);
   vector<string> why(cxx.size() * lines);
   parallel_for(why.size(), slots.total(), [&](size_t i) {
     auto& [p, copy] = cxx[i / lines];
@@ -424,10 +479,11 @@ void write_programs(Build& b) {
       why[i] = b.has(p) ? "" : "fails";
       return;
     }
-    Slots::Guard slot(slots);
-    why[i] = build_with(line, copy, b.work / "lines" / (p + "." + to_string(i % lines)), b.dir);
+    why[i] = kept_build(line, copy, b.work / "lines" / (p + "." + to_string(i % lines)), b.dir);
     if (!why[i].empty()) b.error(p + " (" + role(pb, p) + ") does not build with " + line.name + ": " + why[i]);
+    b.step("build");
   });
+  b.done("build");
   Table t{"compile", "compile lines: every C++ program of the package built from its own files with each judge's default line",
           {"program"}, {}, {}};
   for (auto& line : compile_lines) t.head.push_back(line.heading);
@@ -558,6 +614,7 @@ void answer(Build& b) {
   parallel_for(b.tests.size(), slots.total(), [&](size_t i) {
     TestCase& t = b.tests[i];
     Result res = b.run_program(ref, t.input, 120);
+    b.step("tests");
     if (res.status != 0 || res.signal != 0 || res.timed_out) {
       b.error(ref + " (reference) fails on " + t.name + ": " + shown(res.err));
       return;
@@ -621,8 +678,20 @@ Checker checker_of(Build& b) {
 }
 
 // Program p on test t, cut off at `cut`; `alone` runs nothing else meanwhile
-// (the caller's word), else it takes a slot.
-Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone) {
+// (the caller's word), else it takes a slot. A run kept from an earlier
+// check is taken when everything that decides it is the same: the program,
+// the test's bytes, the checker, the cut-off and memory limit, and, for its
+// time, this machine, measured the same way (alone, or among as many jobs),
+// and the same `repeat` of runs made several times.
+Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone, int repeat = 0) {
+  Checker checker = checker_of(b);
+  char limits[80];
+  snprintf(limits, sizeof limits, "cut %.17g, memory %d MiB, tolerance %.17g", cut, policy.memory_mb, checker.tolerance);
+  string key = kept::pack({"measure", kept::machine(), alone ? "alone" : "among " + to_string(slots.total()) + " jobs",
+                           to_string(repeat), program_id(b.exes[p]), b.test_id(t),
+                           checker.exe.empty() ? "default check" : kept::hash_of_file(checker.exe), limits});
+  if (auto v = kept::get(key))
+    if (auto x = run_of(*v)) return *x;
   fs::path base = b.dir / "data" / t.name;
   TestFiles files{base.string() + ".in", base.string() + ".ans", t.input, *t.answer};
   string error;
@@ -630,13 +699,16 @@ Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone) {
   fs::create_directories(scratch);
   Run x;
   if (alone) {
-    x = measure(b.exes[p], files, checker_of(b), cut, scratch, error);
+    x = measure(b.exes[p], files, checker, cut, scratch, error);
   } else {
     Slots::Guard slot(slots);
-    x = measure(b.exes[p], files, checker_of(b), cut, scratch, error);
+    x = measure(b.exes[p], files, checker, cut, scratch, error);
   }
   fs::remove_all(scratch);
-  if (!error.empty()) b.error(error);
+  if (!error.empty())
+    b.error(error);
+  else if (!stopping)
+    kept::put(key, packed(x));
   return x;
 }
 
@@ -656,7 +728,9 @@ void screen(Build& b) {
       for (size_t t = 0; t < b.tests.size(); ++t) pairs.push_back({p, t});
     vector<Run> runs(pairs.size());
     parallel_for(pairs.size(), slots.total(), [&](size_t i) {
-      if (b.has(pairs[i].first)) runs[i] = measure_on(b, pairs[i].first, b.tests[pairs[i].second], cut, false);
+      if (!b.has(pairs[i].first)) return;
+      runs[i] = measure_on(b, pairs[i].first, b.tests[pairs[i].second], cut, false);
+      b.step("screening");
     });
     for (size_t i = 0; i < pairs.size(); ++i)
       if (b.has(pairs[i].first)) b.tests[pairs[i].second].runs[pairs[i].first] = runs[i];
@@ -688,6 +762,9 @@ void settle(Build& b) {
   const int repeats = b.cfg.quick ? 2 : 5;
   r.slowest_accepted = 0;
   string slowest_where;
+  size_t accepted = 0;
+  for (auto& p : pb.in("accepted")) accepted += b.has(p);
+  b.begin("settle", accepted * min<size_t>(b.tests.size(), 2) * repeats);
   for (auto& p : pb.in("accepted")) {
     if (!b.has(p)) continue;
     // Its two slowest tests in the parallel runs.
@@ -704,7 +781,8 @@ void settle(Build& b) {
       TestCase& t = *slow;
       Run best = t.runs[p];
       for (int k = 0; k < repeats; ++k) {
-        Run x = measure_on(b, p, t, b.generous(), true);
+        Run x = measure_on(b, p, t, b.generous(), true, k);
+        b.step("settle");
         if (k == 0 || x.cpu < best.cpu || x.cut != best.cut || x.crashed != best.crashed || x.accepted != best.accepted)
           best = x;
       }
@@ -727,6 +805,7 @@ void settle(Build& b) {
     b.error("the time limit would move with machine noise: the slowest accepted run x the multiplier lies " +
             to_string(static_cast<int>(room * 100)) + " % from a rounding point (at least 20 % needed)");
   double limit = r.time_limit, cut = limit * r.time_safety_margin;
+  vector<pair<string, TestCase*>> again;
   for (auto& s : pb.submissions) {
     if (s.folder == "accepted" || !b.has(s.name)) continue;
     for (auto& t : b.tests) {
@@ -734,9 +813,15 @@ void settle(Build& b) {
       // Cut off in the parallel runs after nearly a whole core's time up to
       // today's cut-off (or a later one): its time alone is past the cut too.
       bool over = x.cut && x.cpu >= 0.9 * cut && b.screen_cut >= cut;
-      if ((x.cut && !over) || (!x.cut && x.cpu >= limit / 2)) x = measure_on(b, s.name, t, cut, true);
+      if ((x.cut && !over) || (!x.cut && x.cpu >= limit / 2)) again.push_back({s.name, &t});
     }
   }
+  b.begin("settle", accepted * min<size_t>(b.tests.size(), 2) * repeats + again.size());
+  for (auto& [name, t] : again) {
+    t->runs[name] = measure_on(b, name, *t, cut, true);
+    b.step("settle");
+  }
+  b.done("settle");
 }
 
 // Step 5: the verdicts, and what does not match its folder.
@@ -868,11 +953,75 @@ void strength(Build& b, int count) {
   b.report.tables.push_back(table);
 }
 
+// The mutation step, or its table kept from an earlier run of the same
+// step: the same sources of the accepted programs (the package's copies,
+// headers included), the same tests and answers, the same programs that
+// make and judge the small inputs, the same declaration lines they come
+// from, count, policy and cut-off, on this machine among as many jobs (a
+// mutant's verdict may be its time).
+void kept_strength(Build& b, int count) {
+  const Problem& pb = b.pb;
+  b.begin("mutation", 0);
+  vector<string> key = {"strength", kept::machine(), "among " + to_string(slots.total()) + " jobs", to_string(count),
+                        b.cfg.quick ? "quick" : "full", b.judging ? "judging" : "not judging", compilers()};
+  char cut[80];
+  snprintf(cut, sizeof cut, "%.17g %.17g %.17g %d", b.screen_cut, policy.time_multiplier, policy.time_safety_margin,
+           policy.memory_mb);
+  key.push_back(cut);
+  key.push_back(kept::hash_of_tree(b.dir / "submissions" / "accepted"));
+  for (auto& p : pb.in("accepted")) key.push_back(p);
+  for (const string& p : {pb.reference, pb.generator, pb.validator, pb.checker})
+    key.push_back(b.has(p) ? program_id(b.exes.at(p)) : "-");
+  key.push_back(pb.validator_flags);
+  for (auto& shape : pb.stress) key.push_back("stress " + kept::pack(shape));
+  for (auto& shape : pb.shapes) key.push_back("search " + kept::pack(shape));
+  for (auto& t : pb.tests) key.push_back("test " + kept::pack(t.args) + " " + t.file.string());
+  for (auto& t : b.tests) key.push_back(t.name + " " + b.test_id(t));
+  string k = kept::pack(key);
+  if (auto v = kept::get(k))
+    if (auto tables = tables_of(*v)) {
+      lock_guard g(b.lock);
+      b.report.tables.insert(b.report.tables.end(), tables->begin(), tables->end());
+      b.done("mutation", "kept");
+      return;
+    }
+  size_t before;
+  {
+    lock_guard g(b.lock);
+    before = b.report.tables.size();
+  }
+  strength(b, count);
+  vector<Table> made;
+  {
+    lock_guard g(b.lock);
+    made.assign(b.report.tables.begin() + static_cast<long>(before), b.report.tables.end());
+  }
+  if (!stopping) kept::put(k, packed(made));
+  b.done("mutation");
+}
+
 // The statement's \problemname, for problem.yaml.
 string problem_name(const string& tex) {
   const string tag = "\\problemname{";
   size_t at = tex.find(tag), end = at == string::npos ? at : tex.find('}', at);
   return end == string::npos ? "" : tex.substr(at + tag.size(), end - at - tag.size());
+}
+
+// The package's data/, generators/tests.txt and problem.yaml, from the bytes
+// the check holds. Written before the runs, which read them (an output
+// validator takes the files), and again after every run, over anything a run
+// may have changed or left beside them.
+void write_data(Build& b) {
+  const Problem& pb = b.pb;
+  vector<string> answers;
+  for (auto& t : b.tests) answers.push_back(t.answer.value_or(""));
+  fs::remove_all(b.dir / "data");
+  write_tests(b.dir, b.tests, b.judging ? answers : vector<string>{});
+  fs::remove_all(b.dir / "generators" / "tests.txt");
+  fs::remove(b.dir / ".timelimit");  // finish() writes it when the package is right
+  if (!pb.generator.empty()) write_calls(b.dir, pb, b.tests);
+  write_yaml(b.dir, pb, b.title, policy);
+  if (pb.limits) write_file(b.dir / "problem_statement" / "problem.en.tex", b.statement);
 }
 
 // Everything that can run in parallel with other problems: steps 1 to 4a,
@@ -883,21 +1032,18 @@ void prepare(Build& b) {
   fs::remove_all(b.dir);  // a run interrupted before
   fs::create_directories(b.dir);
   fs::create_directories(b.work);
-  string name;
   if (pb.limits) {
-    string tex = render_statement(pb.dir, pb.name);
-    write_file(b.dir / "problem_statement" / "problem.en.tex", tex);
-    name = b.title = problem_name(tex);
+    b.statement = render_statement(pb.dir, pb.name);
+    b.title = problem_name(b.statement);
   }
   write_programs(b);
+  b.begin("tests", 0);  // counted once the tests are made: their answers
   build_tests(b);
   cover(b);
+  b.begin("tests", pb.reference.empty() ? 0 : b.tests.size());
   answer(b);
-  vector<string> answers;
-  for (auto& t : b.tests) answers.push_back(t.answer.value_or(""));
-  write_tests(b.dir, b.tests, b.judging ? answers : vector<string>{});
-  if (!pb.generator.empty()) write_calls(b.dir, pb, b.tests);
-  write_yaml(b.dir, pb, name, policy);
+  b.done("tests");
+  write_data(b);
   for (auto& s : pb.submissions) {
     if (pb.reference.empty()) {
       // Without answers nothing can be judged: the programs are listed in the notes.
@@ -908,26 +1054,49 @@ void prepare(Build& b) {
     prog.name = s.name, prog.folder = s.folder;
     r.programs.push_back(prog);
   }
+  auto s = series(pb, b.cfg.quick);
+  bool charts = s && b.cfg.growth && b.has(pb.generator);
+  size_t runs = 0;
+  for (auto& sub : pb.submissions) runs += b.judging && b.has(sub.name) ? b.tests.size() : 0;
+  b.begin("screening", runs + (charts ? s->programs.size() : 0));
   if (b.judging) screen(b);
-  if (auto s = series(pb, b.cfg.quick); s && b.cfg.growth && b.has(pb.generator)) {
+  if (charts) {
     // One program per thread; each run takes a slot like the others (the
-    // chart's figures are shown, not judged).
+    // chart's figures are shown, not judged). A line is kept as its runs
+    // are: for the same programs and calls, measured on this machine among
+    // as many jobs.
     vector<GrowthLine> lines(s->programs.size());
     parallel_for(s->programs.size(), slots.total(), [&](size_t i) {
       Series one = *s;
       one.programs = {s->programs[i]};
+      double cut = b.cfg.quick ? 2 : 3;
+      string key = kept::pack({"growth", kept::machine(), "among " + to_string(slots.total()) + " jobs", one.key,
+                               kept::pack(one.call), one.exponential ? "exponential" : "power", to_string(cut),
+                               program_id(b.exes[pb.generator]), b.has(one.programs[0]) ? program_id(b.exes[one.programs[0]]) : "",
+                               one.programs[0]});
+      for (long long size : one.sizes) key += kept::pack({to_string(size)});
+      if (auto v = kept::get(key))
+        if (auto l = line_of(*v); l && l->cpu.size() == one.sizes.size()) {
+          lines[i] = *l;
+          b.step("screening");
+          return;
+        }
       map<string, fs::path> paths;
       for (auto& [p, x] : b.exes) paths[p] = x.path;
       vector<string> e;
-      Growth g = growth(one, b.exes[pb.generator].path, paths, b.cfg.quick ? 2 : 3, e);
+      Growth g = growth(one, b.exes[pb.generator].path, paths, cut, e);
       if (!g.lines.empty()) lines[i] = g.lines[0];
       b.errors(e);
+      b.step("screening");
+      if (e.empty() && !g.lines.empty() && lines[i].cpu.size() == one.sizes.size() && !stopping)
+        kept::put(key, packed(lines[i]));
     });
     Growth g{s->key, s->sizes, {}, s->exponential};
     for (auto& l : lines)
       if (!l.program.empty()) g.lines.push_back(l);
     r.growth.push_back(g);
   }
+  b.done("screening");
 }
 
 // Alone, one problem after another: steps 4b and 5.
@@ -947,7 +1116,17 @@ void decide(Build& b) {
 void statement_pdf(Build& b) {
   Report& r = b.report;
   fs::path pdf = b.dir / "problem_statement" / "problem.pdf";
-  string why = render_pdf(b.dir, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, ""});
+  // Kept for the same statement, samples, limits and pdflatex.
+  string tex = find_pdflatex();
+  string key = kept::pack({"pdf", tex, tex.empty() ? "" : kept::hash_of_file(tex), kept::hash_of(b.statement),
+                           kept::hash_of_tree(b.dir / "data" / "sample"), to_string(r.time_limit), to_string(policy.memory_mb)});
+  string why;
+  if (auto v = kept::get(key); v && !tex.empty()) {
+    write_file(pdf, *v);
+  } else {
+    why = render_pdf(b.dir, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, ""});
+    if (why.empty()) kept::put(key, read_file(pdf.string()));
+  }
   if (why.empty())
     r.statement_pdf = b.pb.name + "/problem_statement/problem.pdf";
   else if (b.cfg.quick && find_pdflatex().empty())
@@ -961,6 +1140,10 @@ void statement_pdf(Build& b) {
 void finish(Build& b) {
   const Problem& pb = b.pb;
   Report& r = b.report;
+  b.begin("writing", 0);
+  // Every submission has run: what they could reach is written anew from
+  // the bytes held here before anything is read from the folder.
+  write_data(b);
   if (pb.limits) statement_pdf(b);
   Extra2025 extra;  // the 2025-09 version's validation cases, proven here, and how its answers are made
   for (auto& e : prove_2025(pb, b.exes, b.dir, b.work / "cases", extra)) r.errors.push_back(e);
@@ -988,6 +1171,7 @@ void finish(Build& b) {
   if (fs::exists(b.work / "2025-09") || fs::exists(new2025)) fs::create_directories(new2025.parent_path());
   install(b.work / "2025-09", new2025);
   install(b.work / "2025-09.zip", zip2025);
+  b.done("writing");
 }
 
 // The contest folder <out>/contest, from contest.txt and the complete
@@ -1011,10 +1195,13 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
     error = e.what();
     return drop("contest.txt does not read");
   }
-  vector<string> problems = all_problems();
+  // A folder without a problem line is checked but not in the contest: its
+  // label and colour are the contest's to give.
+  vector<string> problems = all_problems(cfg.source);
+  string unlisted;
   for (auto& p : problems)
     if (none_of(c.problems.begin(), c.problems.end(), [&](auto& e) { return e.problem == p; }))
-      error += (error.empty() ? "" : "; ") + file.string() + ": the problem " + p + " has no problem line";
+      unlisted += (unlisted.empty() ? "" : ", ") + p;
   for (auto& e : c.problems)
     if (find(problems.begin(), problems.end(), e.problem) == problems.end())
       error += (error.empty() ? "" : "; ") + file.string() + ": " + e.problem + " (label " + e.label + ") is not a problem folder";
@@ -1045,7 +1232,8 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
   for (auto& e : c.problems)
     for (auto& p : in)
       if (p.id == e.problem) line += " " + e.label + " " + e.problem;
-  return line + (left.empty() ? "" : "; left out, partial: " + left);
+  return line + (left.empty() ? "" : "; left out, partial: " + left) +
+         (unlisted.empty() ? "" : "; left out, no problem line in contest.txt: " + unlisted);
 }
 
 // What an earlier run left in `out` of problem p that could look current:
@@ -1101,6 +1289,9 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   slots.set(cfg.jobs);
+  kept::open(cfg.out / ".kept", !cfg.fresh);
+  Progress display(stderr);
+  Build::progress = &display;
   bool own = fs::equivalent(cfg.source, PKG_SOURCE_DIR);
   map<string, vector<string>> built = own ? built_programs() : map<string, vector<string>>{};
   const fs::path work = fs::temp_directory_path() / ("package_check." + to_string(getpid()));
@@ -1108,8 +1299,14 @@ int main(int argc, char* argv[]) {
   auto start = chrono::steady_clock::now();
 
   // The declarations; one that does not read is its problem's named error.
+  // problem.yaml's source is the contest's name unless the declaration names one.
+  string contest_name;
+  try {
+    contest_name = read_contest(cfg.source / "contest.txt").name;
+  } catch (const exception&) {  // named where the contest is written
+  }
   vector<string> names;
-  for (auto& name : all_problems())
+  for (auto& name : all_problems(cfg.source))
     if (cfg.only.empty() || find(cfg.only.begin(), cfg.only.end(), name) != cfg.only.end()) names.push_back(name);
   vector<unique_ptr<Build>> builds;
   vector<Report> reports;
@@ -1120,6 +1317,7 @@ int main(int argc, char* argv[]) {
     r.time_safety_margin = policy.time_safety_margin;
     try {
       Problem pb = read_problem(cfg.source, name);
+      if (pb.source.empty()) pb.source = contest_name;
       if (own)
         for (auto& m : compare_with_build(pb, built[name])) r.errors.push_back(m);
       else
@@ -1143,7 +1341,7 @@ int main(int argc, char* argv[]) {
   auto mutation_start = chrono::steady_clock::now();
   int count = cfg.mutants >= 0 ? cfg.mutants : cfg.quick ? 2 : 24;
   parallel_for(builds.size(), static_cast<int>(builds.size()), [&](size_t i) {
-    if (builds[i]) guarded(*builds[i], [&](Build& b) { strength(b, count); });
+    if (builds[i]) guarded(*builds[i], [&](Build& b) { kept_strength(b, count); });
   });
   double mutating = chrono::duration<double>(chrono::steady_clock::now() - mutation_start).count();
   auto alone_start = chrono::steady_clock::now();
@@ -1169,6 +1367,7 @@ int main(int argc, char* argv[]) {
   });
 
   halt_if_stopping();
+  display.close();  // its last redraw, before the reports go to the same terminal
   bool ok = true;
   for (auto& r : reports) {
     string text = report_text(r);
@@ -1186,6 +1385,8 @@ int main(int argc, char* argv[]) {
   string contest_error, contest = write_contest_folder(cfg, reports, titles, work / "contest", contest_error);
   double writing = chrono::duration<double>(chrono::steady_clock::now() - alone_start).count() - alone;
   fs::remove_all(work);
+  // A run of every problem keeps only what it used; one of some keeps all.
+  if (cfg.only.empty() && !stopping) kept::prune();
   try {
     bool written = contest.rfind("not written", 0) != 0;
     write_file(cfg.out / "index.html",

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -124,7 +126,9 @@ TEST(CommandLine, HelpExplainsEveryKeyWithItsDefaultAndWritesNothing) {
       {"only=", "(default: every problem: day, letters, first, journey, cleanup, kaleidoscopic, anno, quarn)"},
       {"jobs=", "(default: the number of cores, " + std::to_string(std::max(1u, std::thread::hardware_concurrency())) + " here)"},
       {"mutants=", "(default 24; with quick=1 2)"},
-      {"source=", "(default " PKG_SOURCE_DIR ")"},
+      {"source=", "(default " PKG_SOURCE_DIR ");"},
+      {"fresh=", "(default 0: a compile, test, run or step whose inputs are the same"},
+      {"help,", "prints this, status 0, and writes nothing"},
       {"judge=", "judge submissions against a built package"},
       {"submission=", "judge= and submission= go together"},
       {"expect=", "(default: the judge folder the submission sits in, else AC)"},
@@ -480,7 +484,9 @@ TEST(Jobs, OneJobWritesTheSameBytesAsMany) {
   size_t files = 0;
   for (auto& e : fs::recursive_directory_iterator(dir / "1")) {
     string name = e.path().filename().string();
-    if (!e.is_regular_file() || name.rfind("report.", 0) == 0 || name == "index.html" || name.rfind(".package_check", 0) == 0)
+    bool store = fs::relative(e.path(), dir / "1").begin()->string() == ".kept";  // keyed by the jobs, too
+    if (!e.is_regular_file() || store || name.rfind("report.", 0) == 0 || name == "index.html" ||
+        name.rfind(".package_check", 0) == 0)
       continue;
     fs::path other = dir / "8" / fs::relative(e.path(), dir / "1");
     ASSERT_TRUE(fs::exists(other)) << other;
@@ -560,11 +566,112 @@ TEST(Contest, AFaultyDeclarationIsNamedAndLeavesNoContest) {
                                                 "out=" + out.string()}, .timeout = 600});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("contest        not written: contest.txt does not match the problem folders\n"), string::npos) << r.out;
-  EXPECT_NE(r.out.find("BROKEN: contest: " + (root / "contest.txt").string() + ": the problem anno has no problem line; " +
-                       (root / "contest.txt").string() + ": anon (label G) is not a problem folder"),
+  EXPECT_NE(r.out.find("BROKEN: contest: " + (root / "contest.txt").string() + ": anon (label G) is not a problem folder\n"),
             string::npos) << r.out;
   EXPECT_FALSE(fs::exists(out / "contest"));
   EXPECT_TRUE(fs::exists(out / "anno.zip"));
   fs::remove_all(root);
   fs::remove_all(out);
+}
+
+// Every entry of a kept store and its time stamp.
+std::map<string, fs::file_time_type> entries(const fs::path& store) {
+  std::map<string, fs::file_time_type> m;
+  for (auto& e : fs::recursive_directory_iterator(store))
+    if (e.is_regular_file()) m[fs::relative(e.path(), store).string()] = e.last_write_time();
+  return m;
+}
+
+// Every file of a package folder with its bytes, the reports left out when asked.
+std::map<string, string> files(const fs::path& dir, bool reports) {
+  std::map<string, string> m;
+  for (auto& f : tree(dir))
+    if (reports || f.find("report.") == string::npos) m[f] = pkg::read_file((dir / f).string());
+  return m;
+}
+
+// The setter's loop: a second run with nothing changed takes every result
+// from out=/.kept and writes the same bytes, reports included (their figures
+// are the kept ones); a changed test makes only what it touches anew; a
+// damaged store is only a slower run; fresh=1 makes everything again and
+// writes the same package. (With only=, the store is not pruned.)
+TEST(Kept, ARerunTakesWhatItKeptAndMakesAnewOnlyWhatChanged) {
+  fs::path root = anno_copy("kept"), out = scratch("kept_out"), store = out / ".kept";
+  pkg::Result first = check_anno(root, out);
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+  // Not a terminal: one line per finished phase.
+  for (string phase : {"build", "tests", "screening", "settle", "mutation", "writing"})
+    EXPECT_TRUE(std::regex_search(first.err, std::regex("(^|\n)anno: " + phase + "( \\d+/\\d+)? done \\(\\d+\\.\\d s\\)\n")))
+        << phase << "\n" << first.err;
+  EXPECT_EQ(first.err.find('\x1b'), string::npos);
+  auto made = entries(store);
+  auto package = files(out / "anno", true);
+  ASSERT_GT(made.size(), 20u);
+
+  pkg::Result again = check_anno(root, out);
+  ASSERT_EQ(again.status, 0) << again.out << again.err;
+  EXPECT_TRUE(std::regex_search(again.err, std::regex("anno: mutation done \\(\\d+\\.\\d s\\), kept\n"))) << again.err;
+  EXPECT_EQ(entries(store), made);  // nothing new, nothing written again
+  EXPECT_EQ(files(out / "anno", true), package);
+
+  // One test changed: its generation, validation, answer and runs, and the
+  // mutation step, which judges on every test; nothing else.
+  string decl = pkg::read_file((root / "anno" / "package.txt").string());
+  size_t at = decl.find("max_year=", decl.find("test both_ad "));
+  ASSERT_NE(at, string::npos);
+  write(root / "anno" / "package.txt", decl.insert(at + 9, "1"));
+  pkg::Result changed = check_anno(root, out);
+  ASSERT_EQ(changed.status, 0) << changed.out << changed.err;
+  EXPECT_EQ(changed.err.find("kept\n"), string::npos) << changed.err;
+  auto now = entries(store);
+  size_t renewed = 0;
+  for (auto& [name, time] : now) renewed += !made.count(name) || made.at(name) != time;
+  EXPECT_GT(renewed, 3u);
+  EXPECT_LT(renewed, now.size() / 3) << renewed << " of " << now.size();
+  auto kept_package = files(out / "anno", false);
+  for (auto& [f, bytes] : kept_package)
+    if (f.rfind("data/", 0) == 0 && f.find(".ans") == string::npos)
+      EXPECT_EQ(bytes != package.at(f), f.find("secret/") != string::npos && f.find("_both_ad.") != string::npos) << f;
+
+  // Every entry cut in half: each is a miss, the run still right.
+  for (auto& [name, time] : now) {
+    string bytes = pkg::read_file((store / name).string());
+    write(store / name, bytes.substr(0, bytes.size() / 2));
+  }
+  pkg::Result damaged = check_anno(root, out);
+  ASSERT_EQ(damaged.status, 0) << damaged.out << damaged.err;
+  EXPECT_EQ(files(out / "anno", false), kept_package);
+
+  // fresh=1 takes nothing: every entry is written again, the package is the same.
+  auto before = entries(store);
+  pkg::Result fresh = pkg::run(check, "", {.args = {"quick=1", "growth=0", "only=anno", "source=" + root.string(),
+                                                    "out=" + out.string(), "fresh=1"}, .timeout = 300});
+  ASSERT_EQ(fresh.status, 0) << fresh.out << fresh.err;
+  EXPECT_EQ(fresh.err.find("kept\n"), string::npos) << fresh.err;
+  // Each result it makes is written again; a few of the earlier run's stay
+  // unused (which two tests decide the limit follows the figures).
+  size_t rewritten = 0;
+  for (auto& [name, time] : entries(store)) rewritten += before.count(name) && before.at(name) != time;
+  EXPECT_GT(rewritten, before.size() * 3 / 4) << rewritten << " of " << before.size();
+  EXPECT_EQ(files(out / "anno", false), kept_package);
+  fs::remove_all(root);
+  fs::remove_all(out);
+}
+
+// The problems are the source's folders holding a package.txt: a copy with
+// anno and cleanup has those two, and a new folder is one more.
+TEST(Folders, TheProblemsAreTheFoldersWithADeclaration) {
+  fs::path root = anno_copy("folders");
+  auto known = [&] {
+    pkg::Result r = pkg::run(check, "", {.args = {"source=" + root.string(), "only=none", "out=" + (root / "out").string()},
+                                         .timeout = 30});
+    EXPECT_EQ(r.status, 2);
+    return r.err;
+  };
+  EXPECT_NE(known().find("\"none\" is not a problem (anno, cleanup)"), string::npos) << known();
+  fs::create_directories(root / "ninth");
+  EXPECT_NE(known().find("(anno, cleanup)"), string::npos) << known();  // no package.txt yet
+  write(root / "ninth" / "package.txt", "");
+  EXPECT_NE(known().find("(anno, cleanup, ninth)"), string::npos) << known();
+  fs::remove_all(root);
 }

@@ -105,6 +105,15 @@ vector<string> Series::args(long long size) const {
   return v;
 }
 
+vector<string> problem_folders(const fs::path& source_dir) {
+  vector<string> v;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(source_dir, ec))
+    if (e.is_directory() && fs::is_regular_file(e.path() / "package.txt")) v.push_back(e.path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 Problem read_problem(const fs::path& source_dir, const string& name) {
   Problem pb;
   pb.name = name;
@@ -253,6 +262,11 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
       pb.validator = one(v, key);
     } else if (key == "checker") {
       pb.checker = one(v, key);
+    } else if (key == "source") {
+      pb.source = line.substr(colon + 1);
+      pb.source.erase(0, pb.source.find_first_not_of(" \t"));
+      pb.source.erase(pb.source.find_last_not_of(" \t") + 1);
+      if (pb.source.empty()) throw fail("source: names nothing");
     } else if (key == "validator_flags") {
       pb.validator_flags = line.substr(colon + 1);
       pb.validator_flags.erase(0, pb.validator_flags.find_first_not_of(" \t"));

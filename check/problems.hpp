@@ -14,6 +14,8 @@
 //   validator: P                the input validator
 //   checker: P                  the output validator (else the default check)
 //   validator_flags: F...       flags of the default check, as problem.yaml
+//   source: T                   problem.yaml's source (default: the name of
+//                               the contest in contest.txt)
 //   test N "W": A...            a secret test named N (numbered in file
 //                               order), W its .desc, A the generator's
 //                               key=value arguments; seeded by its name N
@@ -111,6 +113,7 @@ struct Problem {
   std::vector<Submission> submissions;   // in folder order
   std::string reference;                 // writes every .ans; "" when nothing is accepted
   std::string generator, validator, checker, validator_flags;
+  std::string source;                    // problem.yaml's source; "" when the declaration names none
   bool limits = false;                   // <problem>_limits.hpp exists (then also a statement)
   Limits contest;                        // its limits
   std::map<std::string, long long> quick;  // limits of quick runs
@@ -136,6 +139,10 @@ struct Problem {
   std::vector<std::string> programs() const;     // every program the declaration names, once each
   std::vector<std::string> in(const std::string& folder) const;  // the submissions of one folder
 };
+
+// Every problem folder of the project: each top-level folder of `source_dir`
+// holding a package.txt, by name.
+std::vector<std::string> problem_folders(const std::filesystem::path& source_dir);
 
 // Reads <source_dir>/<name>/package.txt. Throws DeclarationError.
 Problem read_problem(const std::filesystem::path& source_dir, const std::string& name);

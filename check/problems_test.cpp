@@ -46,11 +46,31 @@ TEST(Declaration, EveryProblemReadsAndMatchesItsCMakeList) {
   std::map<string, vector<string>> built;
   std::ifstream in(PKG_PROGRAM_LIST);
   for (string problem, program; in >> problem >> program;) built[problem].push_back(program);
-  for (auto name : {"day", "letters", "first", "journey", "cleanup", "kaleidoscopic", "anno", "quarn"}) {
+  // The build configures exactly the folders the check finds.
+  vector<string> folders = pkg::problem_folders(PKG_SOURCE_DIR), configured;
+  for (auto& [problem, programs] : built) configured.push_back(problem);
+  EXPECT_EQ(folders, configured);
+  EXPECT_GE(folders.size(), 8u);
+  for (auto& name : folders) {
     pkg::Problem pb = pkg::read_problem(PKG_SOURCE_DIR, name);
     EXPECT_EQ(pkg::compare_with_build(pb, built[name]), vector<string>{}) << name;
     EXPECT_FALSE(pkg::plan(pb, false).empty()) << name;
   }
+}
+
+// A problem is a top-level folder holding package.txt, and nothing else is.
+TEST(Folders, AreTheTopLevelFoldersHoldingADeclaration) {
+  fs::path root = toy(base);
+  for (auto d : {"beta", "alpha/deeper", "empty", "gamma"}) fs::create_directories(root / d);
+  for (auto f : {"beta/package.txt", "alpha/deeper/package.txt", "package.txt"}) std::ofstream(root / f) << base;
+  fs::create_directories(root / "gamma" / "package.txt");  // a folder of that name declares nothing
+  EXPECT_EQ(pkg::problem_folders(root), (vector<string>{"beta", "toy"}));
+  EXPECT_EQ(pkg::problem_folders(root / "none"), vector<string>{});
+}
+
+TEST(Declaration, NamesItsSourceOrLeavesItToTheContest) {
+  EXPECT_EQ(pkg::read_problem(toy(base), "toy").source, "");
+  EXPECT_EQ(pkg::read_problem(toy(base + "source:   Spring Cup 2027, day 2  \n"), "toy").source, "Spring Cup 2027, day 2");
 }
 
 TEST(Declaration, ReadsTestsPlaceholdersQuickLimitsAndGrowth) {
@@ -205,6 +225,7 @@ TEST(Declaration, RejectsWithFileLineAndReason) {
       {base + "test a \"x\": n=3\ntest a \"y\": n=4\n", "package.txt:6: test a is declared twice"},
       {base + "test a \"x\": n\n", "package.txt:5: \"n\" is not a key=value argument"},
       {base + "acepted: toy_main\n", "package.txt:5: unknown key \"acepted\""},
+      {base + "source:  \n", "package.txt:5: source: names nothing"},
       {base + "just words\n", "package.txt:5: expected \"<key>: <value>\" or a test"},
       {base + "quick: max_q=3\n", "package.txt:5: unknown limit max_q"},
       {base + "quick: max_n=2000\n", "package.txt:5: the quick max_n is above the limit, 1000"},

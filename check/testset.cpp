@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "kept.hpp"
 #include "pool.hpp"
 #include "process.hpp"
 
@@ -20,6 +21,20 @@ string first_line(const string& s) {
   return l.size() > 300 ? l.substr(0, 300) + "..." : l;
 }
 
+// The generator's output for `args`, run here (kept: the output of an
+// earlier run of the same bytes and arguments).
+string generator_output(const fs::path& gen, const vector<string>& args, vector<string>& errors, bool kept) {
+  string name = gen.filename().string();
+  Result r;
+  {
+    Slots::Guard slot(slots);
+    r = kept ? kept::pure_run(gen, "", {.args = args, .timeout = 120}) : run(gen.string(), "", {.args = args, .timeout = 120});
+  }
+  if (r.status == 0 && !r.timed_out) return r.out;
+  errors.push_back(name + " (generator) failed on " + call_text(name, args) + ": " + first_line(r.err));
+  return "";
+}
+
 }  // namespace
 
 string call_text(const string& gen, const vector<string>& args) {
@@ -29,25 +44,21 @@ string call_text(const string& gen, const vector<string>& args) {
 }
 
 string run_generator(const fs::path& gen, const vector<string>& args, vector<string>& errors) {
-  string name = gen.filename().string();
-  Result r;
-  {
-    Slots::Guard slot(slots);
-    r = run(gen.string(), "", {.args = args, .timeout = 120});
-  }
-  if (r.status == 0 && !r.timed_out) return r.out;
-  errors.push_back(name + " (generator) failed on " + call_text(name, args) + ": " + first_line(r.err));
-  return "";
+  return generator_output(gen, args, errors, true);
 }
 
 string generate(const fs::path& gen, const vector<string>& args, vector<string>& errors) {
-  string first = run_generator(gen, args, errors);
+  // Kept once both runs agreed: the same generator bytes and arguments give these bytes.
+  string key = kept::pack({"generated", kept::hash_of_file(gen), kept::pack(args)});
+  if (auto v = kept::get(key); v && !v->empty()) return *v;
+  string first = generator_output(gen, args, errors, false);
   if (first.empty()) return "";
-  if (run_generator(gen, args, errors) != first) {
+  if (generator_output(gen, args, errors, false) != first) {
     errors.push_back(gen.filename().string() + " (generator) printed different bytes for the same arguments: " +
                      call_text(gen.filename().string(), args));
     return "";
   }
+  kept::put(key, first);
   return first;
 }
 
@@ -94,7 +105,7 @@ Verdict validate(const fs::path& validator, const string& input) {
   Result r;
   {
     Slots::Guard slot(slots);
-    r = run(validator.string(), input, {.timeout = 60});
+    r = kept::pure_run(validator, input, {.timeout = 60});
   }
   if (r.status == 42) return {Verdict::valid, ""};
   if (r.status == 43) return {Verdict::invalid, r.err.empty() ? "rejected without a reason" : first_line(r.err)};

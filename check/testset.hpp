@@ -30,12 +30,14 @@ struct TestCase {
 };
 
 // The generator's output for `args`; a failure is added to `errors` and gives "".
-// Every run here takes one of the check's slots (pool.hpp).
+// Every run here takes one of the check's slots (pool.hpp). The runs here
+// and the validator's are taken from the kept store when an earlier run had
+// the same program bytes, arguments and input (kept.hpp).
 std::string run_generator(const std::filesystem::path& gen, const std::vector<std::string>& args,
                           std::vector<std::string>& errors);
 
 // The same for a test that goes into a package: run twice, and different
-// bytes the second time are an error too.
+// bytes the second time are an error too; kept once both runs agree.
 std::string generate(const std::filesystem::path& gen, const std::vector<std::string>& args,
                      std::vector<std::string>& errors);
 

@@ -1,0 +1,63 @@
+// The kept results of earlier runs: a result is reused when everything that
+// decides it is byte-identical. A key is the SHA-256 of a description of its
+// inputs (program bytes, arguments, input bytes, limits, machine); a value is
+// any bytes. Entries live as files <dir>/<2 hex>/<64 hex>, each written to a
+// temporary file and renamed into place, and carry the SHA-256 of their own
+// value: a missing, partial or corrupt entry is a miss, never an error.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "process.hpp"
+
+namespace pkg::kept {
+
+// SHA-256 of `bytes`, as 64 lower-case hex digits (OpenSSL's libcrypto).
+std::string hash_of(const std::string& bytes);
+
+// The hash of a file's bytes, read once per path, size and time stamp for the
+// whole process; "" when it cannot be read.
+std::string hash_of_file(const std::filesystem::path& file);
+
+// Every file below `path` (or `path` itself): names relative to it and bytes,
+// in name order, as one hash. Decides what a build from that folder makes.
+std::string hash_of_tree(const std::filesystem::path& path);
+
+// A list of byte strings as one string and back (length-prefixed fields);
+// unpack gives nullopt for bytes that pack did not make.
+std::string pack(const std::vector<std::string>& fields);
+std::optional<std::vector<std::string>> unpack(const std::string& bytes);
+
+// Where the entries go: `dir`, made on first use; an empty path keeps
+// nothing (every get is a miss, every put is dropped). With `reuse` false
+// every get is a miss but put still keeps (a fresh run renews the store).
+// Not thread-safe: set it before any get or put.
+void open(const std::filesystem::path& dir, bool reuse = true);
+
+// The value kept under `key` (any string: it is hashed), or nullopt.
+std::optional<std::string> get(const std::string& key);
+
+// Keeps `value` under `key`; a failure to write is only a lost entry.
+void put(const std::string& key, const std::string& value);
+
+// Removes every entry that no get or put of this process touched since
+// open, and what an interrupted put left: the store holds what the last
+// run used, not every run's.
+void prune();
+
+// Where and how a timing figure is measured: host name, CPU model and core
+// count; a figure is reused only under the same.
+std::string machine();
+
+// run() for a program whose result follows from its bytes, its arguments
+// (an argument naming a file counts by its bytes), its input and the options'
+// limits: a kept result when there is one; else the run, kept when it ended
+// on its own (not timed out, not stopped). `tag` tells apart runs meant to
+// be made again (the second run of a determinism check).
+Result pure_run(const std::filesystem::path& exe, const std::string& input, const Options& options,
+                const std::string& tag = "");
+
+}  // namespace pkg::kept

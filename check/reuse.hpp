@@ -1,0 +1,49 @@
+// The package check's results in the kept store (kept.hpp): what decides a
+// build or a run, as part of a key, and the values kept for them. A build is
+// kept as its binary, for the same files, compile line and compilers; a run
+// as its figures; the growth chart's line and the mutation step's tables as
+// their fields. Every value read back is checked field by field: one that
+// does not read is nullopt, which the flow takes as a miss.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "judge.hpp"
+#include "report.hpp"
+
+namespace pkg {
+
+// What decides what a program does: its bytes, its language, and the bytes
+// of an argument that names a file (a Python program's source).
+std::string program_id(const Program& p);
+
+// The compilers on PATH (g++, gcc), by their bytes: a new compiler makes new builds.
+const std::string& compilers();
+
+// compile() with the judge's command in a slot of its own, or the binary an
+// earlier run built from the same files with the same compilers (written to
+// `exe`). Only a C or C++ build is kept; a failure never is.
+Program kept_compile(const std::filesystem::path& source, const std::filesystem::path& exe, std::string& error,
+                     const std::filesystem::path& base);
+
+// build_with() in a slot of its own, or "" when an earlier run built the
+// same files on the same line.
+std::string kept_build(const CompileLine& line, const std::filesystem::path& source, const std::filesystem::path& exe,
+                       const std::filesystem::path& base);
+
+// A judged run's figures, exactly (the CPU time to its last bit).
+std::string packed(const Run& x);
+std::optional<Run> run_of(const std::string& bytes);
+
+// A growth chart's line.
+std::string packed(const GrowthLine& l);
+std::optional<GrowthLine> line_of(const std::string& bytes);
+
+// Report tables, in order.
+std::string packed(const std::vector<Table>& tables);
+std::optional<std::vector<Table>> tables_of(const std::string& bytes);
+
+}  // namespace pkg

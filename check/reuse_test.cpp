@@ -1,0 +1,93 @@
+// The check's kept values: a judged run, a growth line and report tables
+// read back exactly, anything else refused; a build taken from the store
+// only for the same files, proven by building with no compiler on PATH.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "harness.hpp"
+#include "kept.hpp"
+#include "reuse.hpp"
+
+namespace fs = std::filesystem;
+using std::string;
+using std::vector;
+
+namespace {
+
+TEST(Packed, RunsLinesAndTablesReadBackExactly) {
+  for (pkg::Run x : {pkg::Run{}, pkg::Run{0.1 + 0.2, 123456, true, false, true, false, true},
+                     pkg::Run{1.0 / 3, 0, false, true, false, true, false}}) {
+    auto y = pkg::run_of(pkg::packed(x));
+    ASSERT_TRUE(y);
+    EXPECT_EQ(y->cpu, x.cpu);  // to the last bit
+    EXPECT_EQ(y->kb, x.kb);
+    EXPECT_EQ(std::tuple(y->cut, y->crashed, y->memory, y->output, y->accepted),
+              std::tuple(x.cut, x.crashed, x.memory, x.output, x.accepted));
+  }
+  pkg::GrowthLine l{"day_ranges", {0.125, -1, 1.0 / 7}, 1.0 / 3};
+  auto m = pkg::line_of(pkg::packed(l));
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->program, l.program);
+  EXPECT_EQ(m->cpu, l.cpu);
+  EXPECT_EQ(m->exponent, l.exponent);
+  vector<pkg::Table> tables = {{"strength", "test strength", {"program", "mutants"}, {{"anno_main", "12"}, {"x", ""}}, {"a note"}},
+                               {"empty", "", {}, {}, {}}};
+  auto t = pkg::tables_of(pkg::packed(tables));
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(t->at(i).id, tables[i].id);
+    EXPECT_EQ(t->at(i).title, tables[i].title);
+    EXPECT_EQ(t->at(i).head, tables[i].head);
+    EXPECT_EQ(t->at(i).rows, tables[i].rows);
+    EXPECT_EQ(t->at(i).notes, tables[i].notes);
+  }
+  EXPECT_TRUE(pkg::tables_of(pkg::packed(vector<pkg::Table>{})));
+}
+
+TEST(Packed, AnythingElseIsRefused) {
+  namespace kept = pkg::kept;
+  for (string bad : {string(""), string("junk"), kept::pack({"0.5", "12"}), kept::pack({"0.5", "12", "0102"}),
+                     kept::pack({"0.5x", "12", "00000"}), kept::pack({"", "12", "00000"}), kept::pack({"0.5", "-3", "00000"}),
+                     kept::pack({"0.5", "12", "000000"}), kept::pack({"0.5", "12", "00000", "extra"})})
+    EXPECT_FALSE(pkg::run_of(bad)) << bad;
+  for (string bad : {string("junk"), kept::pack({"p"}), kept::pack({"p", "x"}), kept::pack({"p", "1", "2y"})})
+    EXPECT_FALSE(pkg::line_of(bad)) << bad;
+  for (string bad : {string("junk"), kept::pack({"not a table"}), kept::pack({kept::pack({"id", "title", "head", "rows"})}),
+                     kept::pack({kept::pack({"id", "title", "x", kept::pack({}), kept::pack({})})})})
+    EXPECT_FALSE(pkg::tables_of(bad)) << bad;
+}
+
+TEST(KeptCompile, TakesTheBinaryOnlyForTheSameFiles) {
+  fs::path d = pkg::fresh_dir("reuse_test", "compile");
+  pkg::kept::open(d / "kept");
+  fs::create_directories(d / "src");
+  std::ofstream(d / "src" / "hello.cpp") << "#include <cstdio>\nint main() { std::puts(\"hello\"); }\n";
+  string error;
+  pkg::Program p = pkg::kept_compile(d / "src" / "hello.cpp", d / "bin" / "one", error, d);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(p.language, "C++");
+  EXPECT_EQ(pkg::kept_build(pkg::compile_lines[0], d / "src" / "hello.cpp", d / "lines" / "one", d), "");
+  // No compiler now: what is built comes from the store, and a changed file cannot be built.
+  const char* old = getenv("PATH");
+  string path = old ? old : "";
+  setenv("PATH", (d / "nothing").c_str(), 1);
+  pkg::Program q = pkg::kept_compile(d / "src" / "hello.cpp", d / "bin" / "two", error, d);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(q.path, d / "bin" / "two");
+  EXPECT_EQ(pkg::kept_build(pkg::compile_lines[0], d / "src" / "hello.cpp", d / "lines" / "two", d), "");
+  EXPECT_NE(pkg::kept_build(pkg::compile_lines[2], d / "src" / "hello.cpp", d / "lines" / "three", d), "");  // never built on it
+  std::ofstream(d / "src" / "hello.cpp", std::ios::app) << "// changed\n";
+  pkg::kept_compile(d / "src" / "hello.cpp", d / "bin" / "three", error, d);
+  EXPECT_NE(error, "");
+  setenv("PATH", path.c_str(), 1);
+  pkg::Result r = pkg::run((d / "bin" / "two").string(), "", {.timeout = 10});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "hello\n");
+  pkg::kept::open("");
+}
+
+}  // namespace
