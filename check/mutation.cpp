@@ -113,10 +113,7 @@ void run_one(const MutationOptions& o, const MutationCallbacks& cb, const vector
     if (verdict != "AC") {
       r.outcome = verdict == "WA" ? Outcome::wa : verdict == "TLE" ? Outcome::tle : verdict == "RTE" ? Outcome::rte : Outcome::error;
       if (r.outcome == Outcome::error) r.message = "verdict " + verdict;
-      if (subs.size() > 1) {
-        if (!r.message.empty()) r.message += ' ';
-        r.message += "in " + subs[j].stem().string();
-      }
+      if (subs.size() > 1) r.in = subs[j].stem().string();
       return;
     }
     exes.push_back(exe);
@@ -124,7 +121,7 @@ void run_one(const MutationOptions& o, const MutationCallbacks& cb, const vector
   for (size_t j = 0; j < exes.size(); ++j)
     if (auto d = cb.stress(exes[j])) {
       r.outcome = Outcome::told_apart, r.message = d->description, r.input = d->input;
-      if (subs.size() > 1) r.message += " (in " + subs[j].stem().string() + ")";
+      if (subs.size() > 1) r.in = subs[j].stem().string();
       return;
     }
   auto known = o.equivalent.find(r.key);
@@ -226,6 +223,7 @@ string mutation_table(const MutationResult& r) {
     line.resize(std::max<size_t>(line.size() + 2, 32), ' ');
     line += outcome_name(m.outcome);
     if (m.outcome == Outcome::told_apart || m.outcome == Outcome::error) line += ": " + m.message;
+    if (!m.in.empty()) line += " (in " + m.in + ")";
     if (m.outcome == Outcome::not_told_apart || m.outcome == Outcome::equivalent)
       line += " in " + std::to_string(m.probes) + " probes";
     out += line.substr(0, line.find('\n')) + "\n";

@@ -70,6 +70,7 @@ struct MutantResult {
   Outcome outcome = Outcome::error;
   std::string message;  // compiler message, distinguishing description or the odd verdict
   std::string input;    // the distinguishing input, for told_apart
+  std::string in;       // a shared header's mutant: the program whose build failed or was told apart
   // "<file>:<hash of every submission's files>:<id>": the same key for the
   // same mutant of the same programs, in any run.
   std::string key;

@@ -373,11 +373,9 @@ TEST(Mutation, AHeaderIsJudgedInEveryProgramThatHoldsIt) {
     EXPECT_EQ(built[id], (vector<string>{"alpha", "beta"})) << m.mutant.description;
     Outcome want = id % 3 == 0 ? Outcome::wa : id % 3 == 1 ? Outcome::told_apart : Outcome::not_told_apart;
     EXPECT_EQ(pkg::outcome_name(m.outcome), pkg::outcome_name(want)) << m.mutant.description;
-    if (want == Outcome::wa) {
-      EXPECT_EQ(m.message, "in beta");
-    }
+    EXPECT_EQ(m.in, want == Outcome::not_told_apart ? "" : "beta") << m.mutant.description;
     if (want == Outcome::told_apart) {
-      EXPECT_EQ(m.message, "probe " + std::to_string(id) + " (in beta)");
+      EXPECT_EQ(m.message, "probe " + std::to_string(id));
     }
     EXPECT_EQ(m.key.rfind("shared.hpp:", 0), 0u) << m.key;
   }

@@ -913,8 +913,8 @@ void strength(Build& b, int count) {
                           to_string(t.equivalent), rest});
     for (auto& r : m.mutants) {
       if (r.outcome == Outcome::told_apart)
-        table.notes.push_back(target.file + " " + r.mutant.description + ": passes every test but is told apart by " +
-                              r.message + " (a test to add to package.txt: test <name> \"<what>\": " +
+        table.notes.push_back(target.file + " " + r.mutant.description + ": passes every test but is told apart" +
+                              (r.in.empty() ? "" : " in " + r.in) + " by " + r.message + " (a test to add to package.txt: test <name> \"<what>\": " +
                               r.message.substr(r.message.find(' ') + 1) + ")");
       if (r.outcome == Outcome::equivalent && deep) found[r.key] = "equivalent " + to_string(r.probes);
     }
