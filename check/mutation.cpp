@@ -1,12 +1,14 @@
-// The mutation step. Mutant i's files live in scratch/mutant<id>/ from its
-// copy to its verdict, then go: the scratch folder holds at most `jobs`
-// mutants at a time and nothing afterwards. Workers take the next mutant
+// The mutation step. Mutant i's files live in scratch/mutant<id>/ (one
+// folder per submission it is built into) from its copy to its verdict, then
+// go: the scratch folder holds at most `jobs` mutants at a time and nothing
+// afterwards. Workers take the next mutant
 // from a shared counter and write only their own slot of the results, so the
 // results are in sample order (source order) however the threads interleave.
 #include "mutation.hpp"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <mutex>
@@ -33,6 +35,8 @@ string outcome_name(Outcome o) {
       return "killed (RTE)";
     case Outcome::told_apart:
       return "told apart";
+    case Outcome::not_told_apart:
+      return "not told apart";
     case Outcome::equivalent:
       return "equivalent";
     case Outcome::error:
@@ -66,22 +70,25 @@ fs::path main_file(const MutationOptions& o) {
   return sources[0];
 }
 
-// Copies the submission into `dir` with the main file's text replaced;
-// returns the copy's path (a file or a folder, as the submission is).
-fs::path write_mutant(const MutationOptions& o, const fs::path& main, const string& text,
-                      const fs::path& dir) {
-  fs::path copy = dir / o.submission.filename();
+// Copies `submission` into `dir` with its file `name` (the mutated file's
+// path inside a folder submission; unused for a one-file one) holding
+// `text`; returns the copy's path (a file or a folder, as the submission is).
+fs::path write_mutant(const fs::path& submission, const fs::path& name, const string& text, const fs::path& dir) {
+  fs::path copy = dir / submission.filename();
   fs::create_directories(dir);
-  if (fs::is_directory(o.submission)) fs::copy(o.submission, copy, fs::copy_options::recursive);
-  fs::path target = fs::is_directory(o.submission) ? copy / fs::relative(main, o.submission) : copy;
+  if (fs::is_directory(submission)) fs::copy(submission, copy, fs::copy_options::recursive);
+  fs::path target = fs::is_directory(submission) ? copy / name : copy;
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
   out << text;
   if (!out.flush()) throw std::runtime_error("cannot write " + target.string());
   return copy;
 }
 
-// Builds, judges and, for a survivor, stresses one mutant.
-void run_one(const MutationOptions& o, const MutationCallbacks& cb, const fs::path& main,
+// Builds, judges and, for a survivor, stresses one mutant, in every
+// submission that holds the file: the first that does not build or fails a
+// test gives the verdict; a survivor in all of them is told apart when any
+// of its builds is.
+void run_one(const MutationOptions& o, const MutationCallbacks& cb, const vector<fs::path>& subs, const fs::path& name,
              const string& text, MutantResult& r) {
   fs::path dir = o.scratch / ("mutant" + std::to_string(r.mutant.id));
   struct Cleanup {
@@ -91,39 +98,83 @@ void run_one(const MutationOptions& o, const MutationCallbacks& cb, const fs::pa
       fs::remove_all(dir, ec);
     }
   } cleanup{dir};
-  fs::path source = write_mutant(o, main, r.mutant.apply(text), dir);
-  fs::path exe = dir / "exe" / main.stem();
-  fs::create_directories(exe.parent_path());
-  if (string m = cb.compile(source, exe); !m.empty()) {
-    r.outcome = Outcome::not_built, r.message = m;
-    return;
+  string mutated = r.mutant.apply(text);
+  vector<fs::path> exes;
+  for (size_t j = 0; j < subs.size(); ++j) {
+    fs::path at = subs.size() == 1 ? dir : dir / std::to_string(j);
+    fs::path source = write_mutant(subs[j], name, mutated, at);
+    fs::path exe = at / "exe" / subs[j].stem();
+    fs::create_directories(exe.parent_path());
+    if (string m = cb.compile(source, exe); !m.empty()) {
+      r.outcome = Outcome::not_built, r.message = m;
+      return;
+    }
+    string verdict = cb.judge(exe);
+    if (verdict != "AC") {
+      r.outcome = verdict == "WA" ? Outcome::wa : verdict == "TLE" ? Outcome::tle : verdict == "RTE" ? Outcome::rte : Outcome::error;
+      if (r.outcome == Outcome::error) r.message = "verdict " + verdict;
+      if (subs.size() > 1) r.in = subs[j].stem().string();
+      return;
+    }
+    exes.push_back(exe);
   }
-  string verdict = cb.judge(exe);
-  if (verdict == "WA")
-    r.outcome = Outcome::wa;
-  else if (verdict == "TLE")
-    r.outcome = Outcome::tle;
-  else if (verdict == "RTE")
-    r.outcome = Outcome::rte;
-  else if (verdict != "AC")
-    r.outcome = Outcome::error, r.message = "verdict " + verdict;
-  else if (auto d = cb.stress(exe))
-    r.outcome = Outcome::told_apart, r.message = d->description, r.input = d->input;
+  for (size_t j = 0; j < exes.size(); ++j)
+    if (auto d = cb.stress(exes[j])) {
+      r.outcome = Outcome::told_apart, r.message = d->description, r.input = d->input;
+      if (subs.size() > 1) r.in = subs[j].stem().string();
+      return;
+    }
+  auto known = o.equivalent.find(r.key);
+  if (o.deep)
+    r.outcome = Outcome::equivalent, r.probes = o.probes;
+  else if (known != o.equivalent.end())
+    r.outcome = Outcome::equivalent, r.probes = known->second;
   else
-    r.outcome = Outcome::equivalent;
+    r.outcome = Outcome::not_told_apart, r.probes = o.probes;
+}
+
+// FNV-1a 64 of every file of the submissions, their names included, in a
+// fixed order.
+uint64_t files_hash(const vector<fs::path>& subs) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  auto add = [&](const string& s) {
+    for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ULL;
+    h = (h ^ 0xff) * 0x100000001b3ULL;
+  };
+  for (auto& s : subs) {
+    vector<fs::path> files;
+    if (fs::is_directory(s)) {
+      for (auto& e : fs::recursive_directory_iterator(s))
+        if (e.is_regular_file()) files.push_back(e.path());
+    } else {
+      files.push_back(s);
+    }
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) add(fs::is_directory(s) ? fs::relative(f, s).string() : f.filename().string()), add(read_file(f.string()));
+  }
+  return h;
 }
 
 }  // namespace
 
 MutationResult mutation(const MutationOptions& o, const MutationCallbacks& cb) {
   fs::path main = main_file(o);
+  fs::path name = fs::is_directory(o.submission) ? fs::relative(main, o.submission) : main.filename();
+  vector<fs::path> subs = {o.submission};
+  for (auto& s : o.more) {
+    if (!fs::is_regular_file(s / name)) throw std::runtime_error((s / name).string() + " does not exist");
+    subs.push_back(s);
+  }
   string text = read_file(main.string());
   vector<SourceMutant> all = mutants(text);
   MutationResult res;
   res.candidates = int(all.size());
+  char hash[17];
+  snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(files_hash(subs)));
   for (const SourceMutant& m : sample(all, o.count, o.seed)) {
     MutantResult r;
     r.mutant = m;
+    r.key = name.string() + ":" + hash + ":" + std::to_string(m.id);
     res.mutants.push_back(r);
   }
   fs::create_directories(o.scratch);
@@ -135,7 +186,7 @@ MutationResult mutation(const MutationOptions& o, const MutationCallbacks& cb) {
   auto work = [&] {
     for (size_t i; !stop && (i = next++) < res.mutants.size();) {
       try {
-        run_one(o, cb, main, text, res.mutants[i]);
+        run_one(o, cb, subs, name, text, res.mutants[i]);
       } catch (...) {
         std::lock_guard g(lock);
         if (!failure) failure = std::current_exception();
@@ -158,6 +209,7 @@ MutationResult mutation(const MutationOptions& o, const MutationCallbacks& cb) {
     t.tle += r.outcome == Outcome::tle;
     t.rte += r.outcome == Outcome::rte;
     t.told_apart += r.outcome == Outcome::told_apart;
+    t.not_told_apart += r.outcome == Outcome::not_told_apart;
     t.equivalent += r.outcome == Outcome::equivalent;
     t.errors += r.outcome == Outcome::error;
   }
@@ -171,14 +223,17 @@ string mutation_table(const MutationResult& r) {
     line.resize(std::max<size_t>(line.size() + 2, 32), ' ');
     line += outcome_name(m.outcome);
     if (m.outcome == Outcome::told_apart || m.outcome == Outcome::error) line += ": " + m.message;
+    if (!m.in.empty()) line += " (in " + m.in + ")";
+    if (m.outcome == Outcome::not_told_apart || m.outcome == Outcome::equivalent)
+      line += " in " + std::to_string(m.probes) + " probes";
     out += line.substr(0, line.find('\n')) + "\n";
   }
   const MutationTotals& t = r.totals;
   out += std::to_string(t.made) + " of " + std::to_string(r.candidates) + " mutants made, " +
          std::to_string(t.built) + " built, killed " + std::to_string(t.wa + t.tle + t.rte) +
          " (WA " + std::to_string(t.wa) + ", TLE " + std::to_string(t.tle) + ", RTE " +
-         std::to_string(t.rte) + "), told apart " + std::to_string(t.told_apart) + ", equivalent " +
-         std::to_string(t.equivalent);
+         std::to_string(t.rte) + "), told apart " + std::to_string(t.told_apart) + ", not told apart " +
+         std::to_string(t.not_told_apart) + ", equivalent " + std::to_string(t.equivalent);
   if (t.errors) out += ", judge errors " + std::to_string(t.errors);
   return out + "\n";
 }

@@ -1,15 +1,20 @@
 // The mutation step: how strong a package's tests are against one accepted
-// program. A seeded sample of the program's one-token mutants (mutants.hpp)
-// is written out as copies of the submission, each built and judged on the
-// package's data through the caller's callbacks; a mutant that passes every
-// test (a survivor) is stressed against the reference on small generated
-// inputs. A survivor told apart there is a fault the data misses; one that is
-// not is taken as equivalent to the program.
+// program, or against a header that several accepted programs share. A
+// seeded sample of the file's one-token mutants (mutants.hpp) is written out
+// as copies of the submissions, each built and judged on the package's data
+// through the caller's callbacks; a header's mutant is built into every
+// program that holds the header and killed when any of them fails. A mutant
+// that passes every test (a survivor) is tried on the probes, small
+// generated inputs. A survivor told apart there is a fault the data misses.
+// One that is not is "not told apart" in that many probes; it is taken as
+// equivalent to the program only in a deep run (many more probes), or when a
+// deep run's verdict on that very mutant (its key) is given.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,11 +49,20 @@ struct MutationOptions {
   size_t count = 30;              // mutants sampled (all of them when there are fewer)
   int jobs = 1;                   // threads
   std::filesystem::path scratch;  // each mutant's files live in a folder here while it runs
+  // Other submissions (folders) that hold the file `main` too, a shared
+  // header: each mutant is built and judged in every one of them.
+  std::vector<std::filesystem::path> more = {};
+  int probes = 0;     // the probes the stress callback tries, for the verdicts' record
+  bool deep = false;  // a deep run: a survivor that no probe tells apart is equivalent
+  // Mutant keys (MutantResult::key) a deep run found equivalent, with the
+  // number of probes that verdict rests on.
+  std::map<std::string, int> equivalent = {};
 };
 
-enum class Outcome { not_built, wa, tle, rte, told_apart, equivalent, error };
+enum class Outcome { not_built, wa, tle, rte, told_apart, not_told_apart, equivalent, error };
 
-// "not built", "killed (WA)", ..., "told apart", "equivalent", "judge error".
+// "not built", "killed (WA)", ..., "told apart", "not told apart",
+// "equivalent", "judge error".
 std::string outcome_name(Outcome o);
 
 struct MutantResult {
@@ -56,10 +70,16 @@ struct MutantResult {
   Outcome outcome = Outcome::error;
   std::string message;  // compiler message, distinguishing description or the odd verdict
   std::string input;    // the distinguishing input, for told_apart
+  std::string in;       // a shared header's mutant: the program whose build failed or was told apart
+  // "<file>:<hash of every submission's files>:<id>": the same key for the
+  // same mutant of the same programs, in any run.
+  std::string key;
+  int probes = 0;  // not_told_apart and equivalent: the probes that verdict rests on
 };
 
 struct MutationTotals {
-  int made = 0, built = 0, wa = 0, tle = 0, rte = 0, told_apart = 0, equivalent = 0, errors = 0;
+  int made = 0, built = 0, wa = 0, tle = 0, rte = 0, told_apart = 0, not_told_apart = 0, equivalent = 0,
+      errors = 0;
 };
 
 struct MutationResult {
@@ -73,7 +93,8 @@ struct MutationResult {
 // rethrown once the scratch files are removed.
 MutationResult mutation(const MutationOptions& options, const MutationCallbacks& callbacks);
 
-// One line per mutant ("line 42: < -> <=  killed (WA)") and a line of totals.
+// One line per mutant ("line 42: < -> <=  killed (WA)", "... not told apart
+// in 400 probes") and a line of totals.
 std::string mutation_table(const MutationResult& r);
 
 }  // namespace pkg

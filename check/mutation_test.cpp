@@ -160,11 +160,12 @@ TEST(Mutation, OutcomesTotalsAndOrderWithFakeCallbacks) {
     fs::path submission;
     string main;
     size_t count;
+    bool deep;  // a survivor not told apart is equivalent, else "not told apart"
   };
-  vector<Case> cases = {{"folder_all", folder, "main.cpp", 1000},
-                        {"folder_sample", folder, "", 11},
-                        {"file_all", file, "", 1000},
-                        {"file_sample", file, "single.cpp", 11}};
+  vector<Case> cases = {{"folder_all", folder, "main.cpp", 1000, true},
+                        {"folder_sample", folder, "", 11, false},
+                        {"file_all", file, "", 1000, false},
+                        {"file_sample", file, "single.cpp", 11, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     string first;
@@ -172,6 +173,7 @@ TEST(Mutation, OutcomesTotalsAndOrderWithFakeCallbacks) {
       fs::path scratch = root / ("scratch_" + c.name + std::to_string(jobs));
       Fake fake(source, fs::is_directory(c.submission));
       MutationOptions o{c.submission, c.main, 99, c.count, jobs, scratch};
+      o.probes = 40, o.deep = c.deep;
       MutationResult r = pkg::mutation(o, fake.callbacks());
       EXPECT_EQ(r.candidates, int(total));
       size_t want_size = std::min(c.count, total);
@@ -183,11 +185,14 @@ TEST(Mutation, OutcomesTotalsAndOrderWithFakeCallbacks) {
           EXPECT_LT(r.mutants[i - 1].mutant.id, m.mutant.id);
         }
         Outcome o = planned(m.mutant.id);
+        if (o == Outcome::equivalent && !c.deep) o = Outcome::not_told_apart;
         EXPECT_EQ(pkg::outcome_name(m.outcome), pkg::outcome_name(o)) << m.mutant.description;
+        EXPECT_EQ(m.probes, o == Outcome::equivalent || o == Outcome::not_told_apart ? 40 : 0) << m.mutant.description;
         ++want.made;
         want.built += o != Outcome::not_built;
         want.wa += o == Outcome::wa, want.tle += o == Outcome::tle, want.rte += o == Outcome::rte;
         want.told_apart += o == Outcome::told_apart, want.equivalent += o == Outcome::equivalent;
+        want.not_told_apart += o == Outcome::not_told_apart;
         if (o == Outcome::told_apart) {
           EXPECT_EQ(m.input, "input " + std::to_string(m.mutant.id) + "\n");
           EXPECT_EQ(m.message, "differs on " + std::to_string(m.mutant.id));
@@ -204,6 +209,7 @@ TEST(Mutation, OutcomesTotalsAndOrderWithFakeCallbacks) {
       EXPECT_EQ(t.rte, want.rte);
       EXPECT_EQ(t.told_apart, want.told_apart);
       EXPECT_EQ(t.equivalent, want.equivalent);
+      EXPECT_EQ(t.not_told_apart, want.not_told_apart);
       EXPECT_EQ(t.errors, 0);
       // Only built mutants are judged, only survivors stressed, each once.
       std::sort(fake.judged.begin(), fake.judged.end());
@@ -212,7 +218,8 @@ TEST(Mutation, OutcomesTotalsAndOrderWithFakeCallbacks) {
       for (auto& m : r.mutants) {
         Outcome o = planned(m.mutant.id);
         if (o != Outcome::not_built) judged.push_back(m.mutant.id);
-        if (o == Outcome::told_apart || o == Outcome::equivalent) stressed.push_back(m.mutant.id);
+        if (o == Outcome::told_apart || o == Outcome::equivalent || o == Outcome::not_told_apart)
+          stressed.push_back(m.mutant.id);
       }
       EXPECT_EQ(fake.judged, judged);
       EXPECT_EQ(fake.stressed, stressed);
@@ -224,6 +231,7 @@ TEST(Mutation, OutcomesTotalsAndOrderWithFakeCallbacks) {
       }
       string table = pkg::mutation_table(r);
       EXPECT_NE(table.find(r.mutants[0].mutant.description), string::npos) << table;
+      EXPECT_NE(table.find(c.deep ? "equivalent in 40 probes" : "not told apart in 40 probes"), string::npos) << table;
       EXPECT_NE(table.find(std::to_string(t.made) + " of " + std::to_string(total) +
                            " mutants made, " + std::to_string(t.built) + " built"),
                 string::npos)
@@ -262,7 +270,8 @@ TEST(Mutation, FailuresLeaveTheScratchFolderEmpty) {
               pkg::outcome_name(planned(m.mutant.id) == Outcome::not_built ? Outcome::not_built
                                                                            : Outcome::error));
   EXPECT_EQ(r.totals.errors, r.totals.built);
-  EXPECT_EQ(r.totals.wa + r.totals.tle + r.totals.rte + r.totals.told_apart + r.totals.equivalent,
+  EXPECT_EQ(r.totals.wa + r.totals.tle + r.totals.rte + r.totals.told_apart + r.totals.not_told_apart +
+                r.totals.equivalent,
             0);
   // A missing submission or main file, or a folder of two .cpp files without a main named.
   std::ofstream(folder / "other.cpp") << "int g() { return 1 + 2; }\n";
@@ -272,6 +281,108 @@ TEST(Mutation, FailuresLeaveTheScratchFolderEmpty) {
                             MutationOptions{folder / "main.cpp", "other.cpp", 1, 5, 1, root / "s"}})
     EXPECT_THROW(pkg::mutation(o, fake.callbacks()), std::runtime_error)
         << o.submission << " " << o.main;
+  fs::remove_all(root);
+}
+
+// A deep run's verdict is taken for the very mutant it was given for: the
+// key names the mutant and every file of the submission, so an edit of any
+// of them makes the verdict unknown again.
+TEST(Mutation, DeepVerdictsHoldForTheirKeyAlone) {
+  fs::path root = fresh("mutation_test_keys");
+  fs::path folder = folder_submission(root);
+  Fake fake(source, true);
+  MutationOptions o{folder, "main.cpp", 3, 1000, 4, root / "s"};
+  o.probes = 25;
+  MutationResult first = pkg::mutation(o, fake.callbacks());
+  vector<string> open;  // keys of the survivors not told apart
+  for (auto& m : first.mutants)
+    if (m.outcome == Outcome::not_told_apart) open.push_back(m.key);
+  ASSERT_GE(open.size(), 2u);
+  o.equivalent = {{open[0], 3990}};
+  MutationResult second = pkg::mutation(o, fake.callbacks());
+  ASSERT_EQ(second.mutants.size(), first.mutants.size());
+  for (size_t i = 0; i < first.mutants.size(); ++i) {
+    const pkg::MutantResult& m = second.mutants[i];
+    EXPECT_EQ(m.key, first.mutants[i].key) << "a key is the same in every run";
+    bool known = m.key == open[0];
+    EXPECT_EQ(m.outcome, known ? Outcome::equivalent : first.mutants[i].outcome) << m.mutant.description;
+    if (known) {
+      EXPECT_EQ(m.probes, 3990) << "the deep run's probes";
+    }
+  }
+  EXPECT_EQ(second.totals.equivalent, 1);
+  EXPECT_EQ(second.totals.not_told_apart, first.totals.not_told_apart - 1);
+  std::ofstream(folder / "util.hpp", std::ios::app) << "// edited\n";
+  MutationResult edited = pkg::mutation(o, fake.callbacks());
+  EXPECT_EQ(edited.totals.equivalent, 0) << "an edit of the header makes the verdict unknown";
+  EXPECT_NE(edited.mutants[0].key, first.mutants[0].key);
+  fs::remove_all(root);
+}
+
+// A header two programs share: each mutant is built into both and killed
+// when either fails; a survivor of both is told apart when either's build is.
+TEST(Mutation, AHeaderIsJudgedInEveryProgramThatHoldsIt) {
+  fs::path root = fresh("mutation_test_header");
+  const string header = "#pragma once\ninline int f(int a, int b) { return a < b ? a + 1 : b - 2; }\n";
+  vector<fs::path> subs;
+  for (string p : {"alpha", "beta"}) {
+    fs::create_directories(root / p);
+    std::ofstream(root / p / (p + ".cpp")) << "#include \"shared.hpp\"\nint main() { return f(1, 2) * 0; }\n";
+    std::ofstream(root / p / "shared.hpp") << header;
+    subs.push_back(root / p);
+  }
+  std::map<string, int> id_of;
+  for (const pkg::SourceMutant& m : pkg::mutants(header)) id_of[m.apply(header)] = m.id;
+  ASSERT_GE(id_of.size(), 6u);
+  std::mutex lock;
+  std::map<int, vector<string>> built;  // mutant id -> the programs it was built into
+  // The exe holds "<program> <id>".
+  auto who = [](const fs::path& exe) {
+    std::istringstream in(pkg::read_file(exe.string()));
+    string p;
+    int id = -1;
+    in >> p >> id;
+    return std::pair{p, id};
+  };
+  MutationCallbacks cb;
+  cb.compile = [&](const fs::path& src, const fs::path& exe) -> string {
+    string p = src.filename().string(), text = pkg::read_file((src / "shared.hpp").string());
+    EXPECT_TRUE(fs::exists(src / (p + ".cpp"))) << "the program's main file is copied with the header";
+    if (!id_of.count(text)) return "not a mutant of the header";
+    std::lock_guard g(lock);
+    built[id_of[text]].push_back(p);
+    std::ofstream(exe) << p << ' ' << id_of[text];
+    return "";
+  };
+  cb.judge = [&](const fs::path& exe) -> string {
+    auto [p, id] = who(exe);
+    return p == "beta" && id % 3 == 0 ? "WA" : "AC";
+  };
+  cb.stress = [&](const fs::path& exe) -> std::optional<pkg::Distinction> {
+    auto [p, id] = who(exe);
+    if (p == "beta" && id % 3 == 1) return pkg::Distinction{"input\n", "probe " + std::to_string(id)};
+    return std::nullopt;
+  };
+  MutationOptions o{subs[0], "shared.hpp", 1, 1000, 4, root / "scratch"};
+  o.more = {subs[1]};
+  o.probes = 9;
+  MutationResult r = pkg::mutation(o, cb);
+  EXPECT_EQ(r.candidates, int(id_of.size()));
+  for (auto& m : r.mutants) {
+    int id = m.mutant.id;
+    EXPECT_EQ(built[id], (vector<string>{"alpha", "beta"})) << m.mutant.description;
+    Outcome want = id % 3 == 0 ? Outcome::wa : id % 3 == 1 ? Outcome::told_apart : Outcome::not_told_apart;
+    EXPECT_EQ(pkg::outcome_name(m.outcome), pkg::outcome_name(want)) << m.mutant.description;
+    EXPECT_EQ(m.in, want == Outcome::not_told_apart ? "" : "beta") << m.mutant.description;
+    if (want == Outcome::told_apart) {
+      EXPECT_EQ(m.message, "probe " + std::to_string(id));
+    }
+    EXPECT_EQ(m.key.rfind("shared.hpp:", 0), 0u) << m.key;
+  }
+  EXPECT_TRUE(empty_folder(root / "scratch"));
+  // A program named to share the header that does not hold it.
+  fs::remove(subs[1] / "shared.hpp");
+  EXPECT_THROW(pkg::mutation(o, cb), std::runtime_error);
   fs::remove_all(root);
 }
 
@@ -346,7 +457,8 @@ TEST(Mutation, AnnoMainEndToEnd) {
   EXPECT_EQ(t.made, r.candidates);  // all of them
   EXPECT_GE(t.built, t.made * 9 / 10);
   EXPECT_GT(t.wa + t.rte + t.tle, 0);
-  EXPECT_EQ(t.built, t.wa + t.tle + t.rte + t.told_apart + t.equivalent + t.errors);
+  EXPECT_EQ(t.built, t.wa + t.tle + t.rte + t.told_apart + t.not_told_apart + t.equivalent + t.errors);
+  EXPECT_EQ(t.equivalent, 0) << "not a deep run: no survivor is called equivalent";
   EXPECT_EQ(t.errors, 0);
   // A told-apart input really tells the two apart; a killed mutant really
   // fails an example.

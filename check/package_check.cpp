@@ -88,6 +88,7 @@
 #include "policy.hpp"
 #include "pool.hpp"
 #include "problems.hpp"
+#include "probes.hpp"
 #include "process.hpp"
 #include "progress.hpp"
 #include "report.hpp"
@@ -850,53 +851,57 @@ void verdicts(Build& b) {
   }
 }
 
-// The mutation step's small inputs: generated from the declaration's stress
-// shapes (else its search shapes, else its tests without a limit in them),
-// kept when the validator takes them, smallest first, each with the
-// reference's answer in files for the checker.
+// The mutation step's probes (probes.hpp): the declared shapes and the draws
+// over the generator's options, kept when the generator takes the call and
+// the validator the input, smallest first, each with the reference's answer
+// in files for the checker.
 struct Probe {
   string call;
   TestCase test;
+  string out;  // the reference's output
 };
 
-vector<Probe> probes(Build& b, int seeds) {
+vector<Probe> probes(Build& b, int seeds, int draws) {
   const Problem& pb = b.pb;
-  vector<vector<string>> shapes = !pb.stress.empty() ? pb.stress : pb.shapes;
-  if (shapes.empty())
-    for (auto& t : pb.tests)
-      if (t.file.empty() && none_of(t.args.begin(), t.args.end(), [](auto& a) { return a.find('@') != string::npos; }))
-        shapes.push_back(t.args);
-  vector<Probe> all(shapes.size() * seeds);
+  vector<vector<string>> calls = probe_calls(pb, seeds, draws);
+  vector<Probe> all(calls.size());
+  vector<string> inputs(calls.size());
   parallel_for(all.size(), slots.total(), [&](size_t i) {
-    vector<string> args = shapes[i / seeds];
-    args.insert(args.begin(), "seed=" + to_string(i % seeds + 1));
     vector<string> errors;
-    string input = run_generator(b.exes[pb.generator].path, args, errors);
+    string input = run_generator(b.exes[pb.generator].path, calls[i], errors);
     if (input.empty() || (b.has(pb.validator) && validate(b.exes[pb.validator].path, input).kind != Verdict::valid)) return;
     Result ref = b.run_program(pb.reference, input, 20);
     if (ref.status != 0 || ref.signal != 0 || ref.timed_out) return;
     fs::path base = b.work / "probes" / to_string(i);
     write_file(base.string() + ".in", input);
     write_file(base.string() + ".ans", answer_file_bytes(ref.out));
-    all[i] = {call_text(pb.generator, args), {"probes/" + to_string(i), "", input, "", "", answer_file_bytes(ref.out), {}, {}}};
+    all[i] = {call_text(pb.generator, calls[i]), {"probes/" + to_string(i), "", input, "", "", answer_file_bytes(ref.out), {}, {}},
+              ref.out};
+    inputs[i] = input;
   });
   vector<Probe> kept;
-  set<string> seen;
-  for (auto& p : all)
-    if (!p.call.empty() && seen.insert(p.test.input).second) kept.push_back(p);
-  stable_sort(kept.begin(), kept.end(), [](auto& x, auto& y) { return x.test.input.size() < y.test.input.size(); });
+  for (size_t i : smallest_first(inputs)) kept.push_back(all[i]);
   return kept;
 }
 
 // Step 6, report only: how strong the tests are. One-token mutants of every
-// accepted C++ program, built with the judge's command and judged on the
-// package's tests; each survivor tried on the small probes, where one told
-// apart from the reference is a fault the tests miss, shown with the
-// smallest input found and the test line that adds it.
+// accepted C++ program's main file, and of every header that accepted
+// programs share (once, built into each of them), built with the judge's
+// command and judged on the package's tests; each survivor tried on the
+// probes, smallest first, where one told apart from the reference is a fault
+// the tests miss, shown with the smallest input found and the test line that
+// adds it. A deep run (count > 100) records the survivors it finds
+// equivalent in <out>/.deep/<problem>.txt, which later runs read.
 void strength(Build& b, int count) {
   const Problem& pb = b.pb;
   if (!b.judging || count == 0 || !b.has(pb.reference)) return;
-  vector<Probe> small = probes(b, b.cfg.quick ? 3 : count > 100 ? 60 : 20);
+  bool deep = count > 100;
+  vector<Probe> small = probes(b, b.cfg.quick ? 3 : deep ? 60 : 20, b.cfg.quick ? 20 : deep ? deep_draws : main_draws);
+  fs::path deep_file = b.cfg.out / ".deep" / (pb.name + ".txt");
+  DeepVerdicts known = read_deep(deep_file), found;
+  map<string, int> equivalent;
+  for (auto& [key, verdict] : known)
+    if (verdict.rfind("equivalent ", 0) == 0) equivalent[key] = stoi(verdict.substr(11));
   double limit = b.screen_cut / policy.time_safety_margin, cut = b.screen_cut;
   Checker checker = checker_of(b);
   // A run of a mutant on a test, on its own slot: passes or not.
@@ -910,43 +915,103 @@ void strength(Build& b, int count) {
     }
     return verdict(x, limit, cut);
   };
-  Table table{"strength", "test strength: one-token mutants of the accepted programs, judged on the package's tests",
-              {"program", "mutants", "sampled", "built", "killed WA", "TLE", "RTE", "told apart", "equivalent"}, {}, {}};
+  MutationCallbacks calls;
+  calls.compile = [&](const fs::path& source, const fs::path& exe) {
+    string e;
+    Slots::Guard slot(slots);
+    compile(source, exe, e);
+    return e;
+  };
+  calls.judge = [&](const fs::path& exe) {
+    for (auto& t : b.tests) {
+      Cell c = passes(exe, t, exe.parent_path() / "run", b.dir / "data" / t.name);
+      if (c.verdict != "AC") return c.verdict == "MLE" ? string("RTE") : c.verdict == "OLE" ? string("WA") : c.verdict;
+    }
+    return string("AC");
+  };
+  // A probe run first as a plain run under the cut-off: the reference's very
+  // bytes pass, a crash or a cut fails; any other output the judge's check
+  // settles, as on a test.
+  calls.stress = [&](const fs::path& exe) -> optional<Distinction> {
+    for (auto& p : small) {
+      Result r;
+      {
+        Slots::Guard slot(slots);
+        r = run(exe.string(), p.test.input, {.timeout = cut, .cpu_limit = cut, .memory_mb = policy.memory_mb});
+      }
+      if (r.status == 0 && r.signal == 0 && !r.timed_out && !r.cpu_exceeded && r.out == p.out) continue;
+      fs::path files = b.work / p.test.name;
+      if (passes(exe, p.test, exe.parent_path() / "run", files).verdict != "AC") return Distinction{p.test.input, p.call};
+    }
+    return nullopt;
+  };
+  Table table{"strength",
+              "test strength: one-token mutants of the accepted programs and the headers they share, judged on the "
+              "package's tests",
+              {"program", "mutants", "sampled", "built", "killed WA", "TLE", "RTE", "told apart", "not told apart",
+               "equivalent", "probes"},
+              {}, {}};
+  // What to mutate: each accepted C++ program's main file, then each header
+  // of their folders, with the programs that hold it.
+  struct Target {
+    string row, file;
+    vector<fs::path> subs;
+  };
+  vector<Target> targets;
+  map<string, vector<string>> holders;  // header -> the accepted programs that ship it
+  vector<string> headers;
   for (auto& prog : pb.in("accepted")) {
     fs::path src = source_of(pb, prog);
     if (src.extension() != ".cpp" || !b.has(prog)) continue;
     fs::path sub = b.dir / "submissions" / "accepted" / prog;
     if (!fs::is_directory(sub)) sub += ".cpp";
-    MutationCallbacks calls;
-    calls.compile = [&](const fs::path& source, const fs::path& exe) {
-      string e;
-      Slots::Guard slot(slots);
-      compile(source, exe, e);
-      return e;
-    };
-    calls.judge = [&](const fs::path& exe) {
-      for (auto& t : b.tests) {
-        Cell c = passes(exe, t, exe.parent_path() / "run", b.dir / "data" / t.name);
-        if (c.verdict != "AC") return c.verdict == "MLE" ? string("RTE") : c.verdict == "OLE" ? string("WA") : c.verdict;
+    targets.push_back({prog, prog + ".cpp", {sub}});
+    for (auto& f : closure(src, b.cfg.source, pb.name))
+      if (f.parent_path() == pb.dir && (f.extension() == ".hpp" || f.extension() == ".h")) {
+        string h = f.filename().string();
+        if (!holders.count(h)) headers.push_back(h);
+        holders[h].push_back(prog);
       }
-      return string("AC");
-    };
-    calls.stress = [&](const fs::path& exe) -> optional<Distinction> {
-      for (auto& p : small) {
-        fs::path files = b.work / p.test.name;
-        if (passes(exe, p.test, exe.parent_path() / "run", files).verdict != "AC") return Distinction{p.test.input, p.call};
-      }
-      return nullopt;
-    };
-    MutationResult m = mutation({sub, prog + ".cpp", 1, static_cast<size_t>(count), slots.total(), b.work / "mutants" / prog}, calls);
+  }
+  for (auto& h : headers) {
+    Target t{h + " (" , h, {}};
+    for (auto& prog : holders[h]) {
+      t.row += (t.subs.empty() ? "" : ", ") + prog;
+      t.subs.push_back(b.dir / "submissions" / "accepted" / prog);
+    }
+    targets.push_back({t.row + ")", h, t.subs});
+  }
+  for (auto& target : targets) {
+    MutationOptions o{target.subs[0], target.file, 1, static_cast<size_t>(count), slots.total(), b.work / "mutants" / target.file};
+    o.more.assign(target.subs.begin() + 1, target.subs.end());
+    o.probes = int(small.size()), o.deep = deep, o.equivalent = equivalent;
+    MutationResult m = mutation(o, calls);
     MutationTotals& t = m.totals;
-    table.rows.push_back({prog, to_string(m.candidates), to_string(t.made), to_string(t.built), to_string(t.wa),
-                          to_string(t.tle), to_string(t.rte), to_string(t.told_apart), to_string(t.equivalent)});
+    // The probes the row's verdicts rest on: this run's, and a deep run's where it gave one.
+    set<int> deep_counts;
     for (auto& r : m.mutants)
+      if (r.outcome == Outcome::equivalent && !deep) deep_counts.insert(r.probes);
+    string rest = to_string(small.size()) + (deep ? " (deep)" : "");
+    for (int d : deep_counts) rest += ", deep " + to_string(d);
+    table.rows.push_back({target.row, to_string(m.candidates), to_string(t.made), to_string(t.built), to_string(t.wa),
+                          to_string(t.tle), to_string(t.rte), to_string(t.told_apart), to_string(t.not_told_apart),
+                          to_string(t.equivalent), rest});
+    for (auto& r : m.mutants) {
       if (r.outcome == Outcome::told_apart)
-        table.notes.push_back(prog + " " + r.mutant.description + ": passes every test but is told apart by " +
-                              r.message + " (a test to add to package.txt: test <name> \"<what>\": " +
+        table.notes.push_back(target.file + " " + r.mutant.description + ": passes every test but is told apart" +
+                              (r.in.empty() ? "" : " in " + r.in) + " by " + r.message + " (a test to add to package.txt: test <name> \"<what>\": " +
                               r.message.substr(r.message.find(' ') + 1) + ")");
+      if (r.outcome == Outcome::equivalent && deep) found[r.key] = "equivalent " + to_string(r.probes);
+    }
+  }
+  table.notes.push_back("probes: " + to_string(small.size()) + " distinct valid inputs, smallest first" +
+                        (deep ? " (a deep run)" : "") +
+                        "; a survivor none of them tells apart is \"not told apart\", and \"equivalent\" only when a "
+                        "deep run's probes (deep N) found none that does");
+  if (deep) {
+    for (auto& [key, verdict] : known)  // keep the verdicts on other mutants, e.g. of an earlier sample
+      if (!found.count(key)) found[key] = verdict;
+    write_deep(deep_file, found);
   }
   if (table.rows.empty()) return;
   lock_guard g(b.lock);

@@ -228,7 +228,7 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
        },
        {"package.txt:7: unknown key \"validatr\""}},
       {"description_not_utf8", [](const fs::path& a) { append(a / "package.txt", "test old \"years before \xff\": max_year=5\n"); },
-       {"package.txt:27: the description is not UTF-8 (byte 0xff at column 24)"}},
+       {"package.txt:32: the description is not UTF-8 (byte 0xff at column 24)"}},
       {"generator_fails", [](const fs::path& a) { append(a / "package.txt", "test bad \"bad\": max_year=0\n"); },
        {"anno_gen (generator) failed on anno_gen seed=", " max_year=0: max_year = 0 is not in"}},
       {"validator_fails", [](const fs::path& a) { write(a / "anno_validate.cpp", "int main() { return 3; }\n"); },

@@ -283,6 +283,21 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
       pb.shapes.push_back(arguments(v, false));
     } else if (key == "stress") {
       pb.stress.push_back(arguments(v, false));
+    } else if (key == "probe") {
+      vector<Option> region;
+      for (auto& a : v) {
+        size_t eq = a.find('='), dots = a.find("..", eq);
+        string k = a.substr(0, eq), lo = a.substr(eq + 1, dots == string::npos ? string::npos : dots - eq - 1),
+               hi = dots == string::npos ? lo : a.substr(dots + 2);
+        if (eq == string::npos || eq == 0 || k == "seed" || !is_number(lo) || !is_number(hi) ||
+            std::stoll(lo) > std::stoll(hi))
+          throw fail("\"" + a + "\" is not key=low..high or key=value (whole numbers, low <= high, no seed)");
+        for (auto& o : region)
+          if (o.key == k) throw fail("probe names " + k + " twice");
+        region.push_back({k, std::stoll(lo), std::stoll(hi)});
+      }
+      if (region.empty()) throw fail("probe names no option");
+      pb.probes.push_back(region);
     } else if (key == "shrink") {
       for (auto& a : v) {
         size_t eq = a.find('=');
@@ -333,6 +348,7 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
   if (std::any_of(pb.tests.begin(), pb.tests.end(), [](auto& t) { return t.file.empty(); }) && pb.generator.empty())
     throw fail("tests but no generator");
   if (!pb.shapes.empty() && pb.generator.empty()) throw fail("a search but no generator");
+  if (!pb.probes.empty() && pb.generator.empty()) throw fail("a probe but no generator");
   for (size_t i = 0; i < pb.cases.size(); ++i) {
     number = case_lines[i];
     const Problem::Case& c = pb.cases[i];

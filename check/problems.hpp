@@ -35,6 +35,10 @@
 //   shrink: K=MIN...            sizes the search lowers, each to MIN at least
 //   stress: A...                a shape of small inputs on which the mutation
 //                               step tells a surviving mutant from the reference
+//   probe: K=LO..HI|K=V...      a region of the generator's options that the
+//                               mutation step draws its probes from: each K
+//                               in LO..HI (integers), or fixed at V; the
+//                               generator refuses what its options forbid
 //   growth: key=K from=F to=T step=S programs=P,P... [fit=power|factor]
 //                               the growth chart: sizes F, F*2... (S = x2) or
 //                               F, F+2... (S = +2) up to T; fit=factor for a
@@ -93,6 +97,13 @@ struct Size {
   uint64_t min;
 };
 
+// One option of a probe region: the generator's key and its range (lo = hi
+// for a fixed value).
+struct Option {
+  std::string key;
+  long long lo, hi;
+};
+
 // A size series for the growth chart: the generator's arguments per size.
 struct Series {
   std::string key;  // the parameter that grows
@@ -134,6 +145,7 @@ struct Problem {
   std::vector<Case> cases;
   std::vector<std::vector<std::string>> shapes;  // counterexample search, seed not included
   std::vector<std::vector<std::string>> stress;  // the mutation step's small inputs, seed not included
+  std::vector<std::vector<Option>> probes;       // regions of the generator's options for the mutation step
   std::vector<Size> sizes;                       // parameters the search lowers
   std::optional<Series> growth, quick_growth;
   std::vector<std::string> programs() const;     // every program the declaration names, once each

@@ -82,8 +82,19 @@ TEST(Declaration, ReadsTestsPlaceholdersQuickLimitsAndGrowth) {
                       "quick: max_n=10\n"
                       "growth: key=n from=4 to=40 step=x2 programs=toy_main,toy_slow\n"
                       "growth_call: n=@size@ max_a=@size@0\n"
-                      "quick growth: to=8\n");
+                      "quick growth: to=8\n"
+                      "probe: n=1..20 max_a=7\n"
+                      "probe: n=0..3\n");
   pkg::Problem pb = pkg::read_problem(root, "toy");
+  ASSERT_EQ(pb.probes.size(), 2u);
+  ASSERT_EQ(pb.probes[0].size(), 2u);
+  EXPECT_EQ(pb.probes[0][0].key, "n");
+  EXPECT_EQ(pb.probes[0][0].lo, 1);
+  EXPECT_EQ(pb.probes[0][0].hi, 20);
+  EXPECT_EQ(pb.probes[0][1].key, "max_a");
+  EXPECT_EQ(pb.probes[0][1].lo, 7);
+  EXPECT_EQ(pb.probes[0][1].hi, 7);
+  EXPECT_EQ(pb.probes[1][0].lo, 0);
   ASSERT_EQ(pb.submissions.size(), 2u);
   EXPECT_EQ(pb.submissions[1].folder, "time_limit_exceeded");
   auto full = pkg::plan(pb, false), quick = pkg::plan(pb, true);
@@ -234,6 +245,14 @@ TEST(Declaration, RejectsWithFileLineAndReason) {
        "package.txt:5: from and to must be whole numbers"},
       {base + "growth: key=n from=1 to=9 step=x1 programs=toy_main\n", "package.txt:5: step must be xN (N >= 2) or +N"},
       {base + "growth: key=n from=1 to=9 step=x2 programs=toy_main\n", "package.txt:5: growth without growth_call"},
+      {base + "probe: n=5..2\n", "package.txt:5: \"n=5..2\" is not key=low..high or key=value"},
+      {base + "probe: n=1..\n", "package.txt:5: \"n=1..\" is not key=low..high"},
+      {base + "probe: n=-1..3\n", "package.txt:5: \"n=-1..3\" is not key=low..high"},
+      {base + "probe: n\n", "package.txt:5: \"n\" is not key=low..high"},
+      {base + "probe: seed=1..3\n", "package.txt:5: \"seed=1..3\" is not key=low..high"},
+      {base + "probe: n=1..3 n=4\n", "package.txt:5: probe names n twice"},
+      {base + "probe:\n", "package.txt:5: probe names no option"},
+      {"accepted: toy_main\nreference: toy_main\nprobe: n=1..3\n", "package.txt: a probe but no generator"},
       {"accepted: toy_main\nreference: toy_main\ngenerator: toy_gen\n", "package.txt: contest limits but no input validator"},
       {base + "invalid_input bad: tests/bad.in\n",
        "package.txt:5: a case is: invalid_input <name> \"<what it is>\": <input file> (files of the problem folder)"},
