@@ -100,13 +100,14 @@ struct Settings {
   fs::path judge;       // judge= mode: the package to judge submissions against
   vector<fs::path> submissions;
   string expect;
+  bool all = false;  // judge=: every test, not only up to the first failing one
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 };
 
 const char* usage =
     "usage: package_check [quick=0|1] [growth=0|1] [out=<folder>] [only=<problem>[,<problem>...]] [jobs=<n>] "
     "[mutants=<n>] [source=<folder>] | package_check judge=<package folder or zip> submission=<file or folder>... "
-    "[expect=<verdict>] [jobs=<n>]";
+    "[expect=<verdict>] [all=0|1] [jobs=<n>]";
 
 // Every problem folder, in the package's order (the build's list).
 vector<string> all_problems() {
@@ -146,9 +147,10 @@ string help() {
          "  source=<folder>    the project folder to read the problems from (default " + d.source.string() + ")\n"
          "  judge=<package folder or zip> submission=<file or folder>... [expect=<verdict>]\n"
          "                     judge submissions against a built package instead of writing packages; judge=\n"
-         "                     and submission= go together, and of the other keys only jobs= goes with them;\n"
+         "                     and submission= go together, and of the other keys only jobs= and all= go with them;\n"
          "                     expect= is AC, WA, TLE, RTE, MLE, OLE or CE (default: the judge folder the\n"
          "                     submission sits in, else AC)\n"
+         "  all=0              judge=: 1 runs every test; 0 stops at a submission's first failing test, as a judge does\n"
          "\n"
          "Exit status: 0 when everything holds, 1 when anything does not, 2 for a usage error (then nothing is\n"
          "written). help, --help or -h prints this and writes nothing.\n";
@@ -262,9 +264,9 @@ string parse(int argc, char* argv[], Settings& cfg) {
     if (eq == string::npos) return "\"" + a + "\" is not key=value";
     string key = a.substr(0, eq), value = a.substr(eq + 1);
     if (key != "submission" && !seen.insert(key).second) return key + " is given twice";
-    if (key == "quick" || key == "growth") {
+    if (key == "quick" || key == "growth" || key == "all") {
       if (value != "0" && value != "1") return key + " is 0 or 1, not \"" + value + "\"";
-      (key == "quick" ? cfg.quick : cfg.growth) = value == "1";
+      (key == "quick" ? cfg.quick : key == "growth" ? cfg.growth : cfg.all) = value == "1";
     } else if (key == "out") {
       if (value.empty()) return "out= names no folder";
       cfg.out = value;
@@ -306,10 +308,11 @@ string parse(int argc, char* argv[], Settings& cfg) {
       return "unknown key \"" + key + "\"";
     }
   }
-  if (!cfg.judge.empty() || !cfg.submissions.empty() || !cfg.expect.empty()) {
+  if (!cfg.judge.empty() || !cfg.submissions.empty() || !cfg.expect.empty() || seen.count("all")) {
     if (cfg.judge.empty() || cfg.submissions.empty()) return "judge= and submission= go together";
     for (auto& k : seen)
-      if (k != "judge" && k != "submission" && k != "expect" && k != "jobs") return k + "= does not go with judge=";
+      if (k != "judge" && k != "submission" && k != "expect" && k != "jobs" && k != "all")
+        return k + "= does not go with judge=";
     return "";
   }
   if (cfg.out.empty())
@@ -1088,7 +1091,7 @@ int main(int argc, char* argv[]) {
   }
   if (!cfg.judge.empty()) {
     try {
-      return judge_package({cfg.judge, cfg.submissions, cfg.expect, cfg.jobs}, stdout);
+      return judge_package({cfg.judge, cfg.submissions, cfg.expect, cfg.jobs, cfg.all}, stdout);
     } catch (const exception& e) {
       fprintf(stderr, "package_check: %s\n", e.what());
       return 2;
