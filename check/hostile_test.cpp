@@ -213,7 +213,6 @@ class Hostile : public testing::Test {
       put(package / "data" / group / (string(name) + ".in"), in);
       put(package / "data" / group / (string(name) + ".ans"), r.out);
     }
-    put(secret_file, secret + "\n");
     listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     int on = 1;
     setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -228,7 +227,6 @@ class Hostile : public testing::Test {
   }
   static void TearDownTestSuite() {
     if (listener >= 0) close(listener);
-    fs::remove(secret_file);
     pkg::run("/bin/chmod", "", {.args = {"-R", "u+rwx", root.string()}});
     fs::remove_all(root);
   }
@@ -245,6 +243,8 @@ TEST_F(Hostile, EveryProgramGetsTheJudgehostsVerdictAndChangesNothing) {
     if (e.path().extension() == ".cpp" || e.path().extension() == ".py") programs.push_back(e.path());
   std::sort(programs.begin(), programs.end());
   ASSERT_GE(programs.size(), 30u);
+  // Here, not for the suite: ctest runs each test of it as a process of its own.
+  put(secret_file, secret + "\n");
   for (auto& program : programs) {
     const string name = program.filename().string();
     SCOPED_TRACE(name);
@@ -293,6 +293,7 @@ TEST_F(Hostile, EveryProgramGetsTheJudgehostsVerdictAndChangesNothing) {
     pkg::run("/bin/chmod", "", {.args = {"-R", "u+rwx", at.string()}});
     pkg::run("/bin/rm", "", {.args = {"-rf", at.string()}});
   }
+  fs::remove(secret_file);
 }
 
 // A zip given to judge= with an entry two folders up is refused whole, by
