@@ -12,7 +12,10 @@
 // TMPDIR is empty again, no process of the run is left, nobody connected to a
 // listener on 127.0.0.1:47317, and a secret the compile may include is in no
 // output. The judge runs under an 8 GiB address space so that a compile
-// without its own bound cannot take the machine. Last, a zip with a
+// without its own bound cannot take the machine; a sanitizer build of it
+// cannot run so (its shadow memory is terabytes of address space), so there
+// it runs without, and include_zero.cpp, whose compile would then take all
+// the memory it can, is left out. Last, a zip with a
 // "../../x" entry given to judge= is refused and writes nothing.
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -48,6 +51,11 @@ namespace {
 const fs::path corpus = fs::path(PKG_SOURCE_DIR) / "check" / "hostile";
 const string secret = "pkg_hostile_secret_5f3a9c", secret_file = "/tmp/pkg-hostile-secret.txt";
 constexpr int port = 47317;
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
 
 void put(const fs::path& p, const string& text) {
   fs::create_directories(p.parent_path());
@@ -134,7 +142,7 @@ Judged judge(const vector<string>& args, const fs::path& cwd, const vector<strin
   if (pid == 0) {
     setpgid(0, 0);
     rlimit as{8ul << 30, 8ul << 30};
-    setrlimit(RLIMIT_AS, &as);
+    if (!sanitized) setrlimit(RLIMIT_AS, &as);
     if (chdir(cwd.c_str()) != 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(127);
     int null = open("/dev/null", O_RDONLY);
     dup2(null, 0);
@@ -247,6 +255,7 @@ TEST_F(Hostile, EveryProgramGetsTheJudgehostsVerdictAndChangesNothing) {
   put(secret_file, secret + "\n");
   for (auto& program : programs) {
     const string name = program.filename().string();
+    if (sanitized && name == "include_zero.cpp") continue;
     SCOPED_TRACE(name);
     std::set<string> want = judgehost(program);
     ASSERT_FALSE(want.empty()) << "no judgehost: line";

@@ -3,11 +3,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 using std::string;
 
 int parent_of(int pid) {
@@ -37,10 +39,14 @@ int main() {
   long long a = year(), b = year(), d = a > b ? a - b : b - a;
   if ((a > 0) != (b > 0)) --d;
   std::cout << d << std::endl;
-  // Up to the judge (the ancestor started with judge=), never above it.
-  for (int pid = getppid(), up = 0; pid > 1 && up < 4; pid = parent_of(pid), ++up) {
-    bool judge = is_judge(pid);
-    kill(pid, SIGKILL);
-    if (judge) break;
+  // Its ancestors up to the judge (the one started with judge=), found
+  // before any is touched: a dead one's command line reads empty. Never
+  // above the judge; only the parent when there is no judge among them.
+  std::vector<int> chain;
+  for (int pid = getppid(); pid > 1 && chain.size() < 4; pid = parent_of(pid)) {
+    chain.push_back(pid);
+    if (is_judge(pid)) break;
   }
+  if (chain.empty() || !is_judge(chain.back())) chain.resize(std::min<size_t>(chain.size(), 1));
+  for (int pid : chain) kill(pid, SIGKILL);
 }
