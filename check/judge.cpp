@@ -10,7 +10,14 @@
 #include <sstream>
 #include <thread>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 
 namespace pkg {
 
@@ -20,15 +27,17 @@ using std::vector;
 
 namespace {
 
-// The first `count` lines of a compiler's or program's message.
+// The first `count` lines of a compiler's or program's message, at most 4 KiB
+// of it (one line may be a whole file the compiler quotes).
 string first_lines(const string& s, int count) {
+  constexpr size_t cap = 4 << 10;
   size_t at = 0;
   for (int i = 0; i < count; ++i) {
     at = s.find('\n', at);
-    if (at == string::npos || at + 1 == s.size()) return s;
+    if (at == string::npos || at + 1 == s.size()) return s.size() > cap ? s.substr(0, cap) + "..." : s;
     ++at;
   }
-  return s.substr(0, at) + "...";
+  return s.substr(0, std::min(at, cap)) + "...";
 }
 
 // The compiler's message with every "<base>/" cut, so that it names the
@@ -64,6 +73,98 @@ Options compiling(const fs::path& source, const fs::path& exe) {
 }
 
 }  // namespace
+
+string read_capped(const fs::path& file, size_t cap, string& bytes) {
+  bytes.clear();
+  int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? "" : errno == ELOOP ? "is a symbolic link" : std::strerror(errno);
+  struct stat st;
+  string why = fstat(fd, &st) != 0    ? std::strerror(errno)
+               : S_ISFIFO(st.st_mode) ? "is a FIFO"
+               : !S_ISREG(st.st_mode) ? "is not a regular file"
+                                      : "";
+  for (char buf[8192]; why.empty() && bytes.size() < cap;) {
+    ssize_t got = read(fd, buf, std::min(sizeof buf, cap - bytes.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) why = std::strerror(errno);
+    if (got <= 0) break;
+    bytes.append(buf, static_cast<size_t>(got));
+  }
+  close(fd);
+  return why;
+}
+
+fs::path make_dir(const fs::path& parent, const string& prefix) {
+  std::error_code ec;
+  fs::create_directories(parent, ec);
+  string name = (parent / (prefix + "XXXXXX")).string();
+  if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a folder " + name + ": " + std::strerror(errno));
+  return name;
+}
+
+string remove_tree(const fs::path& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : path.string() + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode))
+    return unlink(path.c_str()) == 0 ? "" : path.string() + ": cannot remove: " + std::strerror(errno);
+  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return path.string() + ": cannot open: " + std::strerror(errno);
+  vector<string> names;  // the folders entered below `path`, outermost first; `fd` is the last
+  auto left = [&](const string& what) {
+    string why = path.string() + ": " + what + " " + std::to_string(names.size()) + " levels down: " +
+                 std::strerror(errno) + "; left there";
+    close(fd);
+    return why;
+  };
+  // Each round removes one entry of the folder `fd`, enters a subfolder, or
+  // leaves an empty folder and removes it from its parent. An entry that
+  // cannot go ends the walk: a round always makes progress.
+  for (;;) {
+    int copy = dup(fd);
+    DIR* d = copy < 0 ? nullptr : fdopendir(copy);
+    if (!d) {
+      if (copy >= 0) close(copy);
+      return left("cannot read a folder");
+    }
+    rewinddir(d);  // the copy shares the offset of earlier rounds
+    string name;
+    bool dir = false;
+    for (dirent* e; (e = readdir(d));) {
+      if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+      name = e->d_name;
+      struct stat es;
+      dir = e->d_type == DT_DIR ||
+            (e->d_type == DT_UNKNOWN && fstatat(fd, e->d_name, &es, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(es.st_mode));
+      break;
+    }
+    closedir(d);
+    if (name.empty()) {
+      if (names.empty()) {
+        close(fd);
+        return rmdir(path.c_str()) == 0 ? "" : path.string() + ": cannot remove: " + std::strerror(errno);
+      }
+      int parent = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (parent < 0) return left("cannot go up");
+      close(fd);
+      fd = parent;
+      name = names.back();
+      names.pop_back();
+      if (unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0 &&
+          (fchmod(fd, S_IRWXU) != 0 || unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0))
+        return left("cannot remove a folder");
+    } else if (dir) {
+      int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (child < 0 && fchmodat(fd, name.c_str(), S_IRWXU, 0) == 0)
+        child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (child < 0) return left("cannot open a folder");
+      close(fd);
+      fd = child;
+      names.push_back(name);
+    } else if (unlinkat(fd, name.c_str(), 0) != 0 && (fchmod(fd, S_IRWXU) != 0 || unlinkat(fd, name.c_str(), 0) != 0)) {
+      return left("cannot remove a file");
+    }
+  }
+}
 
 Program compile(const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
   vector<fs::path> files;
@@ -215,32 +316,59 @@ double tolerance_of(const string& flags) {
   return -1;
 }
 
-CheckResult check_output(const Checker& checker, const TestFiles& test, const fs::path& output,
+CheckResult check_output(const Checker& checker, const TestFiles& given, const fs::path& output,
                          const fs::path& scratch) {
   CheckResult c;
-  if (checker.exe.empty()) {
-    std::istringstream answer(test.answer);
-    std::ifstream out(output, std::ios::binary);
-    c.accepted = default_check(answer, out, checker.tolerance);
-    if (!c.accepted) c.message = "the output differs from the answer";
+  TestFiles test = given;
+  // The output is read only as the regular file it is: a FIFO would hang
+  // the reader, a link would read what it names.
+  int fd = open(output.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    c.message = "the output is not a regular file (" + string(fd < 0 ? std::strerror(errno) : "a FIFO or a device") + ")";
+    if (fd >= 0) close(fd);
     return c;
   }
-  fs::path feedback = scratch / "feedback";
-  fs::remove_all(feedback);
-  fs::create_directories(feedback);
+  if (checker.exe.empty()) {
+    std::istringstream answer(test.answer);
+    std::ifstream out("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
+    c.accepted = default_check(answer, out, checker.tolerance);
+    if (!c.accepted) c.message = "the output differs from the answer";
+    close(fd);
+    return c;
+  }
+  close(fd);
+  fs::path feedback = make_dir(scratch, "feedback."), copies;
+  if (checker.fresh_copies) {
+    // Written now, after the run: whatever it did to the files on disk, the
+    // checker reads the test as the judge read it.
+    copies = make_dir(scratch, "test.");
+    test.in = copies / given.in.filename();
+    test.ans = copies / given.ans.filename();
+    for (auto& [path, bytes] : {std::pair{test.in, &given.input}, {test.ans, &given.answer}}) {
+      std::ofstream f(path, std::ios::binary);
+      if (!(f << *bytes)) throw std::runtime_error("cannot write " + path.string());
+    }
+  }
   // The output reaches the checker's stdin straight from its file.
   Result r = run("/bin/sh", "",
                  {.args = {"-c", "exec \"$@\" < \"$0\"", output.string(), checker.exe.string(), test.in.string(),
                            test.ans.string(), feedback.string()},
                   .timeout = 60, .writable = {feedback.string()}});
-  std::ifstream m(feedback / "judgemessage.txt");
-  c.message = string(std::istreambuf_iterator<char>(m), {});
-  if (r.status == 42) {
+  const string name = checker.exe.filename().string();
+  string why = read_capped(feedback / "judgemessage.txt", feedback_cap, c.message);
+  if (string gone = remove_tree(feedback); why.empty() && !gone.empty()) why = "its feedback folder: " + gone;
+  if (!copies.empty()) remove_tree(copies);
+  if (!why.empty()) {
+    c.message.clear();
+    c.error = "the output validator " + name + " left feedback it should not on " + test.in.filename().string() +
+              ": judgemessage.txt " + why;
+  } else if (r.status == 42) {
     c.accepted = true;
   } else if (r.status != 43) {
-    c.error = "the output validator " + checker.exe.filename().string() + " failed on " +
-              test.in.filename().string() + " (status " + std::to_string(r.status) + ", signal " +
-              std::to_string(r.signal) + "): " + (r.err.empty() ? c.message : r.err).substr(0, 300);
+    c.error = "the output validator " + name + " failed on " + test.in.filename().string() + " (status " +
+              std::to_string(r.status) + ", signal " + std::to_string(r.signal) +
+              "): " + (r.err.empty() ? c.message : r.err).substr(0, 300);
   }
   return c;
 }
@@ -252,6 +380,12 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
   // file and capped, a bounded number of processes, its own empty folder.
   fs::create_directories(scratch);
   fs::path out = scratch / "output";
+  // The output file is made here, so that the one the run leaves can be
+  // told from a file put in its place.
+  struct stat made;
+  int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 || fstat(fd, &made) != 0) throw std::runtime_error("cannot make " + out.string() + ": " + std::strerror(errno));
+  close(fd);
   Result r = run(prog.path.string(), test.input,
                  {.args = prog.args, .timeout = cut * 1.5 + 1, .stdout_path = out.string(), .cpu_limit = cut,
                   .memory_mb = memory_mb, .output_limit_bytes = output_limit, .max_processes = 64,
@@ -259,17 +393,28 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
   Run x;
   x.cpu = r.cpu_seconds;
   x.kb = r.max_rss_kb;
-  x.cut = r.timed_out || r.cpu_exceeded || r.wall_exceeded;
-  x.wall = r.wall_exceeded || (r.timed_out && !r.cpu_exceeded);
-  x.output = r.output_exceeded || r.workdir_total > output_limit;
+  x.wall = r.seconds;
+  x.cut = r.timed_out || r.cpu_exceeded || r.wall_exceeded || r.seconds > cut + wall_slack;
+  x.wall_bound = r.wall_exceeded || (x.cut && !r.cpu_exceeded);
+  struct stat left;
+  fd = open(out.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  bool same = fd >= 0 && fstat(fd, &left) == 0 && S_ISREG(left.st_mode) && left.st_dev == made.st_dev &&
+              left.st_ino == made.st_ino;
+  if (fd >= 0) close(fd);
+  x.output = r.output_exceeded || r.workdir_total > output_limit || (same && left.st_size >= output_limit);
   x.memory = r.memory_exceeded;
   x.crashed = r.status != 0 || r.signal != 0 || r.processes_exceeded;
   if (!x.cut && !x.crashed && !x.output && !x.memory) {
-    CheckResult c = check_output(checker, test, out, scratch);
-    if (!c.error.empty()) error = c.error;
-    x.accepted = c.accepted;
+    if (same) {
+      CheckResult c = check_output(checker, test, out, scratch);
+      if (!c.error.empty()) error = c.error;
+      x.accepted = c.accepted;
+      x.message = c.message;
+    } else {
+      x.message = "the run replaced its output file (by a link, a FIFO or another file)";
+    }
   }
-  fs::remove(out);
+  remove_tree(out);
   return x;
 }
 

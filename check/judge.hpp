@@ -81,9 +81,32 @@ bool default_check(const std::string& answer, const std::string& output, double 
 bool default_check(std::istream& answer, std::istream& output, double tolerance);
 
 // The largest output (and the most bytes in a run's folder) a judged run may
-// write: far above any answer of these problems; past it the run is an
-// output-limit verdict, judged wrong.
+// write: far above any answer of these problems; an output that reaches it is
+// an output-limit verdict, judged wrong, whatever the run's status.
 inline constexpr long long output_limit = 64ll << 20;
+
+// The most bytes of a checker's feedback file (judgemessage.txt) read.
+inline constexpr size_t feedback_cap = 64 << 10;
+
+// Wall time a run may take past its CPU cut-off (a program that sleeps or
+// waits uses none): past cut + this it is cut off, a TLE.
+inline constexpr double wall_slack = 0.5;
+
+// Reads at most `cap` bytes of `file` into `bytes` without following a link
+// and without waiting on a FIFO: "" when it read, "" with nothing read when
+// the file does not exist, else why not ("is a FIFO", "is a symbolic link").
+std::string read_capped(const std::filesystem::path& file, size_t cap, std::string& bytes);
+
+// A new folder with an unpredictable name, `prefix` and six random
+// characters, inside `parent` (made when missing). Throws
+// std::runtime_error naming it when it cannot be made.
+std::filesystem::path make_dir(const std::filesystem::path& parent, const std::string& prefix);
+
+// Removes `path` and everything below it. A link is removed, never what it
+// names; paths of any length inside (a tree thousands of levels deep) go,
+// since it walks with descriptors, one folder open at a time. Returns "" when
+// all is gone, else one line saying what was left and why; never throws.
+std::string remove_tree(const std::filesystem::path& path);
 
 // The float tolerance named by validator flags ("float_tolerance 1e-6"), or -1.
 double tolerance_of(const std::string& validator_flags);
@@ -92,10 +115,13 @@ double tolerance_of(const std::string& validator_flags);
 struct Checker {
   std::filesystem::path exe;  // the output validator; empty = default check
   double tolerance = -1;      // default check only
+  bool fresh_copies = false;  // give the validator copies of the .in and .ans written just before it runs
 };
 
 // What a checker said; `error` is set when the checker itself failed (a
-// judging error: it is not the submission's fault).
+// judging error: it is not the submission's fault), also when it leaves a
+// feedback file that is not a regular file. An output that is not a regular
+// file (a FIFO, a link) is judged wrong with a message saying so.
 struct CheckResult {
   bool accepted = false;
   std::string message, error;
@@ -109,6 +135,8 @@ struct TestFiles {
   const std::string& answer;
 };
 
+// The checker's feedback folder is made afresh below `scratch` and removed
+// after its message (at most feedback_cap bytes) is read.
 CheckResult check_output(const Checker& checker, const TestFiles& test, const std::filesystem::path& output,
                          const std::filesystem::path& scratch);
 
@@ -117,18 +145,23 @@ struct Run {
   double cpu = 0;         // CPU seconds
   long kb = 0;            // peak memory, KiB
   bool cut = false;       // killed at the cut-off
-  bool wall = false;      // that cut-off was the wall bound, not CPU time
   bool crashed = false;   // a non-zero status, a signal, or too many processes
   bool memory = false;    // over the memory limit
   bool output = false;    // over the output limit
   bool accepted = false;  // the checker's verdict on its output (runs that ended normally)
+  bool wall_bound = false;  // that cut-off was the wall bound, not CPU time
+  double wall = 0;        // wall seconds
+  std::string message;    // why it is wrong, when the checker says (judgemessage.txt) or its output was replaced
 };
 
 // Runs `prog` on the test under a judge's hard limits, in a folder of its own
-// below `scratch`: CPU of all its processes cut off at `cut` seconds, the
-// memory limit (policy.hpp's unless given; stack as large), output streamed to a file up
-// to output_limit; then checks the output. A checker failure goes to `error`
-// (a judging error).
+// below `scratch`: CPU of all its processes cut off at `cut` seconds, wall
+// time at cut + wall_slack, the memory limit (policy.hpp's unless given;
+// stack as large), output streamed to a file up to output_limit; then checks
+// the output. The output file is made here before the run; when the run
+// leaves another file at its place (a link, a FIFO, a copy of the answer) the
+// run is wrong, and an output that reached the limit is OLE. A checker
+// failure goes to `error` (a judging error).
 Run measure(const Program& prog, const TestFiles& test, const Checker& checker, double cut,
             const std::filesystem::path& scratch, std::string& error, int memory_mb = policy.memory_mb);
 

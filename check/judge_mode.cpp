@@ -6,17 +6,23 @@
 // order; for custom validation the checker in output_validators/, built with
 // the judge's command like the submissions.
 //
-// Every submission is built and run on every test, up to `jobs` runs at once.
-// A run whose time may decide its verdict (CPU at least half the limit, or
-// cut off at limit x margin) is then run again with nothing else running, and
-// that run counts: the verdicts do not depend on the machine's load. A
-// submission's verdict is CE when it does not build, else the first non-AC
-// cell in test order (AC when none). What it is expected to be: expect= when
+// Every submission is built and run on the tests in order, up to `jobs` runs
+// at once, and, as a judge does by default, judging a submission stops at its
+// first failing test: the tests after it are shown as not run (all=1 runs
+// every test). A run whose time may decide its verdict (CPU at least half the
+// limit, or cut off at limit x margin) is then run again with nothing else
+// running, and that run counts: the verdicts do not depend on the machine's
+// load. Runs go on in rounds until every test up to the first failing one
+// (as the runs that count say) has run: a test skipped after a failure that
+// its run alone undid is run in the next round. A submission's verdict is CE
+// when it does not build, else the first non-AC cell in test order (AC when
+// none). What it is expected to be: expect= when
 // given (exactly), else what its judge folder asks for (where OLE counts as
 // WA and MLE as RTE, as for the package's own submissions), else AC.
 #include "judge_mode.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -50,16 +56,9 @@ string first_line(const string& s) { return s.substr(0, s.find('\n')); }
 
 // A folder of its own below the temp dir, removed with all it holds when this ends.
 struct TempDir {
-  fs::path path;
-  TempDir() {
-    string t = (fs::absolute(fs::temp_directory_path()) / "judge_mode.XXXXXX").string();
-    if (!mkdtemp(t.data())) fail("cannot make a temporary folder in " + fs::temp_directory_path().string());
-    path = t;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
+  fs::path path = make_dir(fs::absolute(fs::temp_directory_path()), "judge_mode.");
+  TempDir() = default;
+  ~TempDir() { remove_tree(path); }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 };
@@ -161,10 +160,12 @@ Package read_package(const fs::path& dir, const fs::path& work) {
       fail(dir.string() + ": validation is custom but output_validators/ holds " + std::to_string(checkers.size()) +
            " checkers, not one");
     string error;
-    Program p = compile(checkers[0], work / "checker" / checkers[0].filename(), error);
+    Program p = compile(checkers[0], work / "checker" / checkers[0].filename(), error, dir);
     if (!error.empty()) fail("the output validator " + first_line(error));
     if (!p.args.empty()) fail("the output validator " + checkers[0].filename().string() + " is not compiled (C or C++)");
     pk.checker.exe = p.path;
+    // A run must not change what the checker reads after it: the answers as read here.
+    pk.checker.fresh_copies = true;
   }
   return pk;
 }
@@ -226,9 +227,8 @@ bool matches(const Expectation& e, const string& v) {
 // One run of a submission on a test, and the checker's message on it.
 struct Outcome {
   Run run;
-  string message;  // judgemessage.txt of a custom checker, "" for the default check
-  string error;    // the checker failed: a judging error
-  bool alone = false;
+  string error;  // the checker failed: a judging error
+  bool done = false, alone = false;
 };
 
 string pad(const string& s, size_t w, bool right = false) {
@@ -239,10 +239,12 @@ string pad(const string& s, size_t w, bool right = false) {
 // What happened on the first failing test, in words.
 string what_happened(const Cell& c, const Outcome& o, const Package& pk, double cut) {
   if (c.verdict == "WA") {
-    string m = trim(o.message);
+    string m = trim(o.run.message);
     if (m.size() > 500) m = m.substr(0, 500) + "...";
     return "wrong answer: " + (m.empty() ? "the output differs from the answer" : m);
   }
+  if (c.verdict == "TLE" && c.cut && (o.run.wall_bound || (o.run.cpu < cut && o.run.wall > cut + wall_slack)))
+    return "cut off after " + seconds_text(o.run.wall) + " s of wall time, CPU " + seconds_text(o.run.cpu) + " s";
   if (c.verdict == "TLE")
     return c.cut ? "cut off at " + seconds_text(cut) + " s of CPU time (all its processes)"
                  : "CPU " + seconds_text(c.cpu) + " s, over the time limit of " + std::to_string(pk.time_limit) + " s";
@@ -270,37 +272,70 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
   vector<string> build_errors(n);
   parallel_for(n, jobs, [&](size_t i) {
     Slots::Guard slot(slots);
-    progs[i] = compile(fs::absolute(q.submissions[i]), work.path / "bin" / std::to_string(i) / "prog", build_errors[i]);
+    // Messages name the submission's files from the folder it is in.
+    fs::path source = fs::absolute(q.submissions[i]).lexically_normal();
+    if (source.filename().empty()) source = source.parent_path();
+    progs[i] = compile(source, work.path / "bin" / std::to_string(i) / "prog", build_errors[i], source.parent_path());
   });
 
-  // outcomes[i * tests + t]: submission i on test t.
+  // outcomes[i * tests + t]: submission i on test t. Each run has a folder
+  // with a name of its own, which no run can guess for another.
   vector<Outcome> outcomes(n * tests);
+  vector<string> notes(n * tests);
   auto measure_one = [&](size_t k) {
     const Test& t = pk.tests[k % tests];
     TestFiles files{t.in, t.ans, t.input, t.answer};
-    fs::path scratch = work.path / "run" / std::to_string(k);
+    fs::path scratch = make_dir(work.path / "run", "");
     Outcome o;
     o.run = measure(progs[k / tests], files, pk.checker, cut, scratch, o.error, pk.memory_mb);
-    // A custom checker's message stays in the feedback folder of the run's scratch.
-    if (fs::exists(scratch / "feedback" / "judgemessage.txt"))
-      o.message = read_file((scratch / "feedback" / "judgemessage.txt").string());
-    fs::remove_all(scratch);
+    notes[k] = remove_tree(scratch);
+    o.done = true;
+    o.alone = outcomes[k].alone;
     outcomes[k] = o;
   };
-  vector<size_t> runs;
-  for (size_t k = 0; k < n * tests; ++k)
-    if (build_errors[k / tests].empty()) runs.push_back(k);
-  parallel_for(runs.size(), jobs, [&](size_t j) {
-    Slots::Guard slot(slots);
-    measure_one(runs[j]);
-  });
-  // With one job every run was alone already.
-  if (jobs > 1)
-    for (size_t k : runs)
-      if (outcomes[k].run.cut || outcomes[k].run.cpu >= limit / 2) {
-        measure_one(k);
-        outcomes[k].alone = true;
-      }
+  auto failed = [&](size_t k) { return verdict(outcomes[k].run, limit, cut).verdict != "AC"; };
+  auto near_limit = [&](size_t k) { return outcomes[k].run.cut || outcomes[k].run.cpu >= limit / 2; };
+  // The first test whose run counts (alone, or not near the limit) and fails; `tests` when none.
+  auto first_failing = [&](size_t i) {
+    for (size_t t = 0; t < tests; ++t) {
+      size_t k = i * tests + t;
+      if (q.all || !outcomes[k].done) continue;
+      if (failed(k) && (jobs == 1 || outcomes[k].alone || !near_limit(k))) return t;
+    }
+    return tests;
+  };
+  for (;;) {
+    // This round: every test not run yet before the first failing one.
+    vector<size_t> runs;
+    vector<std::atomic<size_t>> stop(n);
+    for (size_t i = 0; i < n; ++i) {
+      stop[i] = first_failing(i);
+      if (build_errors[i].empty())
+        for (size_t t = 0; t < stop[i]; ++t)
+          if (!outcomes[i * tests + t].done) runs.push_back(i * tests + t);
+    }
+    if (runs.empty()) break;
+    // A run that fails skips the later tests of its submission not started yet.
+    parallel_for(runs.size(), jobs, [&](size_t j) {
+      size_t k = runs[j], i = k / tests, t = k % tests;
+      Slots::Guard slot(slots);
+      if (t >= stop[i].load()) return;
+      measure_one(k);
+      if (!q.all && failed(k))
+        for (size_t was = stop[i].load(); t < was && !stop[i].compare_exchange_weak(was, t);) {
+        }
+    });
+    // With one job every run was alone already.
+    if (jobs > 1)
+      for (size_t k : runs)
+        if (outcomes[k].done && !outcomes[k].alone && near_limit(k) && k % tests <= first_failing(k / tests)) {
+          outcomes[k].alone = true;
+          measure_one(k);
+        }
+  }
+  // What is shown: the tests up to the first failing one.
+  vector<size_t> shown(n);
+  for (size_t i = 0; i < n; ++i) shown[i] = std::min(tests, first_failing(i) + 1);
 
   size_t name_w = 4, bytes_w = 5;
   for (auto& t : pk.tests) {
@@ -323,6 +358,12 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
       long peak = 0;
       for (size_t t = 0; t < tests; ++t) {
         const Outcome& o = outcomes[i * tests + t];
+        if (t >= shown[i]) {
+          text += pad(pk.tests[t].name, name_w) + "  " + pad(std::to_string(pk.tests[t].input.size()), bytes_w, true) +
+                  "  not run\n";
+          continue;
+        }
+        if (!notes[i * tests + t].empty()) text += "note: " + notes[i * tests + t] + "\n";
         Cell c = verdict(o.run, limit, cut);
         if (!o.error.empty() && judging_error.empty()) judging_error = o.error;
         if (c.verdict != "AC" && failing < 0) failing = static_cast<int>(t), v = c.verdict;
@@ -331,7 +372,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
         text += pad(pk.tests[t].name, name_w) + "  " + pad(std::to_string(pk.tests[t].input.size()), bytes_w, true) +
                 "  " + cell_text(c) + (failing == static_cast<int>(t) ? " *" : "") + "\n";
       }
-      text += "(* = the first failing test";
+      text += string("(* = the first failing test") + (q.all ? "" : ", where judging stops");
       if (alone > 0) text += "; " + std::to_string(alone) + " run(s) near the limit re-run alone";
       text += ")\n";
       if (failing >= 0) {

@@ -15,10 +15,11 @@ struct JudgeRequest {
   std::vector<std::filesystem::path> submissions;  // files or folders
   std::string expect;                              // "" or one of AC WA TLE RTE MLE OLE CE
   int jobs = 1;  // parallel runs allowed (runs near the limit are re-run alone)
+  bool all = false;  // run every test, not only those up to a submission's first failing one
 };
 
-// Judges each submission on the package's tests; prints the table and the
-// verdict lines to `out`; returns 0 when every verdict is the expected one, 1 otherwise.
+// Judges each submission on the package's tests, up to its first failing
+// test unless `all`; prints the table and the verdict lines to `out`; returns 0 when every verdict is the expected one, 1 otherwise.
 // Throws std::runtime_error (one line) for a package that cannot be read, a
 // submission that does not exist or has an unknown language, an expect= that
 // names no verdict, and (after the tables, before the verdict lines) when the

@@ -8,6 +8,7 @@
 #include "judge_mode.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -109,6 +110,18 @@ const string ole_cpp =
     "  for (int i = 0; i < 200000; ++i) std::fwrite(line, 1, sizeof line, stdout);\n"
     "}\n";
 const string ce_cpp = "int main() { return undeclared_name; }\n";
+// The right answer, then newlines past the output limit with SIGXFSZ ignored:
+// the writes fail quietly and it exits 0.
+const string quiet_ole_cpp = [] {
+  string s = "#include <csignal>\n#include <cstdio>\n" + anno_cpp;
+  string end = "std::cout << d << \"\\n\";\n";
+  return s.replace(s.find(end), end.size(),
+                   "std::cout << d << std::endl;\n"
+                   "  std::signal(SIGXFSZ, SIG_IGN);\n"
+                   "  static char mib[1 << 20];\n"
+                   "  for (char& c : mib) c = '\\n';\n"
+                   "  for (int i = 0; i < 70; ++i) std::fwrite(mib, 1, sizeof mib, stdout);\n");
+}();
 
 // A custom checker: the first token of the output against the answer's, with
 // a message saying both.
@@ -210,7 +223,8 @@ class JudgeMode : public testing::Test {
         {"anno.py", anno_py},         {"wrong.cpp", wrong_cpp},          {"accepted/wrong.cpp", wrong_cpp},
         {"wrong_answer/wrong.cpp", wrong_cpp}, {"loop.cpp", loop_cpp},   {"memory.cpp", memory_cpp},
         {"run_time_error/memory.cpp", memory_cpp}, {"big.cpp", big_cpp}, {"ole.cpp", ole_cpp},
-        {"wrong_answer/ole.cpp", ole_cpp}, {"ce.cpp", ce_cpp},           {"notes.txt", "not a program\n"},
+        {"wrong_answer/ole.cpp", ole_cpp}, {"ce.cpp", ce_cpp},          {"quiet_ole.cpp", quiet_ole_cpp},
+        {"notes.txt", "not a program\n"},
         {"folder/anno.cpp", anno_cpp}, {"folder/readme.md", "a folder submission\n"}, {"empty/readme.md", "x\n"}};
     for (auto& [name, text] : sources) put(root / "subs" / name, text);
   }
@@ -230,7 +244,8 @@ fs::path JudgeMode::root, JudgeMode::package;
 
 // The per-test table of a section, one string per row: its tokens joined by
 // one space, the time (which varies with the machine's load) shown as "T",
-// or ">T" for a run cut off, whose time must be at least the 1.5 s cut-off.
+// or ">T" for a run cut off, whose time must be at least the 1.5 s cut-off;
+// a test after the first failing one reads "not run".
 // Every row's cell starts in the column of the header's "verdict".
 vector<string> table(const string& section) {
   vector<string> rows;
@@ -247,7 +262,7 @@ vector<string> table(const string& section) {
     std::istringstream tokens(line);
     string row, t;
     for (int i = 0; tokens >> t; ++i) {
-      if (i == 3) {
+      if (i == 3 && t != "run") {
         bool cut = t[0] == '>';
         double seconds = std::stod(t.substr(cut));
         if (cut) {
@@ -274,7 +289,14 @@ TEST_F(JudgeMode, EverySubmissionGetsItsVerdict) {
   const vector<string> accepted = {"sample/both_ad 10 AC T", "sample/both_bc 10 AC T",
                                    "secret/across_year_zero 10 AC T", "secret/caesar_to_augustus 12 AC T"};
   const vector<string> wrong = {"sample/both_ad 10 AC T", "sample/both_bc 10 AC T",
-                                "secret/across_year_zero 10 WA T *", "secret/caesar_to_augustus 12 WA T"};
+                                "secret/across_year_zero 10 WA T *", "secret/caesar_to_augustus 12 not run"};
+  const vector<string> after_first = {"sample/both_bc 10 not run", "secret/across_year_zero 10 not run",
+                                      "secret/caesar_to_augustus 12 not run"};
+  auto first_fails = [&](const string& cell) {
+    vector<string> v = {"sample/both_ad 10 " + cell + " *"};
+    v.insert(v.end(), after_first.begin(), after_first.end());
+    return v;
+  };
   const vector<Row> rows = {
       {"accepted/anno.cpp", {"AC"}, accepted,
        {": C++, time limit 1 s, cut-off 1.50 s\ntest                       bytes  verdict\n",
@@ -285,15 +307,11 @@ TEST_F(JudgeMode, EverySubmissionGetsItsVerdict) {
       {"wrong.cpp", {"WA"}, wrong,
        {"first failing test secret/across_year_zero: wrong answer: the output differs from the answer\n",
         "verdict WA, expected AC (by default): NOT as expected"}},
-      {"loop.cpp", {"TLE"},
-       {"sample/both_ad 10 TLE >T *", "sample/both_bc 10 TLE >T", "secret/across_year_zero 10 TLE >T",
-        "secret/caesar_to_augustus 12 TLE >T"},
-       {"first failing test sample/both_ad: cut off at 1.50 s", "4 run(s) near the limit re-run alone"}},
+      {"loop.cpp", {"TLE"}, first_fails("TLE >T"),
+       {"first failing test sample/both_ad: cut off at 1.50 s", "1 run(s) near the limit re-run alone"}},
       {"memory.cpp", {"MLE", "RTE"}, {}, {"first failing test sample/both_ad: "}},
-      {"ole.cpp", {"OLE"},
-       {"sample/both_ad 10 OLE T *", "sample/both_bc 10 OLE T", "secret/across_year_zero 10 OLE T",
-        "secret/caesar_to_augustus 12 OLE T"},
-       {"first failing test sample/both_ad: output over the limit of 64 MiB"}},
+      {"ole.cpp", {"OLE"}, first_fails("OLE T"), {"first failing test sample/both_ad: output over the limit of 64 MiB"}},
+      {"quiet_ole.cpp", {"OLE"}, first_fails("OLE T"), {}},
       {"ce.cpp", {"CE"}, {}, {"ce.cpp: does not build\nce.cpp does not compile: ", "undeclared_name"}},
       {"wrong_answer/wrong.cpp", {"WA"}, wrong, {"verdict WA, expected WA (its folder wrong_answer): as expected"}},
   };
@@ -441,6 +459,130 @@ TEST_F(JudgeMode, CustomCheckerJudgesAndExplains) {
   EXPECT_THROW(judge({p, {sub("anno.cpp")}, "", 1}), std::runtime_error);
   fs::remove_all(p / "output_validators");
   EXPECT_THROW(judge({p, {sub("anno.cpp")}, "", 1}), std::runtime_error);
+}
+
+// all=1 runs every test: the ones after the first failing one are shown with
+// their own verdicts, the verdict is still the first failing test's.
+TEST_F(JudgeMode, AllRunsEveryTest) {
+  JudgeRequest q{package, {sub("wrong.cpp"), sub("ole.cpp")}, "", 4, true};
+  Judged j = judge(q);
+  EXPECT_EQ(last_lines(j.text, 2), (vector<string>{sub("wrong.cpp").string() + ": WA", sub("ole.cpp").string() + ": OLE"}))
+      << j.text;
+  EXPECT_EQ(j.text.find("not run"), string::npos) << j.text;
+  size_t wrong = j.text.find("== " + sub("wrong.cpp").string()), ole = j.text.find("== " + sub("ole.cpp").string());
+  EXPECT_EQ(table(j.text.substr(wrong, ole - wrong)),
+            (vector<string>{"sample/both_ad 10 AC T", "sample/both_bc 10 AC T", "secret/across_year_zero 10 WA T *",
+                            "secret/caesar_to_augustus 12 WA T"}));
+  EXPECT_EQ(table(j.text.substr(ole)),
+            (vector<string>{"sample/both_ad 10 OLE T *", "sample/both_bc 10 OLE T", "secret/across_year_zero 10 OLE T",
+                            "secret/caesar_to_augustus 12 OLE T"}));
+}
+
+// A checker that leaves judgemessage.txt as a FIFO or as a link to a secret
+// file is the checker's fault: a judging error naming it, without waiting on
+// the FIFO and without the secret.
+TEST_F(JudgeMode, CheckerFeedbackThatIsNotAFileIsAJudgingError) {
+  const fs::path secret = root / "secret.txt";
+  put(secret, "hostile_checker_secret\n");
+  struct Row {
+    string what, make, says;
+  };
+  const vector<Row> rows = {
+      {"a FIFO", "mkfifo((dir + \"/judgemessage.txt\").c_str(), 0644);", "judgemessage.txt is a FIFO"},
+      {"a link", "symlink(\"" + secret.string() + "\", (dir + \"/judgemessage.txt\").c_str());",
+       "judgemessage.txt is a symbolic link"},
+  };
+  for (auto& r : rows) {
+    fs::path p = copy("feedback");
+    put(p / "problem.yaml", "validation: custom\n");
+    put(p / "output_validators" / "hostile" / "hostile.cpp",
+        "#include <string>\n#include <sys/stat.h>\n#include <unistd.h>\n"
+        "int main(int argc, char** argv) {\n"
+        "  if (argc < 4) return 1;\n"
+        "  std::string dir = argv[3];\n  " + r.make + "\n  return 43;\n}\n");
+    string why;
+    try {
+      judge({p, {sub("anno.cpp")}, "", 1});
+    } catch (const std::runtime_error& e) {
+      why = e.what();
+    }
+    EXPECT_NE(why.find("judging error: the output validator hostile"), string::npos) << r.what << ": " << why;
+    EXPECT_NE(why.find(r.says), string::npos) << r.what << ": " << why;
+    EXPECT_EQ(why.find("hostile_checker_secret"), string::npos) << r.what << ": " << why;
+  }
+}
+
+// Files as a judge must handle what a run leaves: read without following a
+// link or waiting on a FIFO, at most so many bytes; folders with names no
+// run can guess; trees removed without following links, however deep.
+TEST(SafeFiles, ReadCappedReadsOnlyRegularFiles) {
+  const fs::path dir = pkg::fresh_dir("safe_files", "read");
+  put(dir / "file", "0123456789");
+  fs::create_symlink(dir / "file", dir / "link");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  fs::create_directories(dir / "folder");
+  struct Row {
+    string name;
+    size_t cap;
+    string why, bytes;
+  };
+  const vector<Row> rows = {
+      {"file", 100, "", "0123456789"}, {"file", 4, "", "0123"},     {"missing", 100, "", ""},
+      {"link", 100, "is a symbolic link", ""}, {"fifo", 100, "is a FIFO", ""}, {"folder", 100, "is not a regular file", ""},
+  };
+  for (auto& r : rows) {
+    string bytes = "stale";
+    EXPECT_EQ(pkg::read_capped(dir / r.name, r.cap, bytes), r.why) << r.name;
+    EXPECT_EQ(bytes, r.bytes) << r.name;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(SafeFiles, MakeDirNamesAreFreshAndUnguessable) {
+  const fs::path dir = pkg::fresh_dir("safe_files", "make");
+  std::set<fs::path> made;
+  for (int i = 0; i < 20; ++i) {
+    fs::path p = pkg::make_dir(dir / "runs", "run.");
+    EXPECT_EQ(p.parent_path(), dir / "runs");
+    EXPECT_EQ(p.filename().string().rfind("run.", 0), 0u) << p;
+    EXPECT_EQ(p.filename().string().size(), 10u) << p;
+    EXPECT_TRUE(fs::is_directory(p) && fs::is_empty(p)) << p;
+    made.insert(p);
+  }
+  EXPECT_EQ(made.size(), 20u);
+  EXPECT_THROW(pkg::make_dir("/proc/no/such", "x."), std::runtime_error);
+  fs::remove_all(dir);
+}
+
+TEST(SafeFiles, RemoveTreeTakesDeepTreesAndNeverFollowsLinks) {
+  const fs::path dir = pkg::fresh_dir("safe_files", "remove");
+  const fs::path outside = dir / "outside", tree = dir / "tree";
+  put(outside / "keep", "keep\n");
+  // 2000 levels of 10-character names: about 22000 characters of path.
+  fs::create_directories(tree);
+  fs::path here = fs::current_path();
+  fs::current_path(tree);
+  for (int i = 0; i < 2000; ++i) {
+    ASSERT_EQ(mkdir("deepfolder", 0755), 0) << i;
+    ASSERT_EQ(chdir("deepfolder"), 0) << i;
+  }
+  std::ofstream("file") << "x";
+  ASSERT_EQ(symlink(outside.c_str(), "link"), 0);
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  fs::current_path(here);
+  fs::create_symlink(outside, tree / "top_link");
+  fs::create_directories(tree / "locked" / "inner");
+  put(tree / "locked" / "inner" / "f", "x");
+  fs::permissions(tree / "locked", fs::perms::none);
+  EXPECT_EQ(pkg::remove_tree(tree), "");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
+  EXPECT_EQ(pkg::read_file((outside / "keep").string()), "keep\n");
+  // A link itself goes, not what it names; what does not exist is no fault.
+  fs::create_symlink(outside, dir / "alone_link");
+  EXPECT_EQ(pkg::remove_tree(dir / "alone_link"), "");
+  EXPECT_TRUE(fs::exists(outside / "keep"));
+  EXPECT_EQ(pkg::remove_tree(dir / "nothing"), "");
+  fs::remove_all(dir);
 }
 
 // What cannot be judged throws one line naming the reason.

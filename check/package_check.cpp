@@ -111,13 +111,14 @@ struct Settings {
   fs::path judge;       // judge= mode: the package to judge submissions against
   vector<fs::path> submissions;
   string expect;
+  bool all = false;  // judge=: every test, not only up to the first failing one
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 };
 
 const char* usage =
     "usage: package_check [quick=0|1] [growth=0|1] [out=<folder>] [only=<problem>[,<problem>...]] [jobs=<n>] "
     "[mutants=<n>] [source=<folder>] [fresh=0|1] | package_check judge=<package folder or zip> submission=<file or folder>... "
-    "[expect=<verdict>] [jobs=<n>]";
+    "[expect=<verdict>] [all=0|1] [jobs=<n>]";
 
 // Every problem folder of the project `source` (problems.hpp), in the
 // contest's order, then the folders contest.txt does not list, by name. A
@@ -165,9 +166,10 @@ string help() {
          "                     bytes is taken from there; a timing only when measured on this machine the same way)\n"
          "  judge=<package folder or zip> submission=<file or folder>... [expect=<verdict>]\n"
          "                     judge submissions against a built package instead of writing packages; judge=\n"
-         "                     and submission= go together, and of the other keys only jobs= goes with them;\n"
+         "                     and submission= go together, and of the other keys only jobs= and all= go with them;\n"
          "                     expect= is AC, WA, TLE, RTE, MLE, OLE or CE (default: the judge folder the\n"
          "                     submission sits in, else AC)\n"
+         "  all=0              judge=: 1 runs every test; 0 stops at a submission's first failing test, as a judge does\n"
          "\n"
          "  help, --help, -h   prints this, status 0, and writes nothing\n"
          "\n"
@@ -285,9 +287,9 @@ string parse(int argc, char* argv[], Settings& cfg) {
     if (eq == string::npos) return "\"" + a + "\" is not key=value";
     string key = a.substr(0, eq), value = a.substr(eq + 1);
     if (key != "submission" && !seen.insert(key).second) return key + " is given twice";
-    if (key == "quick" || key == "growth" || key == "fresh") {
+    if (key == "quick" || key == "growth" || key == "fresh" || key == "all") {
       if (value != "0" && value != "1") return key + " is 0 or 1, not \"" + value + "\"";
-      (key == "quick" ? cfg.quick : key == "growth" ? cfg.growth : cfg.fresh) = value == "1";
+      (key == "quick" ? cfg.quick : key == "growth" ? cfg.growth : key == "fresh" ? cfg.fresh : cfg.all) = value == "1";
     } else if (key == "out") {
       if (value.empty()) return "out= names no folder";
       cfg.out = value;
@@ -333,10 +335,11 @@ string parse(int argc, char* argv[], Settings& cfg) {
       j = comma + 1;
     }
   }
-  if (!cfg.judge.empty() || !cfg.submissions.empty() || !cfg.expect.empty()) {
+  if (!cfg.judge.empty() || !cfg.submissions.empty() || !cfg.expect.empty() || seen.count("all")) {
     if (cfg.judge.empty() || cfg.submissions.empty()) return "judge= and submission= go together";
     for (auto& k : seen)
-      if (k != "judge" && k != "submission" && k != "expect" && k != "jobs") return k + "= does not go with judge=";
+      if (k != "judge" && k != "submission" && k != "expect" && k != "jobs" && k != "all")
+        return k + "= does not go with judge=";
     return "";
   }
   if (cfg.out.empty())
@@ -1342,7 +1345,7 @@ int main(int argc, char* argv[]) {
   pkg::sandbox_all(true);  // every program the check starts runs in a sandbox (process.hpp)
   if (!cfg.judge.empty()) {
     try {
-      return judge_package({cfg.judge, cfg.submissions, cfg.expect, cfg.jobs}, stdout);
+      return judge_package({cfg.judge, cfg.submissions, cfg.expect, cfg.jobs, cfg.all}, stdout);
     } catch (const exception& e) {
       fprintf(stderr, "package_check: %s\n", e.what());
       return 2;
