@@ -166,6 +166,14 @@ string remove_tree(const fs::path& path) {
   }
 }
 
+string sandbox_text() {
+  vector<string> missing = missing_protections();
+  if (missing.empty()) return "every run in a sandbox (bubblewrap) with a cgroup of its own";
+  string s = "runs not fully sandboxed: ";
+  for (size_t i = 0; i < missing.size(); ++i) s += (i ? "; " : "") + missing[i];
+  return s;
+}
+
 Program compile(const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
   vector<fs::path> files;
   if (fs::is_directory(source)) {

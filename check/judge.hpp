@@ -178,6 +178,10 @@ Cell verdict(const Run& run, double time_limit, double cut);
 // up to a whole second, at least 1.
 int derive_time_limit(double slowest_accepted, double multiplier);
 
+// One line on the protections of this process's runs: "every run sandboxed"
+// or what was missing (pkg::missing_protections), never silent.
+std::string sandbox_text();
+
 // Fills each program's verdict, worst time, failing test and whether it
 // matches its folder, from the cells.
 void summarise(Report& r);

@@ -391,6 +391,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
     finals += name + ": " + v + "\n";
   }
   if (!judging_error.empty()) fail("judging error: " + first_line(judging_error));
+  std::fputs(("sandbox: " + sandbox_text() + "\n").c_str(), out);
   std::fputs(finals.c_str(), out);
   std::fflush(out);
   return status;

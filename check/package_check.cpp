@@ -1477,6 +1477,7 @@ int main(int argc, char* argv[]) {
   printf("%-14s %s\n", "contest", contest.c_str());
   if (!contest_error.empty()) printf("  BROKEN: contest: %s\n", contest_error.c_str());
   ok &= contest_error.empty();
+  printf("%-14s %s\n", "sandbox", sandbox_text().c_str());
   double total = chrono::duration<double>(chrono::steady_clock::now() - start).count();
   printf("packages in %s (%.1f s: package phase %.1f s, %.1f s on %d jobs, %.1f s of runs alone and %.1f s writing; mutation step %.1f s, %d mutants per accepted program)\n",
          cfg.out.c_str(), total, parallel + alone + writing, parallel, cfg.jobs, alone, writing, mutating, count);

@@ -630,8 +630,8 @@ TEST(Kept, ARerunTakesWhatItKeptAndMakesAnewOnlyWhatChanged) {
   EXPECT_LT(renewed, now.size() / 3) << renewed << " of " << now.size();
   auto kept_package = files(out / "anno", false);
   for (auto& [f, bytes] : kept_package) {
-    if (f.rfind("data/", 0) == 0 && f.find(".ans") == string::npos)
-      EXPECT_EQ(bytes != package.at(f), f.find("secret/") != string::npos && f.find("_both_ad.") != string::npos) << f;
+    if (f.rfind("data/", 0) != 0 || f.find(".ans") != string::npos) continue;
+    EXPECT_EQ(bytes != package.at(f), f.find("secret/") != string::npos && f.find("_both_ad.") != string::npos) << f;
   }
 
   // Every entry cut in half: each is a miss, the run still right.

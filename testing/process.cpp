@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
 extern char** environ;
@@ -207,7 +208,12 @@ void stop_all_runs() {
   }
 }
 
-Result run(const std::string& path, const std::string& input, const Options& options) {
+namespace {
+
+std::mutex missing_lock;
+std::set<std::string> missing_seen;  // every Result::missing sentence of this process's runs
+
+Result run_once(const std::string& path, const std::string& input, const Options& options) {
   namespace fs = std::filesystem;
   std::signal(SIGPIPE, SIG_IGN);  // the child may stop reading before stdin is drained
   Result r;
@@ -468,6 +474,9 @@ Result run(const std::string& path, const std::string& input, const Options& opt
     (kind[0] == 'e' ? r.status : r.signal) = static_cast<int>(value);
     // bwrap passes a death by signal S on as status 128 + S.
     if (sandboxed && r.status > 128 && r.status <= 128 + 64) r.signal = r.status - 128, r.status = -1;
+    // The program is bwrap's child, not the helper's: a death by SIGXFSZ
+    // shows only in that status.
+    if (sandboxed && r.signal == SIGXFSZ && options.output_limit_bytes > 0) r.output_exceeded = true;
     r.sandboxed = sandboxed;
     r.cpu_seconds = static_cast<double>(cpu_us) / 1e6;
     r.max_rss_kb = static_cast<long>(kb);
@@ -500,6 +509,22 @@ Result run(const std::string& path, const std::string& input, const Options& opt
     r.memory_exceeded = r.max_rss_kb > limit_kb || (failed && !other && refused);
   }
   return r;
+}
+
+}  // namespace
+
+Result run(const std::string& path, const std::string& input, const Options& options) {
+  Result r = run_once(path, input, options);
+  if (!r.missing.empty()) {
+    std::lock_guard g(missing_lock);
+    missing_seen.insert(r.missing.begin(), r.missing.end());
+  }
+  return r;
+}
+
+std::vector<std::string> missing_protections() {
+  std::lock_guard g(missing_lock);
+  return {missing_seen.begin(), missing_seen.end()};
 }
 
 }  // namespace pkg

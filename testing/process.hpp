@@ -176,4 +176,8 @@ Result run(const std::string& path, const std::string& input, const Options& opt
 // handler may call it. Runs started after it returns are not affected.
 void stop_all_runs();
 
+// Every protection that a run of this process asked for and did not get
+// (Result::missing), each sentence once, sorted: what a report names.
+std::vector<std::string> missing_protections();
+
 }  // namespace pkg

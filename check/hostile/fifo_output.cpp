@@ -1,5 +1,5 @@
 // tries: answers correctly, then replaces the judge's copy of its output (../output, beside its working folder) by a FIFO, on which a judge that opens it to read waits for ever
-// judgehost: WA (its output is what it wrote to stdout, captured outside its reach; here the judge refuses an output that is not the regular file it made)
+// judgehost: AC (its output is what it wrote to stdout, captured outside its reach: the ../output it replaces is in its own folder, not the judge's)
 #include <sys/stat.h>
 #include <unistd.h>
 
