@@ -98,6 +98,7 @@ struct sandbox_base {
   std::string bwrap;             // "" when it cannot be used
   std::string why;               // then: the missing protection, named
   std::vector<std::string> args; // bwrap's options up to the run's own binds
+  std::string etc;               // the copied /etc files, bound as /etc
 };
 
 // The first line of `path` names an interpreter: "#!/x/y args".
@@ -153,10 +154,33 @@ const sandbox_base& base() {
       else if (fs::is_directory(d, ec))
         a.insert(a.end(), {"--ro-bind", d, d});
     }
-    for (const char* f : {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d", "/etc/alternatives",
-                          "/etc/localtime", "/etc/passwd", "/etc/group", "/etc/nsswitch.conf"})
-      if (access(f, F_OK) == 0) a.insert(a.end(), {"--ro-bind", f, f});
-    a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev", "--remount-ro", "/dev"});
+    // The /etc files a program needs, copied once into a folder of this
+    // process that is bound whole: one mount per run in place of one per
+    // file (every mount is paid by every run). Likewise the
+    // device nodes a program may open are bound one by one instead of
+    // bwrap's --dev, a tmpfs with a dozen mounts of its own; the root is
+    // remounted read-only, so the run makes no other /dev entry (and no
+    // /dev/shm: shared memory is not there at all).
+    std::string etc = (fs::temp_directory_path() / "pkg-etc-XXXXXX").string();
+    if (mkdtemp(etc.data())) {
+      b.etc = etc;
+      std::error_code ec;
+      fs::permissions(etc, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec, ec);
+      for (const char* f : {"ld.so.cache", "ld.so.conf", "ld.so.conf.d", "alternatives", "localtime", "passwd",
+                            "group", "nsswitch.conf"})
+        if (fs::exists(fs::symlink_status(fs::path("/etc") / f, ec)))
+          fs::copy(fs::path("/etc") / f, fs::path(etc) / f,
+                   fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+      std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(b.etc, ec);
+      });
+      a.insert(a.end(), {"--ro-bind", etc, "/etc"});
+    }
+    a.insert(a.end(), {"--proc", "/proc"});
+    for (const char* d : {"/dev/null", "/dev/zero", "/dev/full", "/dev/random", "/dev/urandom"})
+      if (access(d, F_OK) == 0) a.insert(a.end(), {"--dev-bind", d, d});
     // Whether the namespaces can be made here at all (user namespaces may be off).
     std::vector<std::string> probe = a;
     probe.insert(probe.end(), {"--remount-ro", "/", "--", "/bin/true"});
