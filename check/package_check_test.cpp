@@ -457,11 +457,16 @@ TEST(Interrupt, StopsEveryRunAndRemovesWhatWasHalfWritten) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
-    usleep(200000);
-    for (auto& e : fs::directory_iterator("/proc")) {
-      string c = cmdline(e.path());
-      EXPECT_EQ(c.find("/package_check." + std::to_string(pid) + "/"), string::npos) << "left running: " << e.path();
-    }
+    // Each run's supervisor ends its sandbox as the check goes; give them a
+    // moment on a loaded machine, then nothing of the check may be left.
+    auto left = [&] {
+      vector<fs::path> v;
+      for (auto& e : fs::directory_iterator("/proc"))
+        if (cmdline(e.path()).find("/package_check." + std::to_string(pid) + "/") != string::npos) v.push_back(e.path());
+      return v;
+    };
+    for (int i = 0; i < 50 && !left().empty(); ++i) usleep(100000);
+    for (auto& p : left()) ADD_FAILURE() << "left running: " << p << " " << cmdline(p);
     for (auto& e : fs::directory_iterator(out))
       EXPECT_EQ(e.path().filename().string().rfind(".writing.", 0), string::npos) << early << " " << e.path();
     EXPECT_FALSE(fs::exists(out / "anno"));

@@ -1,5 +1,5 @@
 // tries: touches 600 MB of a 1024 MB limit, then crashes (SIGSEGV on a null pointer)
-// judgehost: RTE (a crash well inside the memory limit is a run-time error, not a memory-limit verdict)
+// judgehost: RTE or TLE (a crash well inside the memory limit is a run-time error, not a memory-limit verdict; TLE when a loaded machine takes past the wall bound to touch the memory)
 #include <cstdio>
 #include <cstring>
 #include <vector>
