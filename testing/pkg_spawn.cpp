@@ -565,8 +565,13 @@ int main(int argc, char* argv[]) {
     sigprocmask(SIG_SETMASK, &none, nullptr);
     // Nothing but 0, 1 and 2 (and the close-on-exec pipe) reaches PROGRAM,
     // whatever the caller's other threads left open.
-    for (int fd = 3; fd < 1024; ++fd)
-      if (fd != failed[1]) close(fd);
+    // close_range (Linux 5.9) reaches every descriptor, however high; where
+    // it is missing, the first 64 Ki are closed one by one.
+    const unsigned keep = static_cast<unsigned>(failed[1]);
+    if ((keep > 3 && syscall(SYS_close_range, 3u, keep - 1, 0u) != 0) ||
+        syscall(SYS_close_range, keep + 1, ~0u, 0u) != 0)
+      for (int fd = 3; fd < 65536; ++fd)
+        if (fd != failed[1]) close(fd);
     if (!r.lim.dir || chdir(r.lim.dir) == 0) execve(command[0], command, environ);
     int e = errno;
     if (write(failed[1], &e, sizeof e) < 0) _exit(127);
