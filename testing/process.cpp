@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,10 +162,23 @@ const sandbox_base& base() {
     // bwrap's --dev, a tmpfs with a dozen mounts of its own; the root is
     // remounted read-only, so the run makes no other /dev entry (and no
     // /dev/shm: shared memory is not there at all).
-    std::string etc = (fs::temp_directory_path() / "pkg-etc-XXXXXX").string();
+    // Named by this process's pid, so that one left by a process that was
+    // killed (no atexit) is found and removed by the next.
+    std::error_code ec;
+    const fs::path tmp = fs::temp_directory_path(ec);
+    for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+      std::string n = it->path().filename().string();
+      struct stat st;
+      if (n.rfind("pkg-etc-", 0) != 0 || lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+          st.st_uid != geteuid())
+        continue;
+      long pid = std::strtol(n.c_str() + 8, nullptr, 10);
+      std::error_code gone;
+      if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), gone);
+    }
+    std::string etc = (tmp / ("pkg-etc-" + std::to_string(getpid()) + "-XXXXXX")).string();
     if (mkdtemp(etc.data())) {
       b.etc = etc;
-      std::error_code ec;
       fs::permissions(etc, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec, ec);
       for (const char* f : {"ld.so.cache", "ld.so.conf", "ld.so.conf.d", "alternatives", "localtime", "passwd",
