@@ -258,9 +258,10 @@ void stop_on_signals(const fs::path& out, const fs::path& work) {
     stopping = true;
     // The other threads go on until they reach a place that halts: their
     // runs are stopped again every round (a run started after a stop is not
-    // refused), and what they wrote is removed until a few rounds in a row
-    // find nothing (at most 5 s).
-    for (int round = 0, quiet = 0; quiet < 4 && round < 100; ++round) {
+    // refused), and what they wrote is removed until a second of rounds in a
+    // row finds nothing (at most 10 s): on a loaded machine a thread whose
+    // sandboxed run was stopped may take that long to reach the next one.
+    for (int round = 0, quiet = 0; quiet < 20 && round < 200; ++round) {
       stop_all_runs();
       error_code ec;
       bool found = fs::exists(work, ec);
