@@ -29,6 +29,7 @@ bool reusing = true;
 std::atomic<unsigned> serial{0};
 std::mutex touched_lock;
 std::set<string> touched;  // the entries' file names used since open
+std::set<string> written;  // those this process put since open: a fresh run's own
 
 bool read_all(const fs::path& file, string& bytes) {
   std::ifstream in(file, std::ios::binary);
@@ -113,6 +114,7 @@ void open(const fs::path& dir, bool reuse) {
   store = dir, reusing = reuse;
   std::lock_guard g(touched_lock);
   touched.clear();
+  written.clear();
 }
 
 void prune() {
@@ -125,7 +127,11 @@ void prune() {
 }
 
 std::optional<string> get(const string& key) {
-  if (store.empty() || !reusing) return std::nullopt;
+  if (store.empty()) return std::nullopt;
+  if (!reusing) {
+    std::lock_guard g(touched_lock);
+    if (!written.count(hash_of(key))) return std::nullopt;
+  }
   string bytes;
   if (!read_all(entry(key), bytes) || bytes.size() < 65 || bytes[64] != '\n') return std::nullopt;
   string value = bytes.substr(65);
@@ -150,7 +156,12 @@ void put(const string& key, const string& value) {
     }
   }
   fs::rename(tmp, to, ec);
-  if (ec) fs::remove(tmp, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return;
+  }
+  std::lock_guard g(touched_lock);
+  written.insert(to.filename().string());
 }
 
 string machine() {

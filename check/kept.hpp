@@ -33,7 +33,8 @@ std::optional<std::vector<std::string>> unpack(const std::string& bytes);
 
 // Where the entries go: `dir`, made on first use; an empty path keeps
 // nothing (every get is a miss, every put is dropped). With `reuse` false
-// every get is a miss but put still keeps (a fresh run renews the store).
+// only what this process put since is taken (a fresh run renews the store,
+// and still makes each result once: nothing earlier runs kept is used).
 // Not thread-safe: set it before any get or put.
 void open(const std::filesystem::path& dir, bool reuse = true);
 

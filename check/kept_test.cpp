@@ -98,6 +98,27 @@ TEST(Store, KeepsValuesAndTakesADamagedEntryAsAMiss) {
   EXPECT_FALSE(kept::get("n"));
 }
 
+// A fresh run takes nothing an earlier run kept, yet makes each of its own
+// results once: what it put itself is taken again.
+TEST(Store, FreshTakesOnlyWhatItPutItself) {
+  fs::path d = pkg::fresh_dir("kept_test", "fresh");
+  kept::open(d / "kept");
+  kept::put("earlier", "old");
+  kept::open(d / "kept", false);
+  EXPECT_FALSE(kept::get("earlier"));
+  fs::path script = d / "count.sh", counter = d / "counter";
+  write(script, "echo run >> " + counter.string() + "; wc -l < " + counter.string() + "\n");
+  pkg::Options o{.args = {script.string()}, .timeout = 10};
+  EXPECT_EQ(kept::pure_run("/bin/sh", "a", o).out, "1\n");
+  EXPECT_EQ(kept::pure_run("/bin/sh", "a", o).out, "1\n");  // this run's own
+  kept::put("earlier", "new");
+  EXPECT_EQ(kept::get("earlier"), string("new"));
+  // The next fresh run makes it again.
+  kept::open(d / "kept", false);
+  EXPECT_EQ(kept::pure_run("/bin/sh", "a", o).out, "2\n");
+  kept::open("");
+}
+
 TEST(PureRun, ReusesARunOnlyForTheSameBytes) {
   fs::path d = pkg::fresh_dir("kept_test", "run");
   kept::open(d / "kept");
