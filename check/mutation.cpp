@@ -118,19 +118,19 @@ void run_one(const MutationOptions& o, const MutationCallbacks& cb, const vector
     }
     exes.push_back(exe);
   }
+  // A deep run's verdict on these very probes stands: the stress would
+  // try a part of what it tried.
+  if (auto known = o.equivalent.find(r.key); known != o.equivalent.end()) {
+    r.outcome = Outcome::equivalent, r.probes = known->second;
+    return;
+  }
   for (size_t j = 0; j < exes.size(); ++j)
     if (auto d = cb.stress(exes[j])) {
       r.outcome = Outcome::told_apart, r.message = d->description, r.input = d->input;
       if (subs.size() > 1) r.in = subs[j].stem().string();
       return;
     }
-  auto known = o.equivalent.find(r.key);
-  if (o.deep)
-    r.outcome = Outcome::equivalent, r.probes = o.probes;
-  else if (known != o.equivalent.end())
-    r.outcome = Outcome::equivalent, r.probes = known->second;
-  else
-    r.outcome = Outcome::not_told_apart, r.probes = o.probes;
+  r.outcome = o.deep ? Outcome::equivalent : Outcome::not_told_apart, r.probes = o.probes;
 }
 
 // FNV-1a 64 of every file of the submissions, their names included, in a
@@ -174,7 +174,7 @@ MutationResult mutation(const MutationOptions& o, const MutationCallbacks& cb) {
   for (const SourceMutant& m : sample(all, o.count, o.seed)) {
     MutantResult r;
     r.mutant = m;
-    r.key = name.string() + ":" + hash + ":" + std::to_string(m.id);
+    r.key = name.string() + ":" + hash + ":" + o.probes_id + ":" + std::to_string(m.id);
     res.mutants.push_back(r);
   }
   fs::create_directories(o.scratch);

@@ -8,7 +8,8 @@
 // generated inputs. A survivor told apart there is a fault the data misses.
 // One that is not is "not told apart" in that many probes; it is taken as
 // equivalent to the program only in a deep run (many more probes), or when a
-// deep run's verdict on that very mutant (its key) is given.
+// deep run's verdict on that very mutant (its key) is given; such a survivor
+// is not stressed again.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +55,12 @@ struct MutationOptions {
   std::vector<std::filesystem::path> more = {};
   int probes = 0;     // the probes the stress callback tries, for the verdicts' record
   bool deep = false;  // a deep run: a survivor that no probe tells apart is equivalent
+  // What decides the probes (the programs that make them and the calls), in
+  // every key: a verdict holds for the probes it was found on only.
+  std::string probes_id = {};
   // Mutant keys (MutantResult::key) a deep run found equivalent, with the
-  // number of probes that verdict rests on.
+  // number of probes that verdict rests on. A survivor given here is not
+  // stressed again: the deep probes hold this run's probes.
   std::map<std::string, int> equivalent = {};
 };
 
@@ -71,7 +76,7 @@ struct MutantResult {
   std::string message;  // compiler message, distinguishing description or the odd verdict
   std::string input;    // the distinguishing input, for told_apart
   std::string in;       // a shared header's mutant: the program whose build failed or was told apart
-  // "<file>:<hash of every submission's files>:<id>": the same key for the
+  // "<file>:<hash of every submission's files>:<probes_id>:<id>": the same key for the
   // same mutant of the same programs, in any run.
   std::string key;
   int probes = 0;  // not_told_apart and equivalent: the probes that verdict rests on

@@ -285,21 +285,33 @@ TEST(Mutation, FailuresLeaveTheScratchFolderEmpty) {
 }
 
 // A deep run's verdict is taken for the very mutant it was given for: the
-// key names the mutant and every file of the submission, so an edit of any
-// of them makes the verdict unknown again.
+// key names the mutant, every file of the submission and the probes, so an
+// edit of any of them makes the verdict unknown again. A survivor with a
+// verdict is not stressed again.
 TEST(Mutation, DeepVerdictsHoldForTheirKeyAlone) {
   fs::path root = fresh("mutation_test_keys");
   fs::path folder = folder_submission(root);
   Fake fake(source, true);
   MutationOptions o{folder, "main.cpp", 3, 1000, 4, root / "s"};
   o.probes = 25;
+  o.probes_id = "p1";
   MutationResult first = pkg::mutation(o, fake.callbacks());
   vector<string> open;  // keys of the survivors not told apart
   for (auto& m : first.mutants)
     if (m.outcome == Outcome::not_told_apart) open.push_back(m.key);
   ASSERT_GE(open.size(), 2u);
   o.equivalent = {{open[0], 3990}};
+  fake.stressed.clear();
   MutationResult second = pkg::mutation(o, fake.callbacks());
+  int known_id = -1;
+  for (auto& m : second.mutants)
+    if (m.key == open[0]) known_id = m.mutant.id;
+  EXPECT_EQ(std::count(fake.stressed.begin(), fake.stressed.end(), known_id), 0)
+      << "a mutant with a deep verdict is not stressed";
+  EXPECT_EQ(fake.stressed.size(), first.totals.told_apart + first.totals.not_told_apart - 1);
+  o.probes_id = "p2";
+  EXPECT_EQ(pkg::mutation(o, fake.callbacks()).totals.equivalent, 0) << "other probes: the verdict is unknown";
+  o.probes_id = "p1";
   ASSERT_EQ(second.mutants.size(), first.mutants.size());
   for (size_t i = 0; i < first.mutants.size(); ++i) {
     const pkg::MutantResult& m = second.mutants[i];

@@ -865,6 +865,24 @@ struct Probe {
   string out;  // the reference's output
 };
 
+// What decides a deep run's probes, and so every main job's: the programs
+// that make and check them and the deep run's calls; 16 hex digits.
+string probes_id(Build& b) {
+  const Problem& pb = b.pb;
+  vector<string> id;
+  for (const string& p : {pb.generator, pb.validator, pb.reference}) id.push_back(b.has(p) ? program_id(b.exes.at(p)) : "-");
+  for (auto& call : probe_calls(pb, 60, deep_draws)) id.push_back(kept::pack(call));
+  return kept::hash_of(kept::pack(id)).substr(0, 16);
+}
+
+// The deep verdicts this run takes: <out>/.deep/<problem>.txt, and the
+// problem folder's deep.txt where a setter keeps a deep run's file.
+DeepVerdicts deep_verdicts(const Build& b) {
+  DeepVerdicts v = read_deep(b.pb.dir / "deep.txt");
+  for (auto& [key, verdict] : read_deep(b.cfg.out / ".deep" / (b.pb.name + ".txt"))) v[key] = verdict;
+  return v;
+}
+
 vector<Probe> probes(Build& b, int seeds, int draws) {
   const Problem& pb = b.pb;
   vector<vector<string>> calls = probe_calls(pb, seeds, draws);
@@ -895,14 +913,16 @@ vector<Probe> probes(Build& b, int seeds, int draws) {
 // probes, smallest first, where one told apart from the reference is a fault
 // the tests miss, shown with the smallest input found and the test line that
 // adds it. A deep run (count > 100) records the survivors it finds
-// equivalent in <out>/.deep/<problem>.txt, which later runs read.
+// equivalent in <out>/.deep/<problem>.txt; later runs read that file and the
+// problem folder's deep.txt (a copy kept with the problem), and take a
+// verdict for the very mutant on the very probes it was found on.
 void strength(Build& b, int count) {
   const Problem& pb = b.pb;
   if (!b.judging || count == 0 || !b.has(pb.reference)) return;
   bool deep = count > 100;
   vector<Probe> small = probes(b, b.cfg.quick ? 3 : deep ? 60 : 20, b.cfg.quick ? 20 : deep ? deep_draws : main_draws);
   fs::path deep_file = b.cfg.out / ".deep" / (pb.name + ".txt");
-  DeepVerdicts known = read_deep(deep_file), found;
+  DeepVerdicts known = deep_verdicts(b), found;
   map<string, int> equivalent;
   for (auto& [key, verdict] : known)
     if (verdict.rfind("equivalent ", 0) == 0) equivalent[key] = stoi(verdict.substr(11));
@@ -988,7 +1008,7 @@ void strength(Build& b, int count) {
   for (auto& target : targets) {
     MutationOptions o{target.subs[0], target.file, 1, static_cast<size_t>(count), slots.total(), b.work / "mutants" / target.file};
     o.more.assign(target.subs.begin() + 1, target.subs.end());
-    o.probes = int(small.size()), o.deep = deep, o.equivalent = equivalent;
+    o.probes = int(small.size()), o.deep = deep, o.equivalent = equivalent, o.probes_id = probes_id(b);
     MutationResult m = mutation(o, calls);
     MutationTotals& t = m.totals;
     // The probes the row's verdicts rest on: this run's, and a deep run's where it gave one.
@@ -1046,6 +1066,8 @@ void kept_strength(Build& b, int count) {
   for (auto& shape : pb.shapes) key.push_back("search " + kept::pack(shape));
   for (auto& t : pb.tests) key.push_back("test " + kept::pack(t.args) + " " + t.file.string());
   for (auto& t : b.tests) key.push_back(t.name + " " + b.test_id(t));
+  if (b.judging && b.has(pb.reference)) key.push_back("probes " + probes_id(b));
+  for (auto& [mutant, verdict] : deep_verdicts(b)) key.push_back("deep " + mutant + " " + verdict);
   string k = kept::pack(key);
   if (auto v = kept::get(k))
     if (auto tables = tables_of(*v)) {
