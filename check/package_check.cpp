@@ -866,10 +866,11 @@ struct Probe {
 };
 
 // What decides a deep run's probes, and so every main job's: the programs
-// that make and check them and the deep run's calls; 16 hex digits.
+// that make and check them and the deep run's calls (quick=1 draws fewer,
+// so its verdicts are its own); 16 hex digits.
 string probes_id(Build& b) {
   const Problem& pb = b.pb;
-  vector<string> id;
+  vector<string> id = {b.cfg.quick ? "quick" : "full"};
   for (const string& p : {pb.generator, pb.validator, pb.reference}) id.push_back(b.has(p) ? program_id(b.exes.at(p)) : "-");
   for (auto& call : probe_calls(pb, 60, deep_draws)) id.push_back(kept::pack(call));
   return kept::hash_of(kept::pack(id)).substr(0, 16);

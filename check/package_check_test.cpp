@@ -681,3 +681,50 @@ TEST(Folders, TheProblemsAreTheFoldersWithADeclaration) {
   EXPECT_NE(known().find("(anno, cleanup, ninth)"), string::npos) << known();
   fs::remove_all(root);
 }
+
+// A deep run's verdicts, copied into the problem folder as deep.txt, are
+// taken by every later run on the same programs and probes: its survivors
+// are "equivalent" there without being probed again. An edit of a probe
+// region makes them unknown again.
+TEST(Deep, VerdictsKeptWithTheProblemHoldForTheirProbesOnly) {
+  fs::path root = anno_copy("deep"), out = scratch("deep_out");
+  auto strength = [&](const string& mutants) {
+    pkg::Result r = pkg::run(check, "", {.args = {"quick=1", "growth=0", "only=anno", "mutants=" + mutants,
+                                                  "source=" + root.string(), "out=" + out.string(), "fresh=1"},
+                                         .timeout = 600});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    // The row: program, mutants, sampled, built, killed WA, TLE, RTE, told
+    // apart, not told apart, equivalent, probes.
+    string report = pkg::read_file((out / "anno" / "report.txt").string());
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(report, m, std::regex("\n anno_main +(\\d+) +(\\d+) +\\d+ +\\d+ +\\d+ +\\d+ +\\d+ +(\\d+) +(\\d+) +([^\n]*)")))
+        << report;
+    return vector<string>{m[1], m[2], m[3], m[4], m[5]};
+  };
+  vector<string> deep = strength("1000");
+  ASSERT_EQ(deep.size(), 5u);
+  EXPECT_EQ(deep[0], deep[1]) << "a deep run takes every mutant";
+  EXPECT_EQ(deep[2], "0") << "a deep run leaves none \"not told apart\"";
+  ASSERT_NE(deep[3], "0") << "anno_main has survivors no probe tells apart";
+  EXPECT_NE(deep[4].find("(deep)"), string::npos) << deep[4];
+  fs::copy_file(out / ".deep" / "anno.txt", root / "anno" / "deep.txt");
+  fs::remove_all(out);
+
+  // Another out folder: only the problem's deep.txt holds the verdicts.
+  vector<string> main = strength("100");
+  ASSERT_EQ(main.size(), 5u);
+  EXPECT_EQ(main[2], "0");
+  EXPECT_EQ(main[3], deep[3]) << "every survivor's verdict is taken";
+  EXPECT_NE(main[4].find(", deep "), string::npos) << main[4];
+
+  string decl = pkg::read_file((root / "anno" / "package.txt").string());
+  size_t at = decl.find("probe: max_year=1..12");
+  ASSERT_NE(at, string::npos) << decl;
+  write(root / "anno" / "package.txt", decl.replace(at, 21, "probe: max_year=1..13"));
+  vector<string> edited = strength("100");
+  ASSERT_EQ(edited.size(), 5u);
+  EXPECT_EQ(edited[3], "0") << "other probes: no verdict is taken";
+  EXPECT_NE(edited[2], "0") << "its survivors are probed again";
+  fs::remove_all(root);
+  fs::remove_all(out);
+}
