@@ -1033,7 +1033,8 @@ void strength(Build& b, int count) {
                         (deep ? " (a deep run)" : "") +
                         "; a survivor none of them tells apart is \"not told apart\", and \"equivalent\" only when a "
                         "deep run's probes (deep N) found none that does");
-  if (deep) {
+  // A run stopped by a signal ends its mutants' runs early: nothing of it is a verdict.
+  if (deep && !stopping) {
     for (auto& [key, verdict] : known)  // keep the verdicts on other mutants, e.g. of an earlier sample
       if (!found.count(key)) found[key] = verdict;
     write_deep(deep_file, found);

@@ -422,24 +422,31 @@ TEST(OutputFolder, RefusedUnlessItIsTheChecksOwnAndLockedPerRun) {
 // written package, at two moments: while the package is first being written
 // (its folder has just appeared) and while an accepted program that never
 // ends is judged.
+// Stopped while writing, while a program runs, and in a deep mutation run
+// (whose cut-short runs are no verdicts: no deep file is written).
 TEST(Interrupt, StopsEveryRunAndRemovesWhatWasHalfWritten) {
-  for (bool early : {true, false}) {
-    fs::path root = anno_copy(early ? "interrupt_early" : "interrupt");
-    write(root / "anno/anno_forever.cpp", "int main() { for (volatile unsigned i = 0;; ++i) {} }\n");
-    append(root / "anno/package.txt", "accepted: anno_forever\n");
+  for (string when : {"early", "running", "deep"}) {
+    fs::path root = anno_copy("interrupt_" + when);
+    if (when != "deep") {
+      write(root / "anno/anno_forever.cpp", "int main() { for (volatile unsigned i = 0;; ++i) {} }\n");
+      append(root / "anno/package.txt", "accepted: anno_forever\n");
+    }
     fs::path out = root / "out";
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      string s = "source=" + root.string(), o = "out=" + out.string();
-      execl(check.c_str(), "package_check", "quick=1", "growth=0", "only=anno", s.c_str(), o.c_str(), (char*)nullptr);
+      string s = "source=" + root.string(), o = "out=" + out.string(), m = when == "deep" ? "mutants=1000" : "mutants=2";
+      execl(check.c_str(), "package_check", "quick=1", "growth=0", "only=anno", m.c_str(), s.c_str(), o.c_str(),
+            (char*)nullptr);
       _exit(127);
     }
     // The endless program of this check (its binary is in the check's own
     // scratch folder, named by its pid), not the compiler's command line.
+    const fs::path work = fs::temp_directory_path() / ("package_check." + std::to_string(pid));
     const string mine = "/package_check." + std::to_string(pid) + "/anno/bin/anno_forever" + '\0';
     auto moment = [&] {
-      if (early) return fs::exists(out / ".writing.anno");
+      if (when == "early") return fs::exists(out / ".writing.anno");
+      if (when == "deep") return fs::exists(work / "anno" / "mutants");
       for (auto& e : fs::directory_iterator("/proc")) {
         string c = cmdline(e.path());
         if (c.size() > mine.size() && c.compare(c.size() - mine.size(), mine.size(), mine) == 0) return true;
@@ -451,7 +458,7 @@ TEST(Interrupt, StopsEveryRunAndRemovesWhatWasHalfWritten) {
       usleep(10000);
       reached = moment();
     }
-    ASSERT_TRUE(reached) << early;
+    ASSERT_TRUE(reached) << when;
     kill(pid, SIGINT);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -468,9 +475,10 @@ TEST(Interrupt, StopsEveryRunAndRemovesWhatWasHalfWritten) {
     for (int i = 0; i < 50 && !left().empty(); ++i) usleep(100000);
     for (auto& p : left()) ADD_FAILURE() << "left running: " << p << " " << cmdline(p);
     for (auto& e : fs::directory_iterator(out))
-      EXPECT_EQ(e.path().filename().string().rfind(".writing.", 0), string::npos) << early << " " << e.path();
+      EXPECT_EQ(e.path().filename().string().rfind(".writing.", 0), string::npos) << when << " " << e.path();
     EXPECT_FALSE(fs::exists(out / "anno"));
-    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("package_check." + std::to_string(pid))));
+    EXPECT_FALSE(fs::exists(out / ".deep" / "anno.txt")) << "a stopped deep run gives no verdicts";
+    EXPECT_FALSE(fs::exists(work));
     fs::remove_all(root);
   }
 }
