@@ -26,9 +26,11 @@ std::optional<Counterexample> counterexample(const Problem& pb, const std::files
       args.insert(args.begin(), "seed=" + std::to_string(seed + static_cast<uint64_t>(s)));
       return args;
     };
-    // In rounds of as many seeds as there are slots, so that the search stops
-    // about where a one-by-one search would.
-    size_t round = static_cast<size_t>(std::max(1, slots.total())), tried = 0;
+    // In rounds of twice as many seeds as there are slots, so that the search
+    // stops near where a one-by-one search would, while a shape that no seed
+    // tells apart (most shrinking steps) costs one round's wait, not two:
+    // each run waits on a sandbox, and the rounds follow one another.
+    size_t round = static_cast<size_t>(2 * std::max(1, slots.total())), tried = 0;
     auto any = [&] { return std::any_of(differ.begin(), differ.end(), [](char d) { return d != 0; }); };
     while (tried < inputs.size() && !any()) {
       size_t from = tried, count = std::min(round, inputs.size() - tried);
