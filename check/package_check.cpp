@@ -865,13 +865,19 @@ struct Probe {
   string out;  // the reference's output
 };
 
-// What decides a deep run's probes, and so every main job's: the programs
-// that make and check them and the deep run's calls (quick=1 draws fewer,
-// so its verdicts are its own); 16 hex digits.
+// What decides a deep run's probes, and so every main job's: the sources of
+// the programs that make and check them (not their binaries, which hold the
+// folder they were built in), the compilers, and the deep run's calls
+// (quick=1 draws fewer, so its verdicts are its own); 16 hex digits.
 string probes_id(Build& b) {
   const Problem& pb = b.pb;
-  vector<string> id = {b.cfg.quick ? "quick" : "full"};
-  for (const string& p : {pb.generator, pb.validator, pb.reference}) id.push_back(b.has(p) ? program_id(b.exes.at(p)) : "-");
+  vector<string> id = {b.cfg.quick ? "quick" : "full", compilers()};
+  for (const string& p : {pb.generator, pb.validator, pb.reference}) {
+    id.push_back(p);
+    if (fs::path src = source_of(pb, p); !src.empty())
+      for (auto& f : src.extension() == ".py" ? vector<fs::path>{src} : closure(src, b.cfg.source, pb.name))
+        id.push_back(fs::relative(f, b.cfg.source).string() + " " + kept::hash_of_file(f));
+  }
   for (auto& call : probe_calls(pb, 60, deep_draws)) id.push_back(kept::pack(call));
   return kept::hash_of(kept::pack(id)).substr(0, 16);
 }

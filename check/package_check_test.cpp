@@ -696,6 +696,7 @@ TEST(Folders, TheProblemsAreTheFoldersWithADeclaration) {
 // region makes them unknown again.
 TEST(Deep, VerdictsKeptWithTheProblemHoldForTheirProbesOnly) {
   fs::path root = anno_copy("deep"), out = scratch("deep_out");
+  fs::remove(root / "anno" / "deep.txt");  // the project's: a full run's, which quick=1 does not take
   auto strength = [&](const string& mutants) {
     pkg::Result r = pkg::run(check, "", {.args = {"quick=1", "growth=0", "only=anno", "mutants=" + mutants,
                                                   "source=" + root.string(), "out=" + out.string(), "fresh=1"},
