@@ -40,8 +40,8 @@ bool read_all(const fs::path& file, string& bytes) {
   return !in.bad();
 }
 
-fs::path entry(const string& key) {
-  string h = hash_of(key);
+// The entry's file for a key's hash, marked as used.
+fs::path entry(const string& h) {
   std::lock_guard g(touched_lock);
   touched.insert(h);
   return store / h.substr(0, 2) / h;
@@ -128,12 +128,13 @@ void prune() {
 
 std::optional<string> get(const string& key) {
   if (store.empty()) return std::nullopt;
+  string h = hash_of(key);
   if (!reusing) {
     std::lock_guard g(touched_lock);
-    if (!written.count(hash_of(key))) return std::nullopt;
+    if (!written.count(h)) return std::nullopt;
   }
   string bytes;
-  if (!read_all(entry(key), bytes) || bytes.size() < 65 || bytes[64] != '\n') return std::nullopt;
+  if (!read_all(entry(h), bytes) || bytes.size() < 65 || bytes[64] != '\n') return std::nullopt;
   string value = bytes.substr(65);
   if (hash_of(value) != bytes.substr(0, 64)) return std::nullopt;
   return value;
@@ -141,7 +142,7 @@ std::optional<string> get(const string& key) {
 
 void put(const string& key, const string& value) {
   if (store.empty()) return;
-  fs::path to = entry(key);
+  fs::path to = entry(hash_of(key));
   std::error_code ec;
   fs::create_directories(to.parent_path(), ec);
   fs::path tmp = to.string() + ".tmp." + std::to_string(getpid()) + "." + std::to_string(serial++);

@@ -1012,10 +1012,11 @@ void strength(Build& b, int count) {
     }
     targets.push_back({t.row + ")", h, t.subs});
   }
+  const string probe_set = probes_id(b);
   for (auto& target : targets) {
     MutationOptions o{target.subs[0], target.file, 1, static_cast<size_t>(count), slots.total(), b.work / "mutants" / target.file};
     o.more.assign(target.subs.begin() + 1, target.subs.end());
-    o.probes = int(small.size()), o.deep = deep, o.equivalent = equivalent, o.probes_id = probes_id(b);
+    o.probes = int(small.size()), o.deep = deep, o.equivalent = equivalent, o.probes_id = probe_set;
     MutationResult m = mutation(o, calls);
     MutationTotals& t = m.totals;
     // The probes the row's verdicts rest on: this run's, and a deep run's where it gave one.
