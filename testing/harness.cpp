@@ -1,11 +1,13 @@
 #include "harness.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace pkg {
@@ -16,6 +18,29 @@ std::string fresh_dir(const std::string& prefix, const std::string& name) {
   std::filesystem::remove_all(p);
   std::filesystem::create_directories(p);
   return p.string();
+}
+
+std::string new_marker(const std::string& prefix) {
+  static std::atomic<int> n{0};
+  return prefix + "-marker-" + std::to_string(getpid()) + "-" + std::to_string(n++);
+}
+
+int marked(const std::string& marker) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+    std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    // read(2), not a stream: a process that ends meanwhile is an error to skip.
+    int fd = open((e.path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    std::string cmdline;
+    char buf[4096];
+    for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) cmdline.append(buf, static_cast<size_t>(got));
+    close(fd);
+    n += cmdline.find(marker) != std::string::npos;
+  }
+  return n;
 }
 
 long own_peak_kb() {

@@ -34,6 +34,13 @@ std::string fresh_dir(const std::string& prefix, const std::string& name);
 // This process's own peak resident size in KiB (VmHWM of /proc/self/status).
 long own_peak_kb();
 
+// A string no other process's command line holds: <prefix>-marker-<pid>-<n>.
+// A run given it as an argument can be found in /proc by marked().
+std::string new_marker(const std::string& prefix);
+
+// The processes whose command line holds `marker`.
+int marked(const std::string& marker);
+
 // Checks one case against `program` (a deliverable name) with gtest expectations.
 // A case expecting a failed assertion also requires empty stdout.
 void expect_case(const std::string& program, const Case& c);

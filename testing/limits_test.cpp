@@ -29,29 +29,8 @@ namespace fs = std::filesystem;
 const std::string probe = PKG_LIMITS_PROBE;
 constexpr long long mib = 1 << 20;
 
-std::string new_marker() {
-  static std::atomic<int> n{0};
-  return "limits-marker-" + std::to_string(getpid()) + "-" + std::to_string(n++);
-}
-
-// Processes whose command line holds `marker`.
-int marked(const std::string& marker) {
-  int n = 0;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator("/proc", ec)) {
-    std::string name = e.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    // read(2), not a stream: a process that ends meanwhile is an error to skip.
-    int fd = open((e.path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    std::string cmdline;
-    char buf[4096];
-    for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) cmdline.append(buf, static_cast<size_t>(got));
-    close(fd);
-    n += cmdline.find(marker) != std::string::npos;
-  }
-  return n;
-}
+std::string new_marker() { return pkg::new_marker("limits"); }
+using pkg::marked;
 
 // Waits up to 5 s for `done`.
 bool eventually(const std::function<bool()>& done) {

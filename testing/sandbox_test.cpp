@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "harness.hpp"
 #include "process.hpp"
 
 namespace {
@@ -29,26 +30,8 @@ namespace fs = std::filesystem;
 const std::string probe = PKG_SANDBOX_PROBE;
 const std::string limits = PKG_LIMITS_PROBE;
 
-std::string new_marker() {
-  static std::atomic<int> n{0};
-  return "sandbox-marker-" + std::to_string(getpid()) + "-" + std::to_string(n++);
-}
-
-// Processes whose command line holds `marker`.
-int marked(const std::string& marker) {
-  int n = 0;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator("/proc", ec)) {
-    int fd = open((e.path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    std::string cmdline;
-    char buf[4096];
-    for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) cmdline.append(buf, static_cast<size_t>(got));
-    close(fd);
-    n += cmdline.find(marker) != std::string::npos;
-  }
-  return n;
-}
+std::string new_marker() { return pkg::new_marker("sandbox"); }
+using pkg::marked;
 
 std::string listing(const fs::path& dir) {
   std::string s;
