@@ -34,18 +34,18 @@ vector<string> prove_2025(const Problem& pb, const std::map<string, Program>& ex
       fault("not proven: the input validator " + pb.validator + " is not built");
       continue;
     }
-    Verdict v = validate(exes.at(pb.validator).path, c.input);
-    if (v.kind == Verdict::failed) {
+    Validity v = validate(exes.at(pb.validator).path, c.input);
+    if (v.kind == Validity::failed) {
       fault(v.why);
       continue;
     }
     if (d.kind == "invalid_input") {
-      if (v.kind == Verdict::valid) fault("the input validator accepts it");
+      if (v.kind == Validity::valid) fault("the input validator accepts it");
       cases.push_back(c);
       continue;
     }
     // An output case: a valid input, the reference's answer, the output.
-    if (v.kind == Verdict::invalid) {
+    if (v.kind == Validity::invalid) {
       fault("the input validator rejects its input " + d.input.string() + " (" + v.why + ")");
       continue;
     }

@@ -427,20 +427,12 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
 }
 
 Cell verdict(const Run& x, double time_limit, double cut) {
-  if (x.output) return {"OLE", x.cpu, false, x.kb};
-  if (x.cut) return {"TLE", std::max(x.cpu, cut), true, x.kb};
-  if (x.memory) return {"MLE", x.cpu, false, x.kb};
-  if (x.crashed) return {"RTE", x.cpu, false, x.kb};
-  if (x.cpu > time_limit) return {"TLE", x.cpu, false, x.kb};
-  return {x.accepted ? "AC" : "WA", x.cpu, false, x.kb};
-}
-
-string expected_verdict(const string& folder) {
-  return folder == "accepted"         ? "AC"
-         : folder == "wrong_answer"   ? "WA"
-         : folder == "run_time_error" ? "RTE"
-         : folder == "time_limit_exceeded" ? "TLE"
-                                           : "";
+  if (x.output) return {Verdict::OLE, x.cpu, false, x.kb};
+  if (x.cut) return {Verdict::TLE, std::max(x.cpu, cut), true, x.kb};
+  if (x.memory) return {Verdict::MLE, x.cpu, false, x.kb};
+  if (x.crashed) return {Verdict::RTE, x.cpu, false, x.kb};
+  if (x.cpu > time_limit) return {Verdict::TLE, x.cpu, false, x.kb};
+  return {x.accepted ? Verdict::AC : Verdict::WA, x.cpu, false, x.kb};
 }
 
 int derive_time_limit(double slowest, double multiplier) {
@@ -450,7 +442,7 @@ int derive_time_limit(double slowest, double multiplier) {
 void summarise(Report& r) {
   for (size_t p = 0; p < r.programs.size(); ++p) {
     ReportProgram& prog = r.programs[p];
-    prog.verdict = "AC";
+    prog.verdict = Verdict::AC;
     prog.worst_cpu = 0;
     prog.peak_kb = 0;
     prog.failing_test = -1;
@@ -459,17 +451,14 @@ void summarise(Report& r) {
       const Cell& c = r.cells[t][p];
       prog.worst_cpu = std::max(prog.worst_cpu, c.cpu);
       prog.peak_kb = std::max(prog.peak_kb, c.kb);
-      if (c.verdict != "AC" && prog.failing_test < 0)
+      if (c.verdict != Verdict::AC && prog.failing_test < 0)
         prog.verdict = c.verdict, prog.failing_test = static_cast<int>(t);
       over_margin |= c.cut || c.cpu > r.time_limit * r.time_safety_margin;
     }
-    string want = expected_verdict(prog.folder);
-    // An output over the limit is a wrong answer, memory over it a run-time error.
-    prog.matches = prog.verdict == want || (want == "WA" && prog.verdict == "OLE") ||
-                   (want == "RTE" && prog.verdict == "MLE");
+    prog.matches = accepts(prog.folder, prog.verdict);
     // At the limit x margin the verdict would change: a slow program that is
     // never over the margin, or an accepted one over limit / margin.
-    prog.sensitive = want == "TLE" ? prog.matches && !over_margin
+    prog.sensitive = prog.folder == Folder::time_limit_exceeded ? prog.matches && !over_margin
                                    : prog.worst_cpu > r.time_limit / r.time_safety_margin;
   }
 }

@@ -169,9 +169,6 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
 // TLE for a run cut off (its time shown as the cut-off `cut`) or over the
 // limit, MLE over the memory limit, RTE for a crash, else the checker's AC or
 // WA.
-// The verdict a judge folder asks for: AC, WA, TLE or RTE ("" for another name).
-std::string expected_verdict(const std::string& folder);
-
 Cell verdict(const Run& run, double time_limit, double cut);
 
 // The time limit a judge derives: slowest accepted run x multiplier, rounded

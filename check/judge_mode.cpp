@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -203,25 +204,22 @@ void check_submission(const fs::path& s) {
   if (!known_source(s)) fail(s.string() + ": unknown language (not .cpp, .cc, .c or .py)");
 }
 
-const vector<string> verdict_names = {"AC", "WA", "TLE", "RTE", "MLE", "OLE", "CE"};
-
+// The verdict a submission should get: expect='s exactly, else its judge
+// folder's (which takes OLE as WA and MLE as RTE), else AC exactly.
 struct Expectation {
-  string verdict;
+  Verdict verdict;
   string source;  // where it comes from, for the output
-  bool exact = true;
+  std::optional<Folder> folder;
+  bool matches(Verdict v) const { return folder ? accepts(*folder, v) : v == verdict; }
 };
 
 Expectation expectation(const JudgeRequest& q, const fs::path& submission) {
-  if (!q.expect.empty()) return {q.expect, "expect=", true};
+  if (auto v = verdict_named(q.expect)) return {*v, "expect=", std::nullopt};
   fs::path p = fs::absolute(submission).lexically_normal();
   if (p.filename().empty()) p = p.parent_path();  // "folder/" names the folder
   string folder = p.parent_path().filename().string();
-  if (string v = expected_verdict(folder); !v.empty()) return {v, "its folder " + folder, false};
-  return {"AC", "by default", true};
-}
-
-bool matches(const Expectation& e, const string& v) {
-  return v == e.verdict || (!e.exact && ((e.verdict == "WA" && v == "OLE") || (e.verdict == "RTE" && v == "MLE")));
+  if (auto f = folder_named(folder)) return {expected(*f), "its folder " + folder, f};
+  return {Verdict::AC, "by default", std::nullopt};
 }
 
 // One run of a submission on a test, and the checker's message on it.
@@ -238,25 +236,31 @@ string pad(const string& s, size_t w, bool right = false) {
 
 // What happened on the first failing test, in words.
 string what_happened(const Cell& c, const Outcome& o, const Package& pk, double cut) {
-  if (c.verdict == "WA") {
-    string m = trim(o.run.message);
-    if (m.size() > 500) m = m.substr(0, 500) + "...";
-    return "wrong answer: " + (m.empty() ? "the output differs from the answer" : m);
+  switch (c.verdict) {
+    case Verdict::WA: {
+      string m = trim(o.run.message);
+      if (m.size() > 500) m = m.substr(0, 500) + "...";
+      return "wrong answer: " + (m.empty() ? "the output differs from the answer" : m);
+    }
+    case Verdict::TLE:
+      if (c.cut && (o.run.wall_bound || (o.run.cpu < cut && o.run.wall > cut + wall_slack)))
+        return "cut off after " + seconds_text(o.run.wall) + " s of wall time, CPU " + seconds_text(o.run.cpu) + " s";
+      return c.cut ? "cut off at " + seconds_text(cut) + " s of CPU time (all its processes)"
+                   : "CPU " + seconds_text(c.cpu) + " s, over the time limit of " + std::to_string(pk.time_limit) + " s";
+    case Verdict::MLE: return "over the memory limit of " + std::to_string(pk.memory_mb) + " MiB";
+    case Verdict::OLE: return "output over the limit of " + std::to_string(output_limit >> 20) + " MiB";
+    case Verdict::RTE: return "run-time error: a non-zero exit status, a signal, or too many processes";
+    case Verdict::AC:
+    case Verdict::CE:
+    case Verdict::none: break;
   }
-  if (c.verdict == "TLE" && c.cut && (o.run.wall_bound || (o.run.cpu < cut && o.run.wall > cut + wall_slack)))
-    return "cut off after " + seconds_text(o.run.wall) + " s of wall time, CPU " + seconds_text(o.run.cpu) + " s";
-  if (c.verdict == "TLE")
-    return c.cut ? "cut off at " + seconds_text(cut) + " s of CPU time (all its processes)"
-                 : "CPU " + seconds_text(c.cpu) + " s, over the time limit of " + std::to_string(pk.time_limit) + " s";
-  if (c.verdict == "MLE") return "over the memory limit of " + std::to_string(pk.memory_mb) + " MiB";
-  if (c.verdict == "OLE") return "output over the limit of " + std::to_string(output_limit >> 20) + " MiB";
-  return "run-time error: a non-zero exit status, a signal, or too many processes";
+  return text(c.verdict);
 }
 
 }  // namespace
 
 int judge_package(const JudgeRequest& q, std::FILE* out) {
-  if (!q.expect.empty() && std::find(verdict_names.begin(), verdict_names.end(), q.expect) == verdict_names.end())
+  if (!q.expect.empty() && !verdict_named(q.expect))
     fail("expect=" + q.expect + ": not one of AC WA TLE RTE MLE OLE CE");
   if (q.submissions.empty()) fail("no submission to judge");
   for (auto& s : q.submissions) check_submission(s);
@@ -293,7 +297,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
     o.alone = outcomes[k].alone;
     outcomes[k] = o;
   };
-  auto failed = [&](size_t k) { return verdict(outcomes[k].run, limit, cut).verdict != "AC"; };
+  auto failed = [&](size_t k) { return verdict(outcomes[k].run, limit, cut).verdict != Verdict::AC; };
   auto near_limit = [&](size_t k) { return outcomes[k].run.cut || outcomes[k].run.cpu >= limit / 2; };
   // The first test whose run counts (alone, or not near the limit) and fails; `tests` when none.
   auto first_failing = [&](size_t i) {
@@ -346,9 +350,10 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
   string judging_error, finals;
   for (size_t i = 0; i < n; ++i) {
     const string name = q.submissions[i].string();
-    string text, v = "AC";
+    string text;
+    Verdict v = Verdict::AC;
     if (!build_errors[i].empty()) {
-      v = "CE";
+      v = Verdict::CE;
       text += "== " + name + ": does not build\n" + trim(build_errors[i]) + "\n";
     } else {
       text += "== " + name + ": " + progs[i].language + ", time limit " + std::to_string(pk.time_limit) +
@@ -366,7 +371,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
         if (!notes[i * tests + t].empty()) text += "note: " + notes[i * tests + t] + "\n";
         Cell c = verdict(o.run, limit, cut);
         if (!o.error.empty() && judging_error.empty()) judging_error = o.error;
-        if (c.verdict != "AC" && failing < 0) failing = static_cast<int>(t), v = c.verdict;
+        if (c.verdict != Verdict::AC && failing < 0) failing = static_cast<int>(t), v = c.verdict;
         peak = std::max(peak, c.kb);
         alone += o.alone;
         text += pad(pk.tests[t].name, name_w) + "  " + pad(std::to_string(pk.tests[t].input.size()), bytes_w, true) +
@@ -383,7 +388,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
       text += "peak memory " + mb_text(peak) + " MB\n";
     }
     Expectation e = expectation(q, q.submissions[i]);
-    bool ok = matches(e, v);
+    bool ok = e.matches(v);
     if (!ok) status = 1;
     text += "verdict " + v + ", expected " + e.verdict + " (" + e.source + "): " + (ok ? "as expected" : "NOT as expected") +
             "\n\n";

@@ -109,14 +109,19 @@ void run_one(const MutationOptions& o, const MutationCallbacks& cb, const vector
       r.outcome = Outcome::not_built, r.message = m;
       return;
     }
-    string verdict = cb.judge(exe);
-    if (verdict != "AC") {
-      r.outcome = verdict == "WA" ? Outcome::wa : verdict == "TLE" ? Outcome::tle : verdict == "RTE" ? Outcome::rte : Outcome::error;
-      if (r.outcome == Outcome::error) r.message = "verdict " + verdict;
-      if (subs.size() > 1) r.in = subs[j].stem().string();
-      return;
+    Verdict verdict = cb.judge(exe);
+    switch (judged(verdict)) {
+      case Verdict::AC: exes.push_back(exe); continue;
+      case Verdict::WA: r.outcome = Outcome::wa; break;
+      case Verdict::TLE: r.outcome = Outcome::tle; break;
+      case Verdict::RTE: r.outcome = Outcome::rte; break;
+      case Verdict::MLE:
+      case Verdict::OLE:
+      case Verdict::CE:
+      case Verdict::none: r.outcome = Outcome::error, r.message = string("verdict ") + pkg::text(verdict); break;
     }
-    exes.push_back(exe);
+    if (subs.size() > 1) r.in = subs[j].stem().string();
+    return;
   }
   // A deep run's verdict on these very probes stands: the stress would
   // try a part of what it tried.

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "verdict.hpp"
+
 #include "mutants.hpp"
 
 namespace pkg {
@@ -37,8 +39,8 @@ struct MutationCallbacks {
   // submission is held) into `exe`; "" or the compiler's message.
   std::function<std::string(const std::filesystem::path& source, const std::filesystem::path& exe)>
       compile;
-  // The verdict on the package's data: "AC", "WA", "TLE" or "RTE".
-  std::function<std::string(const std::filesystem::path& exe)> judge;
+  // The verdict on the package's data (OLE counts as WA, MLE as RTE).
+  std::function<Verdict(const std::filesystem::path& exe)> judge;
   // An input that tells the program from the reference, if one is found.
   std::function<std::optional<Distinction>(const std::filesystem::path& exe)> stress;
 };

@@ -26,6 +26,7 @@ using pkg::MutationCallbacks;
 using pkg::MutationOptions;
 using pkg::MutationResult;
 using pkg::Outcome;
+using pkg::Verdict;
 using std::string;
 using std::vector;
 
@@ -110,7 +111,7 @@ struct Fake {
               std::ofstream(exe, std::ios::binary) << mutated;
               return "";
             },
-            [this](const fs::path& exe) -> string {
+            [this](const fs::path& exe) -> Verdict {
               int i = id(exe);
               {
                 std::lock_guard g(lock);
@@ -118,10 +119,10 @@ struct Fake {
               }
               if (i == throw_at) throw std::runtime_error("judge failed");
               Outcome o = planned(i);
-              return o == Outcome::wa    ? "WA"
-                     : o == Outcome::tle ? "TLE"
-                     : o == Outcome::rte ? "RTE"
-                                         : "AC";
+              return o == Outcome::wa    ? Verdict::WA
+                     : o == Outcome::tle ? Verdict::TLE
+                     : o == Outcome::rte ? Verdict::RTE
+                                         : Verdict::AC;
             },
             [this](const fs::path& exe) -> std::optional<pkg::Distinction> {
               int i = id(exe);
@@ -260,10 +261,11 @@ TEST(Mutation, FailuresLeaveTheScratchFolderEmpty) {
                  std::runtime_error);
     EXPECT_TRUE(empty_folder(scratch));
   }
-  // A verdict other than the four is a judging error, not a kill.
+  // A verdict other than the four (and the two judged as two of them) is a
+  // judging error, not a kill.
   Fake fake(source, true);
   auto cb = fake.callbacks();
-  cb.judge = [](const fs::path&) { return string("JE"); };
+  cb.judge = [](const fs::path&) { return Verdict::none; };
   MutationResult r = pkg::mutation({folder, "main.cpp", 1, 6, 2, root / "scratch_je"}, cb);
   for (auto& m : r.mutants)
     EXPECT_EQ(pkg::outcome_name(m.outcome),
@@ -366,9 +368,9 @@ TEST(Mutation, AHeaderIsJudgedInEveryProgramThatHoldsIt) {
     std::ofstream(exe) << p << ' ' << id_of[text];
     return "";
   };
-  cb.judge = [&](const fs::path& exe) -> string {
+  cb.judge = [&](const fs::path& exe) -> Verdict {
     auto [p, id] = who(exe);
-    return p == "beta" && id % 3 == 0 ? "WA" : "AC";
+    return p == "beta" && id % 3 == 0 ? Verdict::WA : Verdict::AC;
   };
   cb.stress = [&](const fs::path& exe) -> std::optional<pkg::Distinction> {
     auto [p, id] = who(exe);
@@ -442,14 +444,14 @@ TEST(Mutation, AnnoMainEndToEnd) {
         {.args = {"-O2", "-std=gnu++20", "-o", exe.string(), src.string()}, .timeout = 300});
     return r.status == 0 ? "" : "does not compile: " + r.err.substr(0, 300);
   };
-  cb.judge = [&](const fs::path& exe) -> string {
+  cb.judge = [&](const fs::path& exe) -> Verdict {
     for (auto& [in, ans] : examples) {
       pkg::Result r = pkg::run(exe.string(), in, {.timeout = 5});
-      if (r.timed_out) return "TLE";
-      if (r.status != 0) return "RTE";
-      if (tokens(r.out) != tokens(ans)) return "WA";
+      if (r.timed_out) return Verdict::TLE;
+      if (r.status != 0) return Verdict::RTE;
+      if (tokens(r.out) != tokens(ans)) return Verdict::WA;
     }
-    return "AC";
+    return Verdict::AC;
   };
   cb.stress = [&](const fs::path& exe) -> std::optional<pkg::Distinction> {
     for (const string& in : small) {
@@ -485,7 +487,7 @@ TEST(Mutation, AnnoMainEndToEnd) {
       EXPECT_TRUE(mine.status != theirs.status || tokens(mine.out) != tokens(theirs.out))
           << m.mutant.description;
     } else {
-      EXPECT_EQ(cb.judge(exe), "WA") << m.mutant.description;
+      EXPECT_EQ(cb.judge(exe), Verdict::WA) << m.mutant.description;
     }
   }
   EXPECT_TRUE(empty_folder(root / "scratch"));

@@ -309,8 +309,7 @@ string parse(int argc, char* argv[], Settings& cfg) {
       if (!fs::exists(value)) return "submission=" + value + ": no such file or folder";
       cfg.submissions.push_back(value);
     } else if (key == "expect") {
-      const vector<string> verdicts = {"AC", "WA", "TLE", "RTE", "MLE", "OLE", "CE"};
-      if (find(verdicts.begin(), verdicts.end(), value) == verdicts.end())
+      if (!verdict_named(value))
         return "expect is one of AC WA TLE RTE MLE OLE CE, not \"" + value + "\"";
       cfg.expect = value;
     } else if (key == "source") {
@@ -368,7 +367,7 @@ void fill_report(Report& r, const Problem& pb, const vector<TestCase>& tests, co
     vector<Cell> row;
     for (auto& s : pb.submissions) {
       auto c = t.cells.find(s.name);
-      row.push_back(c == t.cells.end() ? Cell{"-", 0, false, 0} : c->second);
+      row.push_back(c == t.cells.end() ? Cell{} : c->second);
     }
     r.cells.push_back(row);
   }
@@ -440,7 +439,7 @@ string shown(const string& s) {
 string role(const Problem& pb, const string& p) {
   if (p == pb.reference) return "reference";
   for (auto& s : pb.submissions)
-    if (s.name == p) return s.folder;
+    if (s.name == p) return name(s.folder);
   if (p == pb.generator) return "generator";
   if (p == pb.validator) return "input validator";
   return "output validator";
@@ -453,7 +452,7 @@ void write_programs(Build& b) {
   auto add = [&](const string& p, const fs::path& folder, bool own) {
     jobs.push_back({p, copy_program(b.cfg.source, pb, p, folder, own), b.work / "bin" / p});
   };
-  for (auto& s : pb.submissions) add(s.name, b.dir / "submissions" / s.folder, false);
+  for (auto& s : pb.submissions) add(s.name, b.dir / "submissions" / name(s.folder), false);
   if (!pb.validator.empty()) add(pb.validator, b.dir / "input_validators", true);
   if (!pb.checker.empty()) add(pb.checker, b.dir / "output_validators", true);
   if (!pb.generator.empty()) add(pb.generator, b.dir / "generators", true);
@@ -520,7 +519,7 @@ optional<Call> search(Build& b, const string& prog, string& note, string& error)
       theirs = b.run_program(pb.reference, input, 10).out;
       return mine != theirs;
     }
-    for (auto& other : pb.in("wrong_answer")) {  // no reference: another variant that prints something else
+    for (auto& other : pb.in(Folder::wrong_answer)) {  // no reference: another variant that prints something else
       if (other == prog || !b.has(other)) continue;
       string o = b.run_program(other, input, 10).out;
       if (o != mine) return theirs = other + " prints \"" + shown(o) + "\"", true;
@@ -551,19 +550,19 @@ void build_tests(Build& b) {
   bool validating = !pb.validator.empty() && b.has(pb.validator);
   if (!pb.validator.empty() && !validating) b.error("no test is validated: the input validator " + pb.validator + " does not build");
   auto check = [&](const vector<TestCase>& tests) {
-    vector<Verdict> v(tests.size(), Verdict{Verdict::valid, ""});
+    vector<Validity> v(tests.size(), Validity{Validity::valid, ""});
     if (validating) parallel_for(tests.size(), jobs, [&](size_t i) { v[i] = validate(b.exes[pb.validator].path, tests[i].input); });
     return v;
   };
   vector<TestCase> tests;
   if (!pb.reference.empty()) {
     vector<TestCase> samples = examples(pb);
-    vector<Verdict> v = check(samples);
+    vector<Validity> v = check(samples);
     for (size_t i = 0; i < samples.size(); ++i) {
       string file = "examples/" + samples[i].name.substr(7) + ".in";
-      if (v[i].kind == Verdict::valid)
+      if (v[i].kind == Validity::valid)
         tests.push_back(samples[i]);
-      else if (v[i].kind == Verdict::invalid)
+      else if (v[i].kind == Validity::invalid)
         b.note(file + " is not a sample: outside the contest limits (" + v[i].why + ")");
       else
         b.error(file + ": " + v[i].why);
@@ -574,7 +573,7 @@ void build_tests(Build& b) {
   if (!pb.generator.empty() && b.has(pb.generator)) {
     vector<Call> calls = plan(pb, b.cfg.quick);
     // The smallest counterexample of every wrong program joins the secret tests.
-    vector<string> wrong = pb.in("wrong_answer");
+    vector<string> wrong = pb.in(Folder::wrong_answer);
     vector<optional<Call>> found(wrong.size());
     vector<string> notes(wrong.size()), faults(wrong.size());
     bool answers = pb.reference.empty() || b.has(pb.reference);
@@ -594,10 +593,10 @@ void build_tests(Build& b) {
     vector<TestCase> more = secret_tests(pb.generator, gen, counterexamples, static_cast<int>(calls.size()) + 1, jobs, errors);
     secret.insert(secret.end(), more.begin(), more.end());
     b.errors(errors);
-    vector<Verdict> v = check(secret);
+    vector<Validity> v = check(secret);
     for (size_t i = 0; i < secret.size(); ++i) {
-      if (v[i].kind == Verdict::invalid) b.error(secret[i].name + " is rejected by " + pb.validator + ": " + v[i].why);
-      if (v[i].kind == Verdict::failed) b.error(secret[i].name + ": " + v[i].why);
+      if (v[i].kind == Validity::invalid) b.error(secret[i].name + " is rejected by " + pb.validator + ": " + v[i].why);
+      if (v[i].kind == Validity::failed) b.error(secret[i].name + ": " + v[i].why);
     }
     tests.insert(tests.end(), secret.begin(), secret.end());
   }
@@ -740,15 +739,15 @@ void screen(Build& b) {
     for (size_t i = 0; i < pairs.size(); ++i)
       if (b.has(pairs[i].first)) b.tests[pairs[i].second].runs[pairs[i].first] = runs[i];
   };
-  all(pb.in("accepted"), b.generous());
+  all(pb.in(Folder::accepted), b.generous());
   double slowest = 0;
   for (auto& t : b.tests)
-    for (auto& p : pb.in("accepted"))
+    for (auto& p : pb.in(Folder::accepted))
       if (t.runs.count(p)) slowest = max(slowest, t.runs[p].cpu);
   double cut = b.screen_cut = derive_time_limit(slowest, policy.time_multiplier) * policy.time_safety_margin;
   vector<string> others;
   for (auto& s : pb.submissions)
-    if (s.folder != "accepted") others.push_back(s.name);
+    if (s.folder != Folder::accepted) others.push_back(s.name);
   all(others, cut);
 }
 
@@ -768,9 +767,9 @@ void settle(Build& b) {
   r.slowest_accepted = 0;
   string slowest_where;
   size_t accepted = 0;
-  for (auto& p : pb.in("accepted")) accepted += b.has(p);
+  for (auto& p : pb.in(Folder::accepted)) accepted += b.has(p);
   b.begin("settle", accepted * min<size_t>(b.tests.size(), 2) * repeats);
-  for (auto& p : pb.in("accepted")) {
+  for (auto& p : pb.in(Folder::accepted)) {
     if (!b.has(p)) continue;
     // Its two slowest tests in the parallel runs.
     TestCase *first = nullptr, *second = nullptr;
@@ -812,7 +811,7 @@ void settle(Build& b) {
   double limit = r.time_limit, cut = limit * r.time_safety_margin;
   vector<pair<string, TestCase*>> again;
   for (auto& s : pb.submissions) {
-    if (s.folder == "accepted" || !b.has(s.name)) continue;
+    if (s.folder == Folder::accepted || !b.has(s.name)) continue;
     for (auto& t : b.tests) {
       Run& x = t.runs[s.name];
       // Cut off in the parallel runs after nearly a whole core's time up to
@@ -836,20 +835,20 @@ void verdicts(Build& b) {
   double cut = r.time_limit * r.time_safety_margin;
   for (auto& t : b.tests)
     for (auto& s : pb.submissions)
-      t.cells[s.name] = b.has(s.name) ? verdict(t.runs[s.name], r.time_limit, s.folder == "accepted" ? b.generous() : cut)
-                                      : Cell{"CE", 0, false, 0};
+      t.cells[s.name] = b.has(s.name) ? verdict(t.runs[s.name], r.time_limit, s.folder == Folder::accepted ? b.generous() : cut)
+                                      : Cell{Verdict::CE, 0, false, 0};
   fill_report(r, pb, b.tests, b.dir);
   summarise(r);
   for (auto& prog : r.programs) {
     if (!prog.matches) {
       string where = prog.failing_test >= 0 ? " on " + r.tests[prog.failing_test].name : " on every test";
       r.errors.push_back(prog.name + " (" + prog.folder + ") gets " + prog.verdict + where +
-                         (prog.folder == "accepted" && prog.verdict == "WA" && prog.name != pb.reference
+                         (prog.folder == Folder::accepted && prog.verdict == Verdict::WA && prog.name != pb.reference
                               ? ": it disagrees with the reference " + pb.reference
                               : ""));
     } else if (prog.sensitive) {
       r.errors.push_back(prog.name + " (" + prog.folder + ") is sensitive to the time limit: " +
-                         (prog.folder == "accepted" ? "its slowest run is over the limit / the safety margin"
+                         (prog.folder == Folder::accepted ? "its slowest run is over the limit / the safety margin"
                                                     : "no test puts it over the limit x the safety margin"));
     }
   }
@@ -898,7 +897,7 @@ vector<Probe> probes(Build& b, int seeds, int draws) {
   parallel_for(all.size(), slots.total(), [&](size_t i) {
     vector<string> errors;
     string input = run_generator(b.exes[pb.generator].path, calls[i], errors);
-    if (input.empty() || (b.has(pb.validator) && validate(b.exes[pb.validator].path, input).kind != Verdict::valid)) return;
+    if (input.empty() || (b.has(pb.validator) && validate(b.exes[pb.validator].path, input).kind != Validity::valid)) return;
     Result ref = b.run_program(pb.reference, input, 20);
     if (ref.status != 0 || ref.signal != 0 || ref.timed_out) return;
     fs::path base = b.work / "probes" / to_string(i);
@@ -956,9 +955,9 @@ void strength(Build& b, int count) {
   calls.judge = [&](const fs::path& exe) {
     for (auto& t : b.tests) {
       Cell c = passes(exe, t, exe.parent_path() / "run", b.dir / "data" / t.name);
-      if (c.verdict != "AC") return c.verdict == "MLE" ? string("RTE") : c.verdict == "OLE" ? string("WA") : c.verdict;
+      if (c.verdict != Verdict::AC) return c.verdict;
     }
-    return string("AC");
+    return Verdict::AC;
   };
   // A probe run first as a plain run under the cut-off: the reference's very
   // bytes pass, a crash or a cut fails; any other output the judge's check
@@ -972,7 +971,7 @@ void strength(Build& b, int count) {
       }
       if (r.status == 0 && r.signal == 0 && !r.timed_out && !r.cpu_exceeded && r.out == p.out) continue;
       fs::path files = b.work / p.test.name;
-      if (passes(exe, p.test, exe.parent_path() / "run", files).verdict != "AC") return Distinction{p.test.input, p.call};
+      if (passes(exe, p.test, exe.parent_path() / "run", files).verdict != Verdict::AC) return Distinction{p.test.input, p.call};
     }
     return nullopt;
   };
@@ -991,10 +990,10 @@ void strength(Build& b, int count) {
   vector<Target> targets;
   map<string, vector<string>> holders;  // header -> the accepted programs that ship it
   vector<string> headers;
-  for (auto& prog : pb.in("accepted")) {
+  for (auto& prog : pb.in(Folder::accepted)) {
     fs::path src = source_of(pb, prog);
     if (src.extension() != ".cpp" || !b.has(prog)) continue;
-    fs::path sub = b.dir / "submissions" / "accepted" / prog;
+    fs::path sub = b.dir / "submissions" / name(Folder::accepted) / prog;
     if (!fs::is_directory(sub)) sub += ".cpp";
     targets.push_back({prog, prog + ".cpp", {sub}});
     for (auto& f : closure(src, b.cfg.source, pb.name))
@@ -1008,7 +1007,7 @@ void strength(Build& b, int count) {
     Target t{h + " (" , h, {}};
     for (auto& prog : holders[h]) {
       t.row += (t.subs.empty() ? "" : ", ") + prog;
-      t.subs.push_back(b.dir / "submissions" / "accepted" / prog);
+      t.subs.push_back(b.dir / "submissions" / name(Folder::accepted) / prog);
     }
     targets.push_back({t.row + ")", h, t.subs});
   }
@@ -1066,8 +1065,8 @@ void kept_strength(Build& b, int count) {
   snprintf(cut, sizeof cut, "%.17g %.17g %.17g %d", b.screen_cut, policy.time_multiplier, policy.time_safety_margin,
            policy.memory_mb);
   key.push_back(cut);
-  key.push_back(kept::hash_of_tree(b.dir / "submissions" / "accepted"));
-  for (auto& p : pb.in("accepted")) key.push_back(p);
+  key.push_back(kept::hash_of_tree(b.dir / "submissions" / name(Folder::accepted)));
+  for (auto& p : pb.in(Folder::accepted)) key.push_back(p);
   for (const string& p : {pb.reference, pb.generator, pb.validator, pb.checker})
     key.push_back(b.has(p) ? program_id(b.exes.at(p)) : "-");
   key.push_back(pb.validator_flags);

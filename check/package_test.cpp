@@ -15,6 +15,8 @@
 #include "zip.hpp"
 
 namespace fs = std::filesystem;
+using pkg::Folder;
+using pkg::Verdict;
 using pkg::Cell;
 using pkg::Report;
 using std::string;
@@ -190,33 +192,33 @@ TEST(Summary, VerdictIsTheFirstFailingTestAndMustMatchTheFolder) {
   r.time_multiplier = 2;
   r.time_safety_margin = 1.5;
   r.tests = {{"sample/a", "", 1}, {"secret/01", "", 1}, {"secret/02", "", 1}};
-  for (auto [name, folder] : {std::pair{"ref", "accepted"}, {"wa", "wrong_answer"}, {"tl", "time_limit_exceeded"},
-                              {"tl_near", "time_limit_exceeded"}, {"wa_but_slow", "wrong_answer"}}) {
+  for (auto [name, folder] : {std::pair{"ref", Folder::accepted}, {"wa", Folder::wrong_answer}, {"tl", Folder::time_limit_exceeded},
+                              {"tl_near", Folder::time_limit_exceeded}, {"wa_but_slow", Folder::wrong_answer}}) {
     pkg::ReportProgram p;
     p.name = name, p.folder = folder;
     r.programs.push_back(p);
   }
-  r.cells = {{{"AC", 0.1}, {"AC", 0}, {"AC", 0}, {"AC", 0}, {"AC", 0}},
-             {{"AC", 0.9}, {"WA", 0}, {"TLE", 3, true}, {"TLE", 2.5}, {"TLE", 2.5}},
-             {{"AC", 0.2}, {"TLE", 3, true}, {"AC", 0.1}, {"AC", 0.1}, {"WA", 0}}};
+  r.cells = {{{Verdict::AC, 0.1}, {Verdict::AC, 0}, {Verdict::AC, 0}, {Verdict::AC, 0}, {Verdict::AC, 0}},
+             {{Verdict::AC, 0.9}, {Verdict::WA, 0}, {Verdict::TLE, 3, true}, {Verdict::TLE, 2.5}, {Verdict::TLE, 2.5}},
+             {{Verdict::AC, 0.2}, {Verdict::TLE, 3, true}, {Verdict::AC, 0.1}, {Verdict::AC, 0.1}, {Verdict::WA, 0}}};
   r.cells[1][0].kb = 5000;
   r.cells[2][0].kb = 3000;
   pkg::summarise(r);
   auto& p = r.programs;
   EXPECT_EQ(p[0].peak_kb, 5000);
-  EXPECT_EQ(p[0].verdict, "AC");
+  EXPECT_EQ(p[0].verdict, Verdict::AC);
   EXPECT_TRUE(p[0].matches);
   EXPECT_DOUBLE_EQ(p[0].worst_cpu, 0.9);
-  EXPECT_EQ(p[1].verdict, "WA");
+  EXPECT_EQ(p[1].verdict, Verdict::WA);
   EXPECT_EQ(p[1].failing_test, 1);
   EXPECT_TRUE(p[1].matches);
-  EXPECT_EQ(p[2].verdict, "TLE");
+  EXPECT_EQ(p[2].verdict, Verdict::TLE);
   EXPECT_TRUE(p[2].matches);
   EXPECT_FALSE(p[2].sensitive);
   // Over the limit but never over the limit x margin (3 s): sensitive.
   EXPECT_TRUE(p[3].matches);
   EXPECT_TRUE(p[3].sensitive);
   // A wrong program whose first failure is a time-out does not match.
-  EXPECT_EQ(p[4].verdict, "TLE");
+  EXPECT_EQ(p[4].verdict, Verdict::TLE);
   EXPECT_FALSE(p[4].matches);
 }

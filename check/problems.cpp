@@ -92,7 +92,7 @@ vector<string> Problem::programs() const {
   return v;
 }
 
-vector<string> Problem::in(const string& folder) const {
+vector<string> Problem::in(Folder folder) const {
   vector<string> v;
   for (auto& s : submissions)
     if (s.folder == folder) v.push_back(s.name);
@@ -246,12 +246,12 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
     key.erase(0, key.find_first_not_of(" \t"));
     key.erase(key.find_last_not_of(" \t") + 1);
     vector<string> v = words(line.substr(colon + 1));
-    if (std::find(submission_folders.begin(), submission_folders.end(), key) != submission_folders.end()) {
+    if (auto folder = folder_named(key)) {
       for (auto& p : v) {
         program(p);
         for (auto& s : pb.submissions)
           if (s.name == p) throw fail(p + " is already a submission, in " + s.folder);
-        pb.submissions.push_back({p, key});
+        pb.submissions.push_back({p, *folder});
       }
     } else if (key == "reference") {
       pb.reference = one(v, key);
@@ -339,11 +339,11 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
   if (pb.growth && !growth_call) throw fail("growth without growth_call");
   number = reference_line;
   if (pb.quick_growth) pb.quick_growth->call = pb.growth->call;
-  vector<string> accepted = pb.in("accepted");
+  vector<string> accepted = pb.in(Folder::accepted);
   if (!pb.reference.empty() && std::find(accepted.begin(), accepted.end(), pb.reference) == accepted.end())
     throw fail("the reference " + pb.reference + " is not among the accepted submissions");
   number = 0;
-  if (pb.reference.empty() && !pb.in("accepted").empty())
+  if (pb.reference.empty() && !pb.in(Folder::accepted).empty())
     throw fail("accepted submissions but no reference to write the answers");
   if (std::any_of(pb.tests.begin(), pb.tests.end(), [](auto& t) { return t.file.empty(); }) && pb.generator.empty())
     throw fail("tests but no generator");

@@ -68,12 +68,9 @@
 #include <vector>
 
 #include "limits.hpp"
+#include "verdict.hpp"
 
 namespace pkg {
-
-// The judges' submission folders, in the order the check judges them.
-inline const std::vector<std::string> submission_folders = {"accepted", "wrong_answer", "time_limit_exceeded",
-                                                            "run_time_error"};
 
 // The kinds of validation case, each a folder of the 2025-09 data/.
 inline const std::vector<std::string> case_kinds = {"invalid_input", "valid_output", "invalid_output"};
@@ -115,7 +112,8 @@ struct Series {
 };
 
 struct Submission {
-  std::string name, folder;
+  std::string name;
+  Folder folder;
 };
 
 struct Problem {
@@ -149,7 +147,7 @@ struct Problem {
   std::vector<Size> sizes;                       // parameters the search lowers
   std::optional<Series> growth, quick_growth;
   std::vector<std::string> programs() const;     // every program the declaration names, once each
-  std::vector<std::string> in(const std::string& folder) const;  // the submissions of one folder
+  std::vector<std::string> in(Folder folder) const;  // the submissions of one folder
 };
 
 // Every problem folder of the project: each top-level folder of `source_dir`

@@ -96,7 +96,7 @@ TEST(Declaration, ReadsTestsPlaceholdersQuickLimitsAndGrowth) {
   EXPECT_EQ(pb.probes[0][1].hi, 7);
   EXPECT_EQ(pb.probes[1][0].lo, 0);
   ASSERT_EQ(pb.submissions.size(), 2u);
-  EXPECT_EQ(pb.submissions[1].folder, "time_limit_exceeded");
+  EXPECT_EQ(pb.submissions[1].folder, pkg::Folder::time_limit_exceeded);
   auto full = pkg::plan(pb, false), quick = pkg::plan(pb, true);
   ASSERT_EQ(full.size(), 2u);
   EXPECT_EQ(full[0].what, "a small one");

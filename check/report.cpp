@@ -33,7 +33,7 @@ string mb_text(long kb) {
   return b;
 }
 
-string cell_text(const Cell& c) { return c.verdict + (c.cut ? " >" : " ") + seconds_text(c.cpu); }
+string cell_text(const Cell& c) { return text(c.verdict) + string(c.cut ? " >" : " ") + seconds_text(c.cpu); }
 
 string exponent_text(double e) {
   if (e < 0) return "-";
@@ -128,25 +128,8 @@ namespace {
 
 // ---------------------------------------------------------------- shared pieces
 
-// Every verdict a cell can hold, what it means, and its colour class on the
-// page. The text's legend and the page's legend list them all.
-struct Verdict {
-  const char *name, *meaning, *colour;
-};
-const Verdict verdicts[] = {
-    {"AC", "accepted", "ac0"},  // the page shades AC by the share of the limit used
-    {"WA", "wrong answer", "wa"},
-    {"TLE", "over the time limit", "tle"},
-    {"RTE", "run-time error", "rte"},
-    {"MLE", "over the memory limit", "mle"},
-    {"OLE", "over the output limit", "ole"},
-    {"CE", "does not compile (not run)", "ce"},
-    {"-", "not run", "none"},
-};
-
-// Columns of the verdict table: programs grouped by folder (accepted,
-// wrong_answer, time_limit_exceeded, then any other folder), each group in the
-// order of Report::programs.
+// Columns of the verdict table: programs grouped by folder, in the folders'
+// order, each group in the order of Report::programs.
 struct Group {
   string folder;
   vector<int> programs;
@@ -154,12 +137,10 @@ struct Group {
 
 vector<Group> groups(const Report& r) {
   vector<Group> g;
-  for (const char* f : {"accepted", "wrong_answer", "time_limit_exceeded"}) g.push_back({f, {}});
-  for (int i = 0; i < static_cast<int>(r.programs.size()); ++i) {
-    auto it = std::find_if(g.begin(), g.end(),
-                           [&](const Group& x) { return x.folder == r.programs[i].folder; });
-    if (it == g.end()) it = g.insert(g.end(), Group{r.programs[i].folder, {}});
-    it->programs.push_back(i);
+  for (Folder f : all_folders) {
+    g.push_back({name(f), {}});
+    for (int i = 0; i < static_cast<int>(r.programs.size()); ++i)
+      if (r.programs[i].folder == f) g.back().programs.push_back(i);
   }
   std::erase_if(g, [](const Group& x) { return x.programs.empty(); });
   return g;
@@ -173,7 +154,7 @@ vector<int> in_columns(const Report& r) {
 }
 
 const Cell& cell(const Report& r, int test, int program) {
-  static const Cell none{"-", 0, false};
+  static const Cell none{};
   if (test >= static_cast<int>(r.cells.size())) return none;
   const auto& row = r.cells[test];
   return program < static_cast<int>(row.size()) ? row[program] : none;
@@ -187,7 +168,7 @@ bool failing_here(const Report& r, int test, int program) {
 // '*' on the program's first failing test.
 string shown_cell(const Report& r, int test, int program) {
   const Cell& c = cell(r, test, program);
-  string s = c.verdict == "-" || c.verdict == "CE" ? c.verdict : cell_text(c);
+  string s = c.verdict == Verdict::none || c.verdict == Verdict::CE ? text(c.verdict) : cell_text(c);
   return failing_here(r, test, program) ? s + "*" : s;
 }
 
@@ -311,9 +292,9 @@ void text_matrix(const Report& r, string& out) {
                [&](int p) { return shown_cell(r, t, p); }, r.tests[t].desc);
   out += "(* = the program's first failing test)\n";
   string legend = "verdicts:";
-  for (auto& v : verdicts)
-    legend += string(&v == verdicts ? " " : ", ") + v.name + " " + v.meaning +
-              (v.name == string("TLE") ? " (>: cut off at the cut-off)" : "");
+  for (Verdict v : all_verdicts)
+    legend += string(v == all_verdicts[0] ? " " : ", ") + text(v) + " " + meaning(v) +
+              (v == Verdict::TLE ? " (>: cut off at the cut-off)" : "");
   out += legend + "\n";
 }
 
@@ -321,13 +302,13 @@ void text_programs(const Report& r, string& out) {
   size_t name_w = 7, folder_w = 6;
   for (auto& p : r.programs) {
     name_w = std::max(name_w, p.name.size());
-    folder_w = std::max(folder_w, p.folder.size());
+    folder_w = std::max(folder_w, string(name(p.folder)).size());
   }
   out += line(pad("program", name_w) + "  " + pad("folder", folder_w) + "  verdict  " +
               pad("worst", 7, true) + "  " + pad("peak MB", 7, true));
   for (int i : in_columns(r)) {
     const ReportProgram& p = r.programs[i];
-    string s = pad(p.name, name_w) + "  " + pad(p.folder, folder_w) + "  " + pad(p.verdict, 7) +
+    string s = pad(p.name, name_w) + "  " + pad(name(p.folder), folder_w) + "  " + pad(text(p.verdict), 7) +
                "  " + pad(worst_text(r, i), 7, true) + "  " + pad(mb_text(p.peak_kb), 7, true) + "  " +
                match_text(p);
     if (p.sensitive) s += ", " + string(sensitive_text);
@@ -405,15 +386,13 @@ svg text{font:12px system-ui,sans-serif;fill:#222}
 // The colour class of a cell: the verdict, and within AC a shade by how much
 // of the time limit the run used (quarters of the limit).
 string cell_class(const Report& r, const Cell& c) {
-  if (c.verdict == "AC") {
+  if (c.verdict == Verdict::AC) {
     double f = r.time_limit > 0 ? c.cpu / r.time_limit : 0;
     int shade = f < 0.25 ? 0 : f < 0.5 ? 1 : f < 0.75 ? 2 : 3;
     return "ac" + std::to_string(shade);
   }
-  if (c.verdict == "TLE" && c.cut) return "tle cut";
-  for (auto& v : verdicts)
-    if (c.verdict == v.name) return v.colour;
-  return "none";
+  if (c.verdict == Verdict::TLE && c.cut) return "tle cut";
+  return colour(c.verdict);
 }
 
 // The limits, and a swatch for every colour a cell can have.
@@ -431,10 +410,10 @@ void html_legend(const Report& r, string& out) {
                                             {"ac1", "AC, a quarter to half of the limit"},
                                             {"ac2", "AC, half to three quarters of the limit"},
                                             {"ac3", "AC, three quarters of the limit or more"}};
-  for (auto& v : verdicts) {
-    if (&v == verdicts) continue;  // AC in its shades above
-    keys.push_back({v.colour, string(v.name) + ", " + v.meaning});
-    if (v.name == string("TLE")) keys.push_back({"tle cut", "TLE, cut off at the cut-off (>)"});
+  for (Verdict v : all_verdicts) {
+    if (v == Verdict::AC) continue;  // in its shades above
+    keys.push_back({colour(v), string(text(v)) + ", " + meaning(v)});
+    if (v == Verdict::TLE) keys.push_back({"tle cut", "TLE, cut off at the cut-off (>)"});
   }
   out += "<div class=\"legend\">";
   for (auto& [colour, label] : keys)
@@ -481,8 +460,8 @@ void html_programs(const Report& r, string& out) {
          "<tbody>\n";
   for (int i : in_columns(r)) {
     const ReportProgram& p = r.programs[i];
-    out += "<tr><td class=\"name\">" + esc(p.name) + "</td><td>" + esc(p.folder) + "</td><td>" +
-           esc(p.verdict) + "</td><td class=\"num\">" + esc(worst_text(r, i)) + "</td><td class=\"num\">" +
+    out += "<tr><td class=\"name\">" + esc(p.name) + "</td><td>" + esc(name(p.folder)) + "</td><td>" +
+           text(p.verdict) + "</td><td class=\"num\">" + esc(worst_text(r, i)) + "</td><td class=\"num\">" +
            mb_text(p.peak_kb) + "</td><td class=\"" +
            (p.matches ? "ok" : "bad") + "\">" + match_text(p) + "</td><td>" +
            (p.sensitive ? sensitive_text : "") + "</td></tr>\n";

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "verdict.hpp"
+
 namespace pkg {
 
 // One run of one submission on one test, as a judge sees it.
 struct Cell {
-  std::string verdict;  // "AC", "WA", "TLE", "RTE", "MLE", "OLE", "CE" (not built), "-" (not run)
+  Verdict verdict = Verdict::none;  // CE: not built; none: not run
   double cpu = 0;       // CPU seconds; for a run cut off, the time at the cut
   bool cut = false;     // killed at the cut-off (time limit x safety margin)
   long kb = 0;          // peak resident memory of the program itself, KiB
@@ -26,8 +28,8 @@ struct ReportTest {
 
 struct ReportProgram {
   std::string name;      // e.g. "day_tl2"
-  std::string folder;    // "accepted", "wrong_answer" or "time_limit_exceeded"
-  std::string verdict;   // the judge's verdict: the first non-AC cell in test order, else "AC"
+  Folder folder = Folder::accepted;
+  Verdict verdict = Verdict::AC;  // the judge's verdict: the first non-AC cell in test order, else AC
   double worst_cpu = 0;  // largest CPU time over all tests
   bool matches = false;  // verdict is what its folder asks for
   bool sensitive = false;  // a verdict changes between the limit and limit x margin

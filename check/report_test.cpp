@@ -26,6 +26,8 @@
 
 namespace {
 
+using pkg::Folder;
+using pkg::Verdict;
 using pkg::Cell;
 using pkg::Report;
 using std::string;
@@ -46,16 +48,16 @@ Report small() {
              {"secret/02_mid", "n=1000 \"spread\" a<b", 12345},
              {"secret/03_big", "n=200000 <max> & distinct", 2400017}};
   r.programs = {
-      {"day_wa", "wrong_answer", "WA", 0.02, true, false, 1, 1536},
-      {"day", "accepted", "AC", 0.71, true, false, -1, 23144},
-      {"day_tl", "time_limit_exceeded", "TLE", 4.5, true, true, 2, 9766},
-      {"day_ranges", "accepted", "AC", 2.1, true, false, -1, 36133},
+      {"day_wa", Folder::wrong_answer, Verdict::WA, 0.02, true, false, 1, 1536},
+      {"day", Folder::accepted, Verdict::AC, 0.71, true, false, -1, 23144},
+      {"day_tl", Folder::time_limit_exceeded, Verdict::TLE, 4.5, true, true, 2, 9766},
+      {"day_ranges", Folder::accepted, Verdict::AC, 2.1, true, false, -1, 36133},
   };
   r.cells = {
-      {{"AC", 0.0}, {"AC", 0.0}, {"AC", 0.0}, {"AC", 0.0}},
-      {{"WA", 0.02}, {"AC", 0.01}, {"AC", 0.35}, {"AC", 0.02}},
-      {{"AC", 0.01}, {"AC", 0.09}, {"TLE", 3.4}, {"AC", 0.3}},
-      {{"RTE", 0.01}, {"AC", 0.71}, {"TLE", 4.5, true}, {"AC", 2.1}},
+      {{Verdict::AC, 0.0}, {Verdict::AC, 0.0}, {Verdict::AC, 0.0}, {Verdict::AC, 0.0}},
+      {{Verdict::WA, 0.02}, {Verdict::AC, 0.01}, {Verdict::AC, 0.35}, {Verdict::AC, 0.02}},
+      {{Verdict::AC, 0.01}, {Verdict::AC, 0.09}, {Verdict::TLE, 3.4}, {Verdict::AC, 0.3}},
+      {{Verdict::RTE, 0.01}, {Verdict::AC, 0.71}, {Verdict::TLE, 4.5, true}, {Verdict::AC, 2.1}},
   };
   r.growth = {{"n",
                {1000, 2000, 4000, 8000},
@@ -72,7 +74,7 @@ Report large() {
   r.problem = "sample";
   r.tests.clear();
   r.cells.clear();
-  r.programs.push_back({"day_borders", "accepted", "AC", 0, true, false, -1});
+  r.programs.push_back({"day_borders", Folder::accepted, Verdict::AC, 0, true, false, -1});
   for (auto& p : r.programs) p.worst_cpu = 0;
   for (int t = 0; t < 30; ++t) {
     long long n = 1LL << (t / 2 + 3);
@@ -82,9 +84,9 @@ Report large() {
     vector<Cell> row;
     for (int p = 0; p < 5; ++p) {
       double cpu = std::round(std::pow(static_cast<double>(n), p == 2 ? 1.6 : 1.0) * (p + 1) * 4e-6 * 100) / 100;
-      Cell c{"AC", cpu};
-      if (p == 2 && cpu > 3) c = cpu > 4.5 ? Cell{"TLE", 4.5, true} : Cell{"TLE", cpu};
-      if (p == 0 && t == 9) c = {"WA", cpu};
+      Cell c{Verdict::AC, cpu};
+      if (p == 2 && cpu > 3) c = cpu > 4.5 ? Cell{Verdict::TLE, 4.5, true} : Cell{Verdict::TLE, cpu};
+      if (p == 0 && t == 9) c = {Verdict::WA, cpu};
       row.push_back(c);
       r.programs[p].worst_cpu = std::max(r.programs[p].worst_cpu, c.cpu);
     }
@@ -92,7 +94,7 @@ Report large() {
   }
   auto first_bad = [&](int p) {
     for (int t = 0; t < 30; ++t)
-      if (r.cells[t][p].verdict != "AC") return t;
+      if (r.cells[t][p].verdict != Verdict::AC) return t;
     return -1;
   };
   r.programs[0].failing_test = first_bad(0);
@@ -334,9 +336,9 @@ TEST(Report, FormattedNumbers) {
   EXPECT_EQ(pkg::seconds_text(0.126), "0.13");
   EXPECT_EQ(pkg::seconds_text(0.004), "0.00");
   EXPECT_EQ(pkg::seconds_text(3), "3.00");
-  EXPECT_EQ(pkg::cell_text({"AC", 0.12}), "AC 0.12");
-  EXPECT_EQ(pkg::cell_text({"TLE", 4.5, true}), "TLE >4.50");
-  EXPECT_EQ(pkg::cell_text({"TLE", 3.4}), "TLE 3.40");
+  EXPECT_EQ(pkg::cell_text({Verdict::AC, 0.12}), "AC 0.12");
+  EXPECT_EQ(pkg::cell_text({Verdict::TLE, 4.5, true}), "TLE >4.50");
+  EXPECT_EQ(pkg::cell_text({Verdict::TLE, 3.4}), "TLE 3.40");
   EXPECT_EQ(pkg::exponent_text(1.976), "1.98");
   EXPECT_EQ(pkg::exponent_text(-1), "-");
   EXPECT_EQ(pkg::factor_text(2), "2");
@@ -543,8 +545,8 @@ TEST(Report, PageShowsEveryTestProgramThresholdAndFailure) {
       EXPECT_EQ(e.text, pkg::cell_text(r.cells[t][p]) + (failing ? "*" : ""));
       EXPECT_EQ(has_class(e, "fail"), failing) << e.text;
       fails += failing;
-      const string& v = r.cells[t][p].verdict;
-      const char* colour = v == "WA" ? "wa" : v == "TLE" ? "tle" : v == "RTE" ? "rte" : nullptr;
+      Verdict v = r.cells[t][p].verdict;
+      const char* colour = v == Verdict::WA ? "wa" : v == Verdict::TLE ? "tle" : v == Verdict::RTE ? "rte" : nullptr;
       if (colour) {
         EXPECT_TRUE(has_class(e, colour)) << e.text;
       }
@@ -754,16 +756,16 @@ string background(const string& html, const Element& e) {
 
 TEST(Report, EveryVerdictHasItsOwnColourAndLegend) {
   const vector<std::pair<string, Cell>> kinds = {
-      {"AC", {"AC", 0.1}},   {"WA", {"WA", 0.1}},   {"TLE", {"TLE", 3.5}}, {"TLE >", {"TLE", 4.5, true}},
-      {"RTE", {"RTE", 0.1}}, {"MLE", {"MLE", 0.1}}, {"OLE", {"OLE", 0.1}}, {"CE", {"CE", 0}},
-      {"-", {"-", 0}},
+      {"AC", {Verdict::AC, 0.1}},   {"WA", {Verdict::WA, 0.1}},   {"TLE", {Verdict::TLE, 3.5}}, {"TLE >", {Verdict::TLE, 4.5, true}},
+      {"RTE", {Verdict::RTE, 0.1}}, {"MLE", {Verdict::MLE, 0.1}}, {"OLE", {Verdict::OLE, 0.1}}, {"CE", {Verdict::CE, 0}},
+      {"-", {Verdict::none, 0}},
   };
   Report r = small();
   r.tests = {{"secret/01", "", 10}};
   r.programs.clear();
   r.cells = {{}};
   for (auto& [name, c] : kinds) {
-    r.programs.push_back({"p" + std::to_string(r.programs.size()), "accepted", c.verdict, c.cpu, true, false, -1});
+    r.programs.push_back({"p" + std::to_string(r.programs.size()), Folder::accepted, c.verdict, c.cpu, true, false, -1});
     r.cells[0].push_back(c);
   }
   string html = pkg::report_html(r);

@@ -101,15 +101,15 @@ vector<TestCase> secret_tests(const string& gen_name, const fs::path& gen, const
   return tests;
 }
 
-Verdict validate(const fs::path& validator, const string& input) {
+Validity validate(const fs::path& validator, const string& input) {
   Result r;
   {
     Slots::Guard slot(slots);
     r = kept::pure_run(validator, input, {.timeout = 60});
   }
-  if (r.status == 42) return {Verdict::valid, ""};
-  if (r.status == 43) return {Verdict::invalid, r.err.empty() ? "rejected without a reason" : first_line(r.err)};
-  return {Verdict::failed, validator.filename().string() + " itself failed (status " + std::to_string(r.status) +
+  if (r.status == 42) return {Validity::valid, ""};
+  if (r.status == 43) return {Validity::invalid, r.err.empty() ? "rejected without a reason" : first_line(r.err)};
+  return {Validity::failed, validator.filename().string() + " itself failed (status " + std::to_string(r.status) +
                                ", signal " + std::to_string(r.signal) + (r.timed_out ? ", timed out" : "") +
                                "): " + first_line(r.err)};
 }

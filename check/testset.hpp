@@ -53,11 +53,11 @@ std::vector<TestCase> secret_tests(const std::string& gen_name, const std::files
 // The input validator's verdict on an input: valid (exit 42), invalid (exit
 // 43, `why` its stderr line) or failed (any other end: the validator itself
 // is broken, `why` says how).
-struct Verdict {
+struct Validity {
   enum { valid, invalid, failed } kind;
   std::string why;
 };
-Verdict validate(const std::filesystem::path& validator, const std::string& input);
+Validity validate(const std::filesystem::path& validator, const std::string& input);
 
 // Removes every test whose bytes equal an earlier one's. The first `declared`
 // tests are the setter's (samples and package.txt's tests): such a copy is an
