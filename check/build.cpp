@@ -1,0 +1,49 @@
+// The problems' Builds, made from their declarations: each read, compared
+// with the program lists of the build it came with, and given the contest's
+// name as problem.yaml's source unless it names one.
+#include "build.hpp"
+
+#include <algorithm>
+
+#include "contest.hpp"
+#include "policy.hpp"
+
+namespace pkg {
+
+using namespace std;
+namespace fs = std::filesystem;
+
+Declared declare(const Settings& cfg, const fs::path& work) {
+  string contest_name;
+  try {
+    contest_name = read_contest(cfg.source / "contest.txt").name;
+  } catch (const exception&) {  // named where the contest is written
+  }
+  bool own = fs::equivalent(cfg.source, PKG_SOURCE_DIR);
+  map<string, vector<string>> built = own ? built_programs() : map<string, vector<string>>{};
+  Declared d;
+  for (auto& name : all_problems(cfg.source)) {
+    if (!cfg.only.empty() && find(cfg.only.begin(), cfg.only.end(), name) == cfg.only.end()) continue;
+    Report r;
+    r.problem = name;
+    r.time_multiplier = policy.time_multiplier;
+    r.time_safety_margin = policy.time_safety_margin;
+    try {
+      Problem pb = read_problem(cfg.source, name);
+      if (pb.source.empty()) pb.source = contest_name;
+      if (own)
+        for (auto& m : compare_with_build(pb, built[name])) r.errors.push_back(m);
+      else
+        r.notes.push_back("the declaration is not compared with a build's program list: another source folder");
+      d.builds.push_back(make_unique<Build>(pb, cfg, cfg.out / (".writing." + name), work / name, cfg.out / name,
+                                            map<string, Program>{}, r));
+    } catch (const exception& e) {
+      r.errors.push_back(e.what());
+      d.builds.push_back(nullptr);
+    }
+    d.reports.push_back(r);
+  }
+  return d;
+}
+
+}  // namespace pkg

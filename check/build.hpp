@@ -1,0 +1,149 @@
+// One problem's package while the check makes and judges it: the declaration,
+// the settings of the run, the programs built from the package's copies, the
+// tests with every run on them, and the report they fill. It is made once from
+// the declaration (package_check.cpp) and filled in by the phases below, in
+// this order; each phase reads what the earlier ones left in it.
+//
+// Invariants: `exes` holds only programs that built; `judging` is true only
+// when every test has its answer; the report's errors and notes, and the
+// tables, are written under `lock`, since a phase runs its work on every slot.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "judge.hpp"
+#include "outdir.hpp"
+#include "settings.hpp"
+#include "kept.hpp"
+#include "pool.hpp"
+#include "problems.hpp"
+#include "process.hpp"
+#include "progress.hpp"
+#include "report.hpp"
+#include "testset.hpp"
+
+namespace pkg {
+
+struct Build {
+  const Problem pb;
+  const Settings& cfg;
+  std::filesystem::path dir, work;    // where the package is written; scratch space outside the output
+  std::filesystem::path final;        // where it goes once complete (<out>/<problem>)
+  std::map<std::string, Program> exes;  // program -> built from the package's copy
+  Report report;
+  std::vector<TestCase> tests;
+  bool judging = false;          // every test has its answer: the submissions are judged
+  std::string title;             // the statement's problem name
+  std::string statement;         // problem.en.tex; "" without limits
+  double screen_cut = 0;         // the cut-off of the parallel runs of the other submissions
+  std::mutex lock;               // guards report's errors, notes and tables while work runs in parallel
+  bool has(const std::string& p) const { return exes.count(p) > 0; }
+  // The cut-off of the accepted programs' runs, before there is a limit.
+  double generous() const { return cfg.quick ? 20 : 60; }
+  void error(const std::string& e) {
+    std::lock_guard g(lock);
+    report.errors.push_back(e);
+  }
+  void note(const std::string& n) {
+    std::lock_guard g(lock);
+    report.notes.push_back(n);
+  }
+  void errors(const std::vector<std::string>& es) {
+    for (auto& e : es) error(e);
+  }
+  void table(const Table& t) {
+    std::lock_guard g(lock);
+    report.tables.push_back(t);
+  }
+  // Runs program p on `input` in a slot of its own, or takes the kept run
+  // (the programs run this way print what their bytes and input decide).
+  Result run_program(const std::string& p, const std::string& input, double timeout,
+                     const std::vector<std::string>& more = {}) {
+    Slots::Guard slot(slots);
+    std::vector<std::string> args = exes.at(p).args;
+    args.insert(args.end(), more.begin(), more.end());
+    return kept::pure_run(exes.at(p).path, input, {.args = args, .timeout = timeout});
+  }
+  // The progress display's lines of this problem.
+  void begin(const std::string& phase, size_t total) { progress->begin(pb.name, phase, total); }
+  void step(const std::string& phase, size_t count = 1) { progress->step(pb.name, phase, count); }
+  void done(const std::string& phase, const std::string& note = "") { progress->done(pb.name, phase, note); }
+  // What decides a run on test t: the hashes of its input and answer,
+  // computed once per test.
+  std::string test_id(const TestCase& t) {
+    {
+      std::lock_guard g(lock);
+      if (auto it = ids.find(t.name); it != ids.end()) return it->second;
+    }
+    std::string id = kept::pack({kept::hash_of(t.input), t.answer ? kept::hash_of(*t.answer) : "no answer"});
+    std::lock_guard g(lock);
+    return ids[t.name] = id;
+  }
+  static inline Progress* progress = nullptr;  // main's display
+  std::map<std::string, std::string> ids;      // test name -> test_id, under `lock`
+};
+
+// Every problem the run checks (cfg.only, else all), each with its report;
+// a declaration that does not read leaves no Build (nullptr), its fault in
+// the report. `work` is the run's scratch folder.
+struct Declared {
+  std::vector<std::unique_ptr<Build>> builds;
+  std::vector<Report> reports;
+};
+Declared declare(const Settings& cfg, const std::filesystem::path& work);
+
+// The phases, in the order the flow runs them. Steps 1 to 4a, the growth
+// chart and the statement run for every problem at once; the mutation step
+// too; 4b and 5 alone, one problem after another; the writing at once again.
+void write_programs(Build& b);  // 1: the sources into the package, and their binaries (phase_programs.cpp)
+void build_tests(Build& b);     // 2: samples and secret tests, validated, without duplicates (phase_tests.cpp)
+void cover(Build& b);           //    the validator's limit coverage table
+void answer(Build& b);          // 3: the reference's answers; sets `judging`
+void write_data(Build& b);      //    data/, generators/tests.txt, problem.yaml, the statement (phase_writing.cpp)
+void list_submissions(Build& b);  //  the report's programs (phase_judging.cpp)
+void screen(Build& b);          // 4a: every submission on every test, in parallel
+void chart(Build& b, const Series& s);  // the growth chart
+void kept_strength(Build& b, int count);  // 6: the mutants' table, or the kept one (phase_strength.cpp)
+void decide(Build& b);          // 4b, 5: what time decides, alone; the verdicts (phase_judging.cpp)
+void finish(Build& b);          // the statement PDF, .timelimit, archives, 2025-09 (phase_writing.cpp)
+// finish() under guard, and the scratch space gone; `r` takes b's report (b
+// is nullptr for a declaration that did not read); a problem with an error
+// keeps nothing of an earlier run but this run's report.
+void put_in_place(Build* b, Report& r, const Settings& cfg);
+// Every problem's report.txt and report.html, each text printed.
+void write_reports(const Settings& cfg, std::vector<Report>& reports);
+// How long the parts of the run took, for the summary.
+struct Timing {
+  double total = 0, parallel = 0, alone = 0, writing = 0, mutating = 0;
+  int mutants = 0;
+};
+// index.html and the summary on stdout; whether everything holds.
+bool summary(const Settings& cfg, const std::vector<Report>& reports, const std::string& contest,
+             const std::string& contest_error, const Timing& t);
+
+// What the phases share: the checker of a test's output, one measured run.
+std::string problem_name(const std::string& tex);  // the statement's \problemname
+Checker checker_of(Build& b);
+Run measure_on(Build& b, const std::string& p, TestCase& t, double cut, bool alone, int repeat = 0);
+// The report's view of the tests: their list and every submission's cells.
+void fill_report(Report& r, const Problem& pb, const std::vector<TestCase>& tests, const std::filesystem::path& dir);
+
+// Runs `step` on the problem, turning an exception into a named error.
+template <class F>
+void guarded(Build& b, F step) {
+  try {
+    step(b);
+  } catch (const std::exception& e) {
+    b.error(std::string("the package could not be written: ") + e.what());
+    b.judging = false;
+  }
+}
+
+}  // namespace pkg

@@ -1,0 +1,45 @@
+// The output folder of the check: claimed and locked for one run, never one
+// that holds what the check did not write; cleared of what a broken problem
+// must not keep; its contest folder; and the signals that stop a run
+// without leaving anything half written in it.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "report.hpp"
+#include "settings.hpp"
+
+namespace pkg {
+
+// Why `out` may not be the output folder, or "".
+std::string refusal(const std::filesystem::path& out, const std::filesystem::path& source);
+
+// Makes `out` this check's own and locks it for this run (the lock's
+// descriptor in `lock`); "" or why not.
+std::string claim(const std::filesystem::path& out, int& lock);
+
+// SIGINT, SIGTERM and SIGHUP stop every running program, remove what was
+// half written (below `work` and the .writing.* folders of `out`) and end the
+// check with status 128 + the signal, from a thread of their own.
+void stop_on_signals(const std::filesystem::path& out, const std::filesystem::path& work);
+
+// A signal came: the flow writes nothing more; halt_if_stopping() waits
+// there for the signal thread to end the check.
+extern std::atomic<bool> stopping;
+void halt_if_stopping();
+
+// What an earlier run left in `out` of problem p that could look current,
+// removed; what could not be removed, named.
+std::vector<std::string> forget(const std::filesystem::path& out, const std::string& p, bool whole);
+
+// The contest folder <out>/contest from contest.txt and the complete
+// packages; the summary's line, `error` set for a fault.
+std::string write_contest_folder(const Settings& cfg, const std::vector<Report>& reports,
+                                 const std::map<std::string, std::string>& titles, const std::filesystem::path& work,
+                                 std::string& error);
+
+}  // namespace pkg

@@ -1,0 +1,282 @@
+// Steps 4 and 5: every submission run on every test as a judge runs it. The
+// accepted ones first, under a generous cut-off; the time limit derived from
+// the slowest of their runs, settled alone; the others under that limit, and
+// alone where their time decides; then the verdicts and what does not match
+// its folder. The growth chart's runs go with the parallel ones.
+
+#include <cstdio>
+
+#include "build.hpp"
+#include "growth.hpp"
+#include "policy.hpp"
+#include "reuse.hpp"
+
+namespace pkg {
+
+using namespace std;
+namespace fs = std::filesystem;
+
+// The report's view of the tests: their list and the cells of every
+// submission, in the order of the declaration.
+void fill_report(Report& r, const Problem& pb, const vector<TestCase>& tests, const fs::path& dir) {
+  r.tests.clear();
+  r.cells.clear();
+  for (auto& t : tests) {
+    fs::path in = dir / "data" / (t.name + ".in");
+    r.tests.push_back({t.name, t.desc, static_cast<long long>(fs::exists(in) ? fs::file_size(in) : t.input.size())});
+    vector<Cell> row;
+    for (auto& s : pb.submissions) {
+      auto c = t.cells.find(s.name);
+      row.push_back(c == t.cells.end() ? Cell{} : c->second);
+    }
+    r.cells.push_back(row);
+  }
+}
+
+// How one test's output is checked.
+Checker checker_of(Build& b) {
+  Checker c;
+  c.tolerance = tolerance_of(b.pb.validator_flags);
+  if (!b.pb.checker.empty()) c.exe = b.exes[b.pb.checker].path;
+  return c;
+}
+
+// Program p on test t, cut off at `cut`; `alone` runs nothing else meanwhile
+// (the caller's word), else it takes a slot. A run kept from an earlier
+// check is taken when everything that decides it is the same: the program,
+// the test's bytes, the checker, the cut-off and memory limit, and, for its
+// time, this machine, measured the same way (alone, or among as many jobs),
+// and the same `repeat` of runs made several times.
+Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone, int repeat) {
+  Checker checker = checker_of(b);
+  char limits[80];
+  snprintf(limits, sizeof limits, "cut %.17g, memory %d MiB, tolerance %.17g", cut, policy.memory_mb, checker.tolerance);
+  string key = kept::pack({"measure", kept::machine(), alone ? "alone" : "among " + to_string(slots.total()) + " jobs",
+                           to_string(repeat), program_id(b.exes[p]), b.test_id(t),
+                           checker.exe.empty() ? "default check" : kept::hash_of_file(checker.exe), limits});
+  if (auto v = kept::get(key))
+    if (auto x = run_of(*v)) return *x;
+  fs::path base = b.dir / "data" / t.name;
+  TestFiles files{base.string() + ".in", base.string() + ".ans", t.input, *t.answer};
+  string error;
+  fs::path scratch = b.work / "check" / to_string(hash<string>{}(p + "/" + t.name));
+  fs::create_directories(scratch);
+  Run x;
+  if (alone) {
+    x = measure(b.exes[p], files, checker, cut, scratch, error);
+  } else {
+    Slots::Guard slot(slots);
+    x = measure(b.exes[p], files, checker, cut, scratch, error);
+  }
+  fs::remove_all(scratch);
+  if (!error.empty())
+    b.error(error);
+  else if (!stopping)
+    kept::put(key, packed(x));
+  return x;
+}
+
+// Step 4a, in parallel: every submission on every test. The accepted ones
+// first, with a generous cut-off; the others under the limit their runs
+// suggest, to be settled alone (step 4b) where time decides.
+void screen(Build& b) {
+  const Problem& pb = b.pb;
+  if (!pb.checker.empty() && !b.has(pb.checker)) {
+    b.error("nothing judged: the output validator " + pb.checker + " does not build");
+    b.judging = false;
+    return;
+  }
+  auto all = [&](const vector<string>& progs, double cut) {
+    vector<pair<string, size_t>> pairs;
+    for (auto& p : progs)
+      for (size_t t = 0; t < b.tests.size(); ++t) pairs.push_back({p, t});
+    vector<Run> runs(pairs.size());
+    parallel_for(pairs.size(), slots.total(), [&](size_t i) {
+      if (!b.has(pairs[i].first)) return;
+      runs[i] = measure_on(b, pairs[i].first, b.tests[pairs[i].second], cut, false);
+      b.step("screening");
+    });
+    for (size_t i = 0; i < pairs.size(); ++i)
+      if (b.has(pairs[i].first)) b.tests[pairs[i].second].runs[pairs[i].first] = runs[i];
+  };
+  all(pb.in(Folder::accepted), b.generous());
+  double slowest = 0;
+  for (auto& t : b.tests)
+    for (auto& p : pb.in(Folder::accepted))
+      if (t.runs.count(p)) slowest = max(slowest, t.runs[p].cpu);
+  double cut = b.screen_cut = derive_time_limit(slowest, policy.time_multiplier) * policy.time_safety_margin;
+  vector<string> others;
+  for (auto& s : pb.submissions)
+    if (s.folder != Folder::accepted) others.push_back(s.name);
+  all(others, cut);
+}
+
+// How far `product` (slowest accepted run x multiplier) lies from the nearest
+// point where the derived limit changes, as a share of the limit.
+static double headroom(double product, int limit) {
+  double up = limit - product, down = limit > 1 ? product - (limit - 1) : limit;
+  return min(up, down) / limit;
+}
+
+// Step 4b, alone: the runs that decide the limit, repeated, the minimum CPU
+// time taken; then every run whose verdict its time may decide, once more.
+static void settle(Build& b) {
+  const Problem& pb = b.pb;
+  Report& r = b.report;
+  const int repeats = b.cfg.quick ? 2 : 5;
+  r.slowest_accepted = 0;
+  string slowest_where;
+  size_t accepted = 0;
+  for (auto& p : pb.in(Folder::accepted)) accepted += b.has(p);
+  b.begin("settle", accepted * min<size_t>(b.tests.size(), 2) * repeats);
+  for (auto& p : pb.in(Folder::accepted)) {
+    if (!b.has(p)) continue;
+    // Its two slowest tests in the parallel runs.
+    TestCase *first = nullptr, *second = nullptr;
+    for (auto& t : b.tests) {
+      double cpu = t.runs[p].cpu;
+      if (!first || cpu > first->runs[p].cpu)
+        second = first, first = &t;
+      else if (!second || cpu > second->runs[p].cpu)
+        second = &t;
+    }
+    for (TestCase* slow : {first, second}) {
+      if (!slow) continue;
+      TestCase& t = *slow;
+      Run best = t.runs[p];
+      for (int k = 0; k < repeats; ++k) {
+        Run x = measure_on(b, p, t, b.generous(), true, k);
+        b.step("settle");
+        if (k == 0 || x.cpu < best.cpu || x.cut != best.cut || x.crashed != best.crashed || x.accepted != best.accepted)
+          best = x;
+      }
+      t.runs[p] = best;
+    }
+    for (auto& t : b.tests)
+      if (t.runs[p].cpu > r.slowest_accepted && !t.runs[p].cut && !t.runs[p].crashed)
+        r.slowest_accepted = t.runs[p].cpu, slowest_where = p + " on " + t.name;
+  }
+  r.time_limit = derive_time_limit(r.slowest_accepted, r.time_multiplier);
+  double product = r.slowest_accepted * r.time_multiplier, room = headroom(product, r.time_limit);
+  char line[300];
+  snprintf(line, sizeof line,
+           "time limit: slowest accepted run %.3f s (%s, the least of %d runs alone) x %s = %.3f s, rounded up to %d s; "
+           "%.0f %% from the nearest point where the limit changes",
+           r.slowest_accepted, slowest_where.c_str(), repeats, factor_text(r.time_multiplier).c_str(), product,
+           r.time_limit, room * 100);
+  b.note(line);
+  if (room < 0.2 && !b.cfg.quick)
+    b.error("the time limit would move with machine noise: the slowest accepted run x the multiplier lies " +
+            to_string(static_cast<int>(room * 100)) + " % from a rounding point (at least 20 % needed)");
+  double limit = r.time_limit, cut = limit * r.time_safety_margin;
+  vector<pair<string, TestCase*>> again;
+  for (auto& s : pb.submissions) {
+    if (s.folder == Folder::accepted || !b.has(s.name)) continue;
+    for (auto& t : b.tests) {
+      Run& x = t.runs[s.name];
+      // Cut off in the parallel runs after nearly a whole core's time up to
+      // today's cut-off (or a later one): its time alone is past the cut too.
+      bool over = x.cut && x.cpu >= 0.9 * cut && b.screen_cut >= cut;
+      if ((x.cut && !over) || (!x.cut && x.cpu >= limit / 2)) again.push_back({s.name, &t});
+    }
+  }
+  b.begin("settle", accepted * min<size_t>(b.tests.size(), 2) * repeats + again.size());
+  for (auto& [name, t] : again) {
+    t->runs[name] = measure_on(b, name, *t, cut, true);
+    b.step("settle");
+  }
+  b.done("settle");
+}
+
+// Step 5: the verdicts, and what does not match its folder.
+static void verdicts(Build& b) {
+  Report& r = b.report;
+  const Problem& pb = b.pb;
+  double cut = r.time_limit * r.time_safety_margin;
+  for (auto& t : b.tests)
+    for (auto& s : pb.submissions)
+      t.cells[s.name] = b.has(s.name) ? verdict(t.runs[s.name], r.time_limit, s.folder == Folder::accepted ? b.generous() : cut)
+                                      : Cell{Verdict::CE, 0, false, 0};
+  fill_report(r, pb, b.tests, b.dir);
+  summarise(r);
+  for (auto& prog : r.programs) {
+    if (!prog.matches) {
+      string where = prog.failing_test >= 0 ? " on " + r.tests[prog.failing_test].name : " on every test";
+      r.errors.push_back(prog.name + " (" + prog.folder + ") gets " + prog.verdict + where +
+                         (prog.folder == Folder::accepted && prog.verdict == Verdict::WA && prog.name != pb.reference
+                              ? ": it disagrees with the reference " + pb.reference
+                              : ""));
+    } else if (prog.sensitive) {
+      r.errors.push_back(prog.name + " (" + prog.folder + ") is sensitive to the time limit: " +
+                         (prog.folder == Folder::accepted ? "its slowest run is over the limit / the safety margin"
+                                                    : "no test puts it over the limit x the safety margin"));
+    }
+  }
+}
+
+// Alone, one problem after another: steps 4b and 5.
+void decide(Build& b) {
+  if (b.judging) {
+    settle(b);
+    verdicts(b);  // which fills the report's tests and cells
+  } else {
+    fill_report(b.report, b.pb, b.tests, b.dir);
+  }
+}
+
+// The report's programs: every submission, to be judged; without answers,
+// none, and a note for each.
+void list_submissions(Build& b) {
+  const Problem& pb = b.pb;
+  for (auto& s : pb.submissions) {
+    if (pb.reference.empty()) {
+      // Without answers nothing can be judged: the programs are listed in the notes.
+      b.note("submissions/" + s.folder + "/" + s.name + ": not judged, there are no answers");
+      continue;
+    }
+    ReportProgram prog;
+    prog.name = s.name, prog.folder = s.folder;
+    b.report.programs.push_back(prog);
+  }
+}
+
+// Their growth: one line per program of the series, its CPU time per size.
+void chart(Build& b, const Series& s) {
+  const Problem& pb = b.pb;
+  // One program per thread; each run takes a slot like the others (the
+  // chart's figures are shown, not judged). A line is kept as its runs
+  // are: for the same programs and calls, measured on this machine among
+  // as many jobs.
+  vector<GrowthLine> lines(s.programs.size());
+  parallel_for(s.programs.size(), slots.total(), [&](size_t i) {
+    Series one = s;
+    one.programs = {s.programs[i]};
+    double cut = b.cfg.quick ? 2 : 3;
+    string key = kept::pack({"growth", kept::machine(), "among " + to_string(slots.total()) + " jobs", one.key,
+                             kept::pack(one.call), one.exponential ? "exponential" : "power", to_string(cut),
+                             program_id(b.exes[pb.generator]), b.has(one.programs[0]) ? program_id(b.exes[one.programs[0]]) : "",
+                             one.programs[0]});
+    for (long long size : one.sizes) key += kept::pack({to_string(size)});
+    if (auto v = kept::get(key))
+      if (auto l = line_of(*v); l && l->cpu.size() == one.sizes.size()) {
+        lines[i] = *l;
+        b.step("screening");
+        return;
+      }
+    map<string, fs::path> paths;
+    for (auto& [p, x] : b.exes) paths[p] = x.path;
+    vector<string> e;
+    Growth g = growth(one, b.exes[pb.generator].path, paths, cut, e);
+    if (!g.lines.empty()) lines[i] = g.lines[0];
+    b.errors(e);
+    b.step("screening");
+    if (e.empty() && !g.lines.empty() && lines[i].cpu.size() == one.sizes.size() && !stopping)
+      kept::put(key, packed(lines[i]));
+  });
+  Growth g{s.key, s.sizes, {}, s.exponential};
+  for (auto& l : lines)
+    if (!l.program.empty()) g.lines.push_back(l);
+  b.report.growth.push_back(g);
+}
+
+}  // namespace pkg

@@ -1,0 +1,264 @@
+// Step 6, report only: how strong the tests are against one-token mutants of
+// the accepted programs, and the probes that tell a survivor apart.
+
+#include <cstdio>
+#include <set>
+
+#include "build.hpp"
+#include "format2025.hpp"
+#include "mutation.hpp"
+#include "package.hpp"
+#include "policy.hpp"
+#include "probes.hpp"
+#include "reuse.hpp"
+
+namespace pkg {
+
+using namespace std;
+namespace fs = std::filesystem;
+
+// The mutation step's probes (probes.hpp): the declared shapes and the draws
+// over the generator's options, kept when the generator takes the call and
+// the validator the input, smallest first, each with the reference's answer
+// in files for the checker.
+struct Probe {
+  string call;
+  TestCase test;
+  string out;  // the reference's output
+};
+
+// What decides a deep run's probes, and so every main job's: the sources of
+// the programs that make and check them (not their binaries, which hold the
+// folder they were built in), the compilers, and the deep run's calls
+// (quick=1 draws fewer, so its verdicts are its own); 16 hex digits.
+static string probes_id(Build& b) {
+  const Problem& pb = b.pb;
+  vector<string> id = {b.cfg.quick ? "quick" : "full", compilers()};
+  for (const string& p : {pb.generator, pb.validator, pb.reference}) {
+    id.push_back(p);
+    if (fs::path src = source_of(pb, p); !src.empty())
+      for (auto& f : src.extension() == ".py" ? vector<fs::path>{src} : closure(src, b.cfg.source, pb.name))
+        id.push_back(fs::relative(f, b.cfg.source).string() + " " + kept::hash_of_file(f));
+  }
+  for (auto& call : probe_calls(pb, 60, deep_draws)) id.push_back(kept::pack(call));
+  return kept::hash_of(kept::pack(id)).substr(0, 16);
+}
+
+// The deep verdicts this run takes: <out>/.deep/<problem>.txt, and the
+// problem folder's deep.txt where a setter keeps a deep run's file.
+static DeepVerdicts deep_verdicts(const Build& b) {
+  DeepVerdicts v = read_deep(b.pb.dir / "deep.txt");
+  for (auto& [key, verdict] : read_deep(b.cfg.out / ".deep" / (b.pb.name + ".txt"))) v[key] = verdict;
+  return v;
+}
+
+static vector<Probe> probes(Build& b, int seeds, int draws) {
+  const Problem& pb = b.pb;
+  vector<vector<string>> calls = probe_calls(pb, seeds, draws);
+  vector<Probe> all(calls.size());
+  vector<string> inputs(calls.size());
+  parallel_for(all.size(), slots.total(), [&](size_t i) {
+    vector<string> errors;
+    string input = run_generator(b.exes[pb.generator].path, calls[i], errors);
+    if (input.empty() || (b.has(pb.validator) && validate(b.exes[pb.validator].path, input).kind != Validity::valid)) return;
+    Result ref = b.run_program(pb.reference, input, 20);
+    if (ref.status != 0 || ref.signal != 0 || ref.timed_out) return;
+    fs::path base = b.work / "probes" / to_string(i);
+    write_file(base.string() + ".in", input);
+    write_file(base.string() + ".ans", answer_file_bytes(ref.out));
+    all[i] = {call_text(pb.generator, calls[i]), {"probes/" + to_string(i), "", input, "", "", answer_file_bytes(ref.out), {}, {}},
+              ref.out};
+    inputs[i] = input;
+  });
+  vector<Probe> kept;
+  for (size_t i : smallest_first(inputs)) kept.push_back(all[i]);
+  return kept;
+}
+
+// Step 6, report only: how strong the tests are. One-token mutants of every
+// accepted C++ program's main file, and of every header that accepted
+// programs share (once, built into each of them), built with the judge's
+// command and judged on the package's tests; each survivor tried on the
+// probes, smallest first, where one told apart from the reference is a fault
+// the tests miss, shown with the smallest input found and the test line that
+// adds it. A deep run (count > 100) records the survivors it finds
+// equivalent in <out>/.deep/<problem>.txt; later runs read that file and the
+// problem folder's deep.txt (a copy kept with the problem), and take a
+// verdict for the very mutant on the very probes it was found on.
+static void strength(Build& b, int count) {
+  const Problem& pb = b.pb;
+  if (!b.judging || count == 0 || !b.has(pb.reference)) return;
+  bool deep = count > 100;
+  vector<Probe> small = probes(b, b.cfg.quick ? 3 : deep ? 60 : 20, b.cfg.quick ? 20 : deep ? deep_draws : main_draws);
+  fs::path deep_file = b.cfg.out / ".deep" / (pb.name + ".txt");
+  DeepVerdicts known = deep_verdicts(b), found;
+  map<string, int> equivalent;
+  for (auto& [key, verdict] : known)
+    if (verdict.rfind("equivalent ", 0) == 0) equivalent[key] = stoi(verdict.substr(11));
+  double limit = b.screen_cut / policy.time_safety_margin, cut = b.screen_cut;
+  Checker checker = checker_of(b);
+  // A run of a mutant on a test, on its own slot: passes or not.
+  auto passes = [&](const fs::path& exe, TestCase& t, const fs::path& at, const fs::path& files) {
+    TestFiles tf{files.string() + ".in", files.string() + ".ans", t.input, *t.answer};
+    string error;
+    Run x;
+    {
+      Slots::Guard slot(slots);
+      x = measure({exe, {}, "C++"}, tf, checker, cut, at, error);
+    }
+    return verdict(x, limit, cut);
+  };
+  MutationCallbacks calls;
+  calls.compile = [&](const fs::path& source, const fs::path& exe) {
+    string e;
+    Slots::Guard slot(slots);
+    compile(source, exe, e);
+    return e;
+  };
+  calls.judge = [&](const fs::path& exe) {
+    for (auto& t : b.tests) {
+      Cell c = passes(exe, t, exe.parent_path() / "run", b.dir / "data" / t.name);
+      if (c.verdict != Verdict::AC) return c.verdict;
+    }
+    return Verdict::AC;
+  };
+  // A probe run first as a plain run under the cut-off: the reference's very
+  // bytes pass, a crash or a cut fails; any other output the judge's check
+  // settles, as on a test.
+  calls.stress = [&](const fs::path& exe) -> optional<Distinction> {
+    for (auto& p : small) {
+      Result r;
+      {
+        Slots::Guard slot(slots);
+        r = run(exe.string(), p.test.input, {.timeout = cut, .cpu_limit = cut, .memory_mb = policy.memory_mb});
+      }
+      if (r.status == 0 && r.signal == 0 && !r.timed_out && !r.cpu_exceeded && r.out == p.out) continue;
+      fs::path files = b.work / p.test.name;
+      if (passes(exe, p.test, exe.parent_path() / "run", files).verdict != Verdict::AC) return Distinction{p.test.input, p.call};
+    }
+    return nullopt;
+  };
+  Table table{"strength",
+              "test strength: one-token mutants of the accepted programs and the headers they share, judged on the "
+              "package's tests",
+              {"program", "mutants", "sampled", "built", "killed WA", "TLE", "RTE", "told apart", "not told apart",
+               "equivalent", "probes"},
+              {}, {}};
+  // What to mutate: each accepted C++ program's main file, then each header
+  // of their folders, with the programs that hold it.
+  struct Target {
+    string row, file;
+    vector<fs::path> subs;
+  };
+  vector<Target> targets;
+  map<string, vector<string>> holders;  // header -> the accepted programs that ship it
+  vector<string> headers;
+  for (auto& prog : pb.in(Folder::accepted)) {
+    fs::path src = source_of(pb, prog);
+    if (src.extension() != ".cpp" || !b.has(prog)) continue;
+    fs::path sub = b.dir / "submissions" / name(Folder::accepted) / prog;
+    if (!fs::is_directory(sub)) sub += ".cpp";
+    targets.push_back({prog, prog + ".cpp", {sub}});
+    for (auto& f : closure(src, b.cfg.source, pb.name))
+      if (f.parent_path() == pb.dir && (f.extension() == ".hpp" || f.extension() == ".h")) {
+        string h = f.filename().string();
+        if (!holders.count(h)) headers.push_back(h);
+        holders[h].push_back(prog);
+      }
+  }
+  for (auto& h : headers) {
+    Target t{h + " (" , h, {}};
+    for (auto& prog : holders[h]) {
+      t.row += (t.subs.empty() ? "" : ", ") + prog;
+      t.subs.push_back(b.dir / "submissions" / name(Folder::accepted) / prog);
+    }
+    targets.push_back({t.row + ")", h, t.subs});
+  }
+  const string probe_set = probes_id(b);
+  for (auto& target : targets) {
+    MutationOptions o{target.subs[0], target.file, 1, static_cast<size_t>(count), slots.total(), b.work / "mutants" / target.file};
+    o.more.assign(target.subs.begin() + 1, target.subs.end());
+    o.probes = int(small.size()), o.deep = deep, o.equivalent = equivalent, o.probes_id = probe_set;
+    MutationResult m = mutation(o, calls);
+    MutationTotals& t = m.totals;
+    // The probes the row's verdicts rest on: this run's, and a deep run's where it gave one.
+    set<int> deep_counts;
+    for (auto& r : m.mutants)
+      if (r.outcome == Outcome::equivalent && !deep) deep_counts.insert(r.probes);
+    string rest = to_string(small.size()) + (deep ? " (deep)" : "");
+    for (int d : deep_counts) rest += ", deep " + to_string(d);
+    table.rows.push_back({target.row, to_string(m.candidates), to_string(t.made), to_string(t.built), to_string(t.wa),
+                          to_string(t.tle), to_string(t.rte), to_string(t.told_apart), to_string(t.not_told_apart),
+                          to_string(t.equivalent), rest});
+    for (auto& r : m.mutants) {
+      if (r.outcome == Outcome::told_apart)
+        table.notes.push_back(target.file + " " + r.mutant.description + ": passes every test but is told apart" +
+                              (r.in.empty() ? "" : " in " + r.in) + " by " + r.message + " (a test to add to package.txt: test <name> \"<what>\": " +
+                              r.message.substr(r.message.find(' ') + 1) + ")");
+      if (r.outcome == Outcome::equivalent && deep) found[r.key] = "equivalent " + to_string(r.probes);
+    }
+  }
+  table.notes.push_back("probes: " + to_string(small.size()) + " distinct valid inputs, smallest first" +
+                        (deep ? " (a deep run)" : "") +
+                        "; a survivor none of them tells apart is \"not told apart\", and \"equivalent\" only when a "
+                        "deep run's probes (deep N) found none that does");
+  // A run stopped by a signal ends its mutants' runs early: nothing of it is a verdict.
+  if (deep && !stopping) {
+    for (auto& [key, verdict] : known)  // keep the verdicts on other mutants, e.g. of an earlier sample
+      if (!found.count(key)) found[key] = verdict;
+    write_deep(deep_file, found);
+  }
+  if (table.rows.empty()) return;
+  lock_guard g(b.lock);
+  b.report.tables.push_back(table);
+}
+
+// The mutation step, or its table kept from an earlier run of the same
+// step: the same sources of the accepted programs (the package's copies,
+// headers included), the same tests and answers, the same programs that
+// make and judge the small inputs, the same declaration lines they come
+// from, count, policy and cut-off, on this machine among as many jobs (a
+// mutant's verdict may be its time).
+void kept_strength(Build& b, int count) {
+  const Problem& pb = b.pb;
+  b.begin("mutation", 0);
+  vector<string> key = {"strength", kept::machine(), "among " + to_string(slots.total()) + " jobs", to_string(count),
+                        b.cfg.quick ? "quick" : "full", b.judging ? "judging" : "not judging", compilers()};
+  char cut[80];
+  snprintf(cut, sizeof cut, "%.17g %.17g %.17g %d", b.screen_cut, policy.time_multiplier, policy.time_safety_margin,
+           policy.memory_mb);
+  key.push_back(cut);
+  key.push_back(kept::hash_of_tree(b.dir / "submissions" / name(Folder::accepted)));
+  for (auto& p : pb.in(Folder::accepted)) key.push_back(p);
+  for (const string& p : {pb.reference, pb.generator, pb.validator, pb.checker})
+    key.push_back(b.has(p) ? program_id(b.exes.at(p)) : "-");
+  key.push_back(pb.validator_flags);
+  for (auto& shape : pb.stress) key.push_back("stress " + kept::pack(shape));
+  for (auto& shape : pb.shapes) key.push_back("search " + kept::pack(shape));
+  for (auto& t : pb.tests) key.push_back("test " + kept::pack(t.args) + " " + t.file.string());
+  for (auto& t : b.tests) key.push_back(t.name + " " + b.test_id(t));
+  if (b.judging && b.has(pb.reference)) key.push_back("probes " + probes_id(b));
+  for (auto& [mutant, verdict] : deep_verdicts(b)) key.push_back("deep " + mutant + " " + verdict);
+  string k = kept::pack(key);
+  if (auto v = kept::get(k))
+    if (auto tables = tables_of(*v)) {
+      lock_guard g(b.lock);
+      b.report.tables.insert(b.report.tables.end(), tables->begin(), tables->end());
+      b.done("mutation", "kept");
+      return;
+    }
+  size_t before;
+  {
+    lock_guard g(b.lock);
+    before = b.report.tables.size();
+  }
+  strength(b, count);
+  vector<Table> made;
+  {
+    lock_guard g(b.lock);
+    made.assign(b.report.tables.begin() + static_cast<long>(before), b.report.tables.end());
+  }
+  if (!stopping) kept::put(k, packed(made));
+  b.done("mutation");
+}
+}  // namespace pkg

@@ -1,0 +1,196 @@
+// Steps 2 and 3: the samples and the secret tests (the declaration's calls
+// and the smallest counterexample of every wrong program), validated and
+// without duplicates; the validator's coverage of the limits; the
+// reference's answer to every test.
+
+#include <optional>
+#include <sstream>
+
+#include "build.hpp"
+#include "counterexample.hpp"
+#include "format2025.hpp"
+
+namespace pkg {
+
+using namespace std;
+namespace fs = std::filesystem;
+
+static string shown(const string& s) {
+  string r = s.size() > 300 ? s.substr(0, 300) + "..." : s;
+  for (auto& c : r)
+    if (c == '\n') c = '|';
+  return r.empty() ? "(empty)" : r;
+}
+
+// The smallest counterexample of a wrong program, as a secret test's call,
+// and the note (or error) that says what it is. A problem without search:
+// lines has no search and nothing is said of one; without a reference too,
+// that is an error, for then nothing shows the program wrong.
+static optional<Call> search(Build& b, const string& prog, string& note, string& error) {
+  const Problem& pb = b.pb;
+  if (pb.shapes.empty()) {
+    if (pb.reference.empty())
+      error = prog + ": nothing shows that it is wrong: there is no reference to judge it by, and no search: line "
+                     "to find an input on which another variant prints something else";
+    return nullopt;
+  }
+  Differs differs = [&](const string& input, string& mine, string& theirs) {
+    mine = b.run_program(prog, input, 10).out;
+    if (!pb.reference.empty()) {
+      theirs = b.run_program(pb.reference, input, 10).out;
+      return mine != theirs;
+    }
+    for (auto& other : pb.in(Folder::wrong_answer)) {  // no reference: another variant that prints something else
+      if (other == prog || !b.has(other)) continue;
+      string o = b.run_program(other, input, 10).out;
+      if (o != mine) return theirs = other + " prints \"" + shown(o) + "\"", true;
+    }
+    return false;
+  };
+  vector<string> errors;
+  auto found = counterexample(pb, b.exes[pb.generator].path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, errors);
+  for (auto& e : errors) error += (error.empty() ? "" : "; ") + e;
+  if (!found) {
+    // A generator that failed is the error; else the search ran and found nothing,
+    // which without answers to judge it by leaves its role unproven.
+    if (errors.empty())
+      (pb.reference.empty() ? error : note) = prog + ": no generated input on which it prints a wrong answer";
+    return nullopt;
+  }
+  // Without a reference, `theirs` already says which variant prints what.
+  note = prog + ": smallest counterexample " + call_text(pb.generator, found->call.args) + " = \"" +
+         shown(found->input) + "\"; it prints \"" + shown(found->mine) + "\", " +
+         (pb.reference.empty() ? found->theirs : "expected \"" + shown(found->theirs) + "\"");
+  return found->call;
+}
+
+// Step 2: samples and secret tests, validated, without duplicates.
+void build_tests(Build& b) {
+  const Problem& pb = b.pb;
+  int jobs = slots.total();
+  bool validating = !pb.validator.empty() && b.has(pb.validator);
+  if (!pb.validator.empty() && !validating) b.error("no test is validated: the input validator " + pb.validator + " does not build");
+  auto check = [&](const vector<TestCase>& tests) {
+    vector<Validity> v(tests.size(), Validity{Validity::valid, ""});
+    if (validating) parallel_for(tests.size(), jobs, [&](size_t i) { v[i] = validate(b.exes[pb.validator].path, tests[i].input); });
+    return v;
+  };
+  vector<TestCase> tests;
+  if (!pb.reference.empty()) {
+    vector<TestCase> samples = examples(pb);
+    vector<Validity> v = check(samples);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      string file = "examples/" + samples[i].name.substr(7) + ".in";
+      if (v[i].kind == Validity::valid)
+        tests.push_back(samples[i]);
+      else if (v[i].kind == Validity::invalid)
+        b.note(file + " is not a sample: outside the contest limits (" + v[i].why + ")");
+      else
+        b.error(file + ": " + v[i].why);
+    }
+  }
+  size_t declared = tests.size();  // the samples and package.txt's tests; counterexamples follow
+  if (!pb.generator.empty() && !b.has(pb.generator)) b.error("no secret test: the generator " + pb.generator + " does not build");
+  if (!pb.generator.empty() && b.has(pb.generator)) {
+    vector<Call> calls = plan(pb, b.cfg.quick);
+    // The smallest counterexample of every wrong program joins the secret tests.
+    vector<string> wrong = pb.in(Folder::wrong_answer);
+    vector<optional<Call>> found(wrong.size());
+    vector<string> notes(wrong.size()), faults(wrong.size());
+    bool answers = pb.reference.empty() || b.has(pb.reference);
+    parallel_for(wrong.size(), jobs, [&](size_t i) {
+      if (b.has(wrong[i]) && answers) found[i] = search(b, wrong[i], notes[i], faults[i]);
+    });
+    vector<Call> counterexamples;
+    for (size_t i = 0; i < wrong.size(); ++i) {
+      if (found[i]) counterexamples.push_back(*found[i]);
+      if (!notes[i].empty()) b.note(notes[i]);
+      if (!faults[i].empty()) b.error(faults[i]);
+    }
+    vector<string> errors;
+    const fs::path& gen = b.exes[pb.generator].path;
+    vector<TestCase> secret = secret_tests(pb.generator, gen, calls, 1, jobs, errors);
+    declared += secret.size();
+    vector<TestCase> more = secret_tests(pb.generator, gen, counterexamples, static_cast<int>(calls.size()) + 1, jobs, errors);
+    secret.insert(secret.end(), more.begin(), more.end());
+    b.errors(errors);
+    vector<Validity> v = check(secret);
+    for (size_t i = 0; i < secret.size(); ++i) {
+      if (v[i].kind == Validity::invalid) b.error(secret[i].name + " is rejected by " + pb.validator + ": " + v[i].why);
+      if (v[i].kind == Validity::failed) b.error(secret[i].name + ": " + v[i].why);
+    }
+    tests.insert(tests.end(), secret.begin(), secret.end());
+  }
+  vector<string> notes, errors;
+  drop_duplicates(tests, declared, notes, errors);
+  for (auto& n : notes) b.note(n);
+  b.errors(errors);
+  b.tests = tests;
+}
+
+// Step 3: the reference's answers; judging goes on only when every test has one.
+void answer(Build& b) {
+  const string& ref = b.pb.reference;
+  if (ref.empty()) return;
+  if (!b.has(ref)) {
+    b.error("no answers and nothing judged: the reference " + ref + " does not build");
+    return;
+  }
+  parallel_for(b.tests.size(), slots.total(), [&](size_t i) {
+    TestCase& t = b.tests[i];
+    Result res = b.run_program(ref, t.input, 120);
+    b.step("tests");
+    if (res.status != 0 || res.signal != 0 || res.timed_out) {
+      b.error(ref + " (reference) fails on " + t.name + ": " + shown(res.err));
+      return;
+    }
+    if (!t.expected.empty() && res.out != t.expected)
+      b.error(ref + " (reference) prints \"" + shown(res.out) + "\" on " + t.name + ", not its bundled answer \"" +
+              shown(t.expected) + "\"");
+    t.answer = answer_file_bytes(res.out);
+  });
+  b.judging = all_of(b.tests.begin(), b.tests.end(), [](const TestCase& t) { return t.answer.has_value(); });
+}
+
+// Limit coverage: the input validator's --coverage lines over every test,
+// as a table of each limited quantity's smallest and largest value and the
+// first test that shows it.
+void cover(Build& b) {
+  const Problem& pb = b.pb;
+  if (pb.validator.empty() || !b.has(pb.validator) || b.tests.empty()) return;
+  vector<Result> res(b.tests.size());
+  parallel_for(b.tests.size(), slots.total(),
+               [&](size_t i) { res[i] = b.run_program(pb.validator, b.tests[i].input, 60, {"--coverage"}); });
+  struct Seen {
+    long long lo, hi, min, max;
+    string min_test, max_test;
+  };
+  vector<string> order;
+  map<string, Seen> seen;
+  for (size_t i = 0; i < res.size(); ++i) {
+    if (res[i].status != 42) continue;  // a rejected test is an error of its own
+    istringstream lines(res[i].out);
+    string q;
+    for (long long lo, hi, mn, mx; lines >> q >> lo >> hi >> mn >> mx;) {
+      auto [it, fresh] = seen.emplace(q, Seen{lo, hi, mn, mx, b.tests[i].name, b.tests[i].name});
+      if (fresh) order.push_back(q);
+      Seen& s = it->second;
+      if (mn < s.min) s.min = mn, s.min_test = b.tests[i].name;
+      if (mx > s.max) s.max = mx, s.max_test = b.tests[i].name;
+    }
+  }
+  Table t{"coverage", "limit coverage: the smallest and largest value of every limited quantity over the tests",
+          {"quantity", "limits", "smallest", "first in", "largest", "first in", "reached"}, {}, {}};
+  for (auto& q : order) {
+    Seen& s = seen[q];
+    bool low = s.min == s.lo, high = s.max == s.hi;
+    t.rows.push_back({q, to_string(s.lo) + ".." + to_string(s.hi), to_string(s.min), s.min_test, to_string(s.max),
+                      s.max_test, low && high ? "both" : low ? "lower only" : high ? "upper only" : "neither"});
+    if (!low) t.notes.push_back(q + ": no test reaches its lower limit " + to_string(s.lo));
+    if (!high) t.notes.push_back(q + ": no test reaches its upper limit " + to_string(s.hi));
+  }
+  if (order.empty()) t.notes.push_back("the validator reports no coverage (it does not take --coverage)");
+  lock_guard g(b.lock);
+  b.report.tables.push_back(t);
+}
+}  // namespace pkg

@@ -1,0 +1,181 @@
+// The package's files from the bytes the check holds: its data, problem.yaml
+// and statement before the runs and again after them; then the statement
+// PDF, .timelimit, the archives and the 2025-09 version of a package that is
+// complete and right, each put in place whole.
+
+#include <cstdio>
+
+#include "build.hpp"
+#include "cases.hpp"
+#include "format2025.hpp"
+#include "package.hpp"
+#include "pdf.hpp"
+#include "policy.hpp"
+#include "reuse.hpp"
+#include "statement.hpp"
+#include "zip.hpp"
+
+namespace pkg {
+
+using namespace std;
+namespace fs = std::filesystem;
+
+// The statement's \problemname, for problem.yaml.
+string problem_name(const string& tex) {
+  const string tag = "\\problemname{";
+  size_t at = tex.find(tag), end = at == string::npos ? at : tex.find('}', at);
+  return end == string::npos ? "" : tex.substr(at + tag.size(), end - at - tag.size());
+}
+
+// The package's data/, generators/tests.txt and problem.yaml, from the bytes
+// the check holds. Written before the runs, which read them (an output
+// validator takes the files), and again after every run, over anything a run
+// may have changed or left beside them.
+void write_data(Build& b) {
+  const Problem& pb = b.pb;
+  vector<string> answers;
+  for (auto& t : b.tests) answers.push_back(t.answer.value_or(""));
+  fs::remove_all(b.dir / "data");
+  write_tests(b.dir, b.tests, b.judging ? answers : vector<string>{});
+  fs::remove_all(b.dir / "generators" / "tests.txt");
+  fs::remove(b.dir / ".timelimit");  // finish() writes it when the package is right
+  if (!pb.generator.empty()) write_calls(b.dir, pb, b.tests);
+  write_yaml(b.dir, pb, b.title, policy);
+  if (pb.limits) write_file(b.dir / "problem_statement" / "problem.en.tex", b.statement);
+}
+
+// The statement inside the package, as a judge shows it to the teams: the
+// PDF with its samples and the limits the judging derived. One that does not
+// render is an error; so is a missing pdflatex, but for quick runs, which
+// the test suite makes without TeX.
+static void statement_pdf(Build& b) {
+  Report& r = b.report;
+  fs::path pdf = b.dir / "problem_statement" / "problem.pdf";
+  // Kept for the same statement, samples, limits and pdflatex.
+  string tex = find_pdflatex();
+  string key = kept::pack({"pdf", tex, tex.empty() ? "" : kept::hash_of_file(tex), kept::hash_of(b.statement),
+                           kept::hash_of_tree(b.dir / "data" / "sample"), to_string(r.time_limit), to_string(policy.memory_mb)});
+  string why;
+  if (auto v = kept::get(key); v && !tex.empty()) {
+    write_file(pdf, *v);
+  } else {
+    why = render_pdf(b.dir, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, ""});
+    if (why.empty()) kept::put(key, read_file(pdf.string()));
+  }
+  if (why.empty())
+    r.statement_pdf = b.pb.name + "/problem_statement/problem.pdf";
+  else if (b.cfg.quick && find_pdflatex().empty())
+    r.statement_note = why;
+  else
+    b.error(why);
+}
+
+// Every problem at once, after the runs alone: the statement, .timelimit,
+// the archives and the 2025-09 version of what is complete and right.
+void finish(Build& b) {
+  const Problem& pb = b.pb;
+  Report& r = b.report;
+  b.begin("writing", 0);
+  // Every submission has run: what they could reach is written anew from
+  // the bytes held here before anything is read from the folder.
+  write_data(b);
+  if (pb.limits) statement_pdf(b);
+  Extra2025 extra;  // the 2025-09 version's validation cases, proven here, and how its answers are made
+  for (auto& e : prove_2025(pb, b.exes, b.dir, b.work / "cases", extra)) r.errors.push_back(e);
+  if (b.judging && r.errors.empty()) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
+  r.missing = missing_parts(b.dir);
+  if (!pb.limits) r.missing.push_back("the contest limits (the problem is not defined well enough here)");
+  // Each piece is written beside its place and renamed into it when
+  // complete, so that a reader never sees half of one. The archives hold the
+  // package without its reports; a broken package gets none, and no 2025-09
+  // version.
+  const fs::path& out = b.cfg.out;
+  auto install = [](const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    if (fs::exists(from)) fs::rename(from, to);
+  };
+  fs::path zip = out / (pb.name + ".zip");
+  fs::path new2025 = format2025_dir(out, pb.name), zip2025 = format2025_zip(out, pb.name);
+  bool good = r.errors.empty();
+  if (good) write_zip(b.dir, b.work / "package.zip");
+  if (good && !r.partial()) write_2025(b.dir, b.work / "2025-09", b.work / "2025-09.zip", extra);
+  halt_if_stopping();
+  install(b.dir, b.final);
+  install(b.work / "package.zip", zip);
+  fs::remove(out / (pb.name + ".pdf"));  // where an older run put the statement
+  if (fs::exists(b.work / "2025-09") || fs::exists(new2025)) fs::create_directories(new2025.parent_path());
+  install(b.work / "2025-09", new2025);
+  install(b.work / "2025-09.zip", zip2025);
+  b.done("writing");
+}
+
+// A problem's end: its package finished and put in place, its scratch space
+// removed, and for a problem with an error what an earlier run left of it.
+void put_in_place(Build* b, Report& r, const Settings& cfg) {
+  bool whole = true;  // nothing of this run is in place: the earlier package goes whole
+  if (b) {
+    guarded(*b, finish);
+    fs::remove_all(b->work);
+    // finish() leaves a broken package with no zip, .timelimit or 2025-09
+    // copy, unless it stopped on an exception before putting it in place.
+    error_code ec;
+    whole = fs::exists(b->dir, ec);
+    if (whole) fs::remove_all(b->dir, ec);
+    r = b->report;
+  }
+  if (!r.errors.empty())
+    for (auto& e : forget(cfg.out, r.problem, whole)) r.errors.push_back(e);
+}
+
+void write_reports(const Settings& cfg, vector<Report>& reports) {
+  for (auto& r : reports) {
+    string text = report_text(r);
+    try {
+      write_file(cfg.out / r.problem / "report.txt", text);
+      write_file(cfg.out / r.problem / "report.html", report_html(r));
+    } catch (const exception& e) {
+      r.errors.push_back(e.what());
+    }
+    printf("%s\n\n", text.c_str());
+  }
+}
+
+bool summary(const Settings& cfg, const vector<Report>& reports, const string& contest, const string& contest_error,
+             const Timing& t) {
+  bool ok = true;
+  try {
+    bool written = contest.rfind("not written", 0) != 0;
+    write_file(cfg.out / "index.html",
+               index_html(reports, "contest: " + contest, written ? "contest/problemset.pdf" : ""));
+  } catch (const exception& e) {
+    printf("BROKEN: %s\n", e.what());
+    ok = false;
+  }
+  size_t judged = 0;
+  printf("== summary ==\n");
+  for (auto& r : reports) {
+    string limit = r.time_limit > 0 ? to_string(r.time_limit) + " s" : "none";
+    printf("%-14s %-8s time limit %s, %zu tests\n", r.problem.c_str(), r.ok() ? status_text(r).c_str() : "BROKEN",
+           limit.c_str(), r.tests.size());
+    if (r.ok() && r.partial()) printf("  partial: %s: %s\n", r.problem.c_str(), missing_text(r).c_str());
+    for (auto& e : r.errors) printf("  BROKEN: %s: %s\n", r.problem.c_str(), e.c_str());
+    ok &= r.ok();
+    judged += r.programs.size();
+  }
+  printf("%-14s %s\n", "contest", contest.c_str());
+  if (!contest_error.empty()) printf("  BROKEN: contest: %s\n", contest_error.c_str());
+  ok &= contest_error.empty();
+  printf("%-14s %s\n", "sandbox", sandbox_text().c_str());
+  printf("packages in %s (%.1f s: package phase %.1f s, %.1f s on %d jobs, %.1f s of runs alone and %.1f s writing; mutation step %.1f s, %d mutants per accepted program)\n",
+         cfg.out.c_str(), t.total, t.parallel + t.alone + t.writing, t.parallel, cfg.jobs, t.alone, t.writing, t.mutating,
+         t.mutants);
+  if (!ok)
+    printf("package check: BROKEN\n");
+  else if (judged == 0)
+    printf("package check: packages written; no program was judged (none of them has an accepted program)\n");
+  else
+    printf("package check: every verdict matches its folder\n");
+  return ok;
+}
+
+}  // namespace pkg
