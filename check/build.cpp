@@ -13,7 +13,7 @@ namespace pkg {
 using namespace std;
 namespace fs = std::filesystem;
 
-Declared declare(const Settings& cfg, const fs::path& work) {
+Declared declare(const Settings& cfg, const fs::path& work, Pool& pool) {
   string contest_name;
   try {
     contest_name = read_contest(cfg.source / "contest.txt").name;
@@ -35,7 +35,7 @@ Declared declare(const Settings& cfg, const fs::path& work) {
         for (auto& m : compare_with_build(pb, built[name])) r.errors.push_back(m);
       else
         r.notes.push_back("the declaration is not compared with a build's program list: another source folder");
-      d.builds.push_back(make_unique<Build>(pb, cfg, cfg.out / (".writing." + name), work / name, cfg.out / name,
+      d.builds.push_back(make_unique<Build>(pb, cfg, pool, cfg.out / (".writing." + name), work / name, cfg.out / name,
                                             map<string, Program>{}, r));
     } catch (const exception& e) {
       r.errors.push_back(e.what());

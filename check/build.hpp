@@ -34,6 +34,7 @@ namespace pkg {
 struct Build {
   const Problem pb;
   const Settings& cfg;
+  Pool& pool;                    // every run takes one of its slots
   std::filesystem::path dir, work;    // where the package is written; scratch space outside the output
   std::filesystem::path final;        // where it goes once complete (<out>/<problem>)
   std::map<std::string, Program> exes;  // program -> built from the package's copy
@@ -66,7 +67,7 @@ struct Build {
   // (the programs run this way print what their bytes and input decide).
   Result run_program(const std::string& p, const std::string& input, double timeout,
                      const std::vector<std::string>& more = {}) {
-    Slots::Guard slot(slots);
+    Pool::Slot slot(pool);
     std::vector<std::string> args = exes.at(p).args;
     args.insert(args.end(), more.begin(), more.end());
     return kept::pure_run(exes.at(p).path, input, {.args = args, .timeout = timeout});
@@ -97,7 +98,7 @@ struct Declared {
   std::vector<std::unique_ptr<Build>> builds;
   std::vector<Report> reports;
 };
-Declared declare(const Settings& cfg, const std::filesystem::path& work);
+Declared declare(const Settings& cfg, const std::filesystem::path& work, Pool& pool);
 
 // The phases, in the order the flow runs them. Steps 1 to 4a, the growth
 // chart and the statement run for every problem at once; the mutation step

@@ -9,8 +9,7 @@ namespace fs = std::filesystem;
 using std::string;
 using std::vector;
 
-
-vector<string> prove_2025(const Problem& pb, const std::map<string, Program>& exes, const fs::path& legacy_dir,
+vector<string> prove_2025(Pool& pool, const Problem& pb, const std::map<string, Program>& exes, const fs::path& legacy_dir,
                           const fs::path& scratch, Extra2025& extra) {
   vector<string> errors;
   extra = {pb.reference, {}, {}};
@@ -22,6 +21,7 @@ vector<string> prove_2025(const Problem& pb, const std::map<string, Program>& ex
       fs::path ans = fs::path(e.path()).replace_extension(".ans");
       if (e.path().extension() != ".in" || !fs::exists(ans)) continue;
       const Program& ref = exes.at(pb.reference);
+      Pool::Slot slot(pool);
       Result r = run(ref.path.string(), read_file(e.path().string()), {.args = ref.args, .timeout = 120});
       if (r.out != read_file(ans.string())) extra.answers_by_hand.insert("secret/" + e.path().stem().string());
     }
@@ -34,7 +34,7 @@ vector<string> prove_2025(const Problem& pb, const std::map<string, Program>& ex
       fault("not proven: the input validator " + pb.validator + " is not built");
       continue;
     }
-    Validity v = validate(exes.at(pb.validator).path, c.input);
+    Validity v = validate(pool, exes.at(pb.validator).path, c.input);
     if (v.kind == Validity::failed) {
       fault(v.why);
       continue;
@@ -54,7 +54,11 @@ vector<string> prove_2025(const Problem& pb, const std::map<string, Program>& ex
       continue;
     }
     const Program& ref = exes.at(pb.reference);
-    Result r = run(ref.path.string(), c.input, {.args = ref.args, .timeout = 60});
+    Result r;
+    {
+      Pool::Slot slot(pool);
+      r = run(ref.path.string(), c.input, {.args = ref.args, .timeout = 60});
+    }
     if (r.status != 0 || r.signal != 0 || r.timed_out) {
       fault("the reference " + pb.reference + " fails on its input: " + r.err.substr(0, 300));
       continue;
@@ -65,8 +69,12 @@ vector<string> prove_2025(const Problem& pb, const std::map<string, Program>& ex
     write_file(base.string() + ".in", c.input);
     write_file(base.string() + ".ans", c.answer);
     write_file(base.string() + ".out", c.output);
-    CheckResult check = check_output(checker, {base.string() + ".in", base.string() + ".ans", c.input, c.answer},
-                                     base.string() + ".out", base.parent_path());
+    CheckResult check;
+    {
+      Pool::Slot slot(pool);
+      check = check_output(checker, {base.string() + ".in", base.string() + ".ans", c.input, c.answer},
+                           base.string() + ".out", base.parent_path());
+    }
     if (!check.error.empty())
       fault(check.error);
     else if (check.accepted != (d.kind == "valid_output"))

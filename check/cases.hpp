@@ -14,6 +14,7 @@
 
 #include "format2025.hpp"
 #include "judge.hpp"
+#include "pool.hpp"
 #include "problems.hpp"
 
 namespace pkg {
@@ -25,8 +26,8 @@ namespace pkg {
 // each ("invalid_input NAME: the input validator accepts it"). `exes` holds
 // the built programs by name: a case whose validator, reference or checker
 // is not there is a fault, not a pass. The files the output check reads are
-// written below `scratch`.
-std::vector<std::string> prove_2025(const Problem& pb, const std::map<std::string, Program>& exes,
+// written below `scratch`. Every run takes one of the pool's slots.
+std::vector<std::string> prove_2025(Pool& pool, const Problem& pb, const std::map<std::string, Program>& exes,
                                     const std::filesystem::path& legacy_dir, const std::filesystem::path& scratch,
                                     Extra2025& extra);
 

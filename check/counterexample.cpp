@@ -10,7 +10,7 @@ namespace pkg {
 using std::string;
 using std::vector;
 
-std::optional<Counterexample> counterexample(const Problem& pb, const std::filesystem::path& gen,
+std::optional<Counterexample> counterexample(Pool& pool, const Problem& pb, const std::filesystem::path& gen,
                                              const string& prog, const Differs& differs,
                                              uint64_t seed, int seeds, bool shrink_all,
                                              vector<string>& errors) {
@@ -26,18 +26,18 @@ std::optional<Counterexample> counterexample(const Problem& pb, const std::files
       args.insert(args.begin(), "seed=" + std::to_string(seed + static_cast<uint64_t>(s)));
       return args;
     };
-    // In rounds of twice as many seeds as there are slots, so that the search
+    // In rounds of twice as many seeds as the pool has slots, so that the search
     // stops near where a one-by-one search would, while a shape that no seed
     // tells apart (most shrinking steps) costs one round's wait, not two:
     // each run waits on a sandbox, and the rounds follow one another.
-    size_t round = static_cast<size_t>(2 * std::max(1, slots.total())), tried = 0;
+    size_t round = static_cast<size_t>(2 * pool.jobs()), tried = 0;
     auto any = [&] { return std::any_of(differ.begin(), differ.end(), [](char d) { return d != 0; }); };
     while (tried < inputs.size() && !any()) {
       size_t from = tried, count = std::min(round, inputs.size() - tried);
-      parallel_for(count, slots.total(), [&](size_t i) {
+      pool.each(count, [&](size_t i) {
         size_t s = from + i;
         // Only the chosen input becomes a test; it is checked for determinism then.
-        inputs[s] = run_generator(gen, args_of(s), failed[s]);
+        inputs[s] = run_generator(pool, gen, args_of(s), failed[s]);
         if (!inputs[s].empty()) differ[s] = differs(inputs[s], mine[s], theirs[s]);
       });
       tried += count;

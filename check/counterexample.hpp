@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pool.hpp"
 #include "problems.hpp"
 
 namespace pkg {
@@ -25,7 +26,7 @@ struct Counterexample {
 
 // Tries `seeds` seeds per shape starting at `seed`; nullopt when no shape gives
 // a differing input. Generator failures go to `errors`.
-std::optional<Counterexample> counterexample(const Problem& pb, const std::filesystem::path& gen,
+std::optional<Counterexample> counterexample(Pool& pool, const Problem& pb, const std::filesystem::path& gen,
                                              const std::string& prog, const Differs& differs,
                                              uint64_t seed, int seeds, bool shrink_all,
                                              std::vector<std::string>& errors);

@@ -29,6 +29,12 @@ namespace fs = std::filesystem;
 using std::string;
 using std::vector;
 
+// The runs of the tests here take slots of one pool, as the check's do.
+pkg::Pool& pool() {
+  static pkg::Pool p(4);
+  return p;
+}
+
 string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
@@ -418,14 +424,14 @@ TEST(ValidationCases, EachIsProvenOrANamedError) {
   };
   for (auto& c : cases) {
     pkg::Extra2025 extra;
-    EXPECT_EQ(pkg::prove_2025(c.pb, c.exes, t.dir / "legacy", t.dir / "scratch", extra), c.errors) << c.what;
+    EXPECT_EQ(pkg::prove_2025(pool(), c.pb, c.exes, t.dir / "legacy", t.dir / "scratch", extra), c.errors) << c.what;
     EXPECT_EQ(extra.reference, "r") << c.what;
   }
 
   // A proven case carries its bytes: the input, the reference's answer with
   // its final newline, the output.
   pkg::Extra2025 extra;
-  ASSERT_EQ(pkg::prove_2025(problem({bad, near}, "", "float_tolerance 1e-6"), good, t.dir / "legacy", t.dir / "scratch", extra),
+  ASSERT_EQ(pkg::prove_2025(pool(), problem({bad, near}, "", "float_tolerance 1e-6"), good, t.dir / "legacy", t.dir / "scratch", extra),
             vector<string>{});
   ASSERT_EQ(extra.cases.size(), 2u);
   EXPECT_EQ(extra.cases[0].kind, "invalid_input");
@@ -450,7 +456,7 @@ TEST(ValidationCases, AnswersTheReferenceDoesNotPrintAsTheyAreAreNamed) {
   pkg::Problem pb;
   pb.name = "toy", pb.dir = t.dir, pb.reference = "r";
   pkg::Extra2025 extra;
-  EXPECT_EQ(pkg::prove_2025(pb, exes, legacy, t.dir / "scratch", extra), vector<string>{});
+  EXPECT_EQ(pkg::prove_2025(pool(), pb, exes, legacy, t.dir / "scratch", extra), vector<string>{});
   EXPECT_EQ(extra.answers_by_hand, std::set<string>{"secret/02_b"});
 }
 

@@ -9,7 +9,7 @@ namespace pkg {
 using std::string;
 using std::vector;
 
-Growth growth(const Series& series, const std::filesystem::path& gen,
+Growth growth(Pool& pool, const Series& series, const std::filesystem::path& gen,
               const std::map<string, std::filesystem::path>& exes, double cut_off,
               vector<string>& errors) {
   Growth g{series.key, series.sizes, {}, series.exponential};
@@ -24,11 +24,11 @@ Growth growth(const Series& series, const std::filesystem::path& gen,
         if (!inputs.count(size)) {
           vector<string> args = series.args(size);
           args.insert(args.begin(), "seed=1");
-          inputs[size] = run_generator(gen, args, errors);
+          inputs[size] = run_generator(pool, gen, args, errors);
         }
         Result r;
         {
-          Slots::Guard slot(slots);  // like every run of the check (the generator's takes its own)
+          Pool::Slot slot(pool);  // like every run of the check (the generator's takes its own)
           r = run(exes.at(prog).string(), inputs[size], {.timeout = cut_off});
         }
         if (r.timed_out || r.status != 0)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pool.hpp"
 #include "problems.hpp"
 #include "report.hpp"
 
@@ -44,7 +45,7 @@ inline double fit_growth(const std::vector<long long>& sizes, const std::vector<
   return exponential ? std::exp2(num / den) : num / den;
 }
 
-Growth growth(const Series& series, const std::filesystem::path& gen,
+Growth growth(Pool& pool, const Series& series, const std::filesystem::path& gen,
               const std::map<std::string, std::filesystem::path>& exes, double cut_off,
               std::vector<std::string>& errors);
 

@@ -1,14 +1,10 @@
 #include "judge.hpp"
 
-#include "pool.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <sstream>
-#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -245,40 +241,6 @@ string build_with(const CompileLine& line, const fs::path& source, const fs::pat
   if (r.status == 0 && !r.timed_out) return "";
   return r.timed_out ? "the compiler ran over 300 s"
                      : first_lines(r.err.empty() ? "status " + std::to_string(r.status) : below(r.err, base), 12);
-}
-
-std::map<string, Program> compile_all(const vector<std::tuple<string, fs::path, fs::path>>& jobs,
-                                      std::map<string, string>& errors, const fs::path& base) {
-  std::map<string, Program> built;
-  std::mutex lock;
-  size_t next = 0;
-  unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-  auto work = [&] {
-    for (;;) {
-      size_t i;
-      {
-        std::lock_guard g(lock);
-        if (next == jobs.size()) return;
-        i = next++;
-      }
-      auto& [name, source, exe] = jobs[i];
-      string e;
-      Program p;
-      {
-        Slots::Guard slot(slots);
-        p = compile(source, exe, e, base);
-      }
-      std::lock_guard g(lock);
-      if (e.empty())
-        built[name] = p;
-      else
-        errors[name] = e;
-    }
-  };
-  vector<std::thread> pool;
-  for (unsigned w = 0; w < workers; ++w) pool.emplace_back(work);
-  for (auto& t : pool) t.join();
-  return built;
 }
 
 namespace {

@@ -8,7 +8,6 @@
 #include <istream>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "policy.hpp"
@@ -66,12 +65,6 @@ struct Program {
 // unknown language.
 Program compile(const std::filesystem::path& source, const std::filesystem::path& exe, std::string& error,
                 const std::filesystem::path& base = {});
-
-// Builds each (name, source, exe), several at a time: the programs by name,
-// and in `errors` the messages of the ones that fail.
-std::map<std::string, Program> compile_all(
-    const std::vector<std::tuple<std::string, std::filesystem::path, std::filesystem::path>>& jobs,
-    std::map<std::string, std::string>& errors, const std::filesystem::path& base = {});
 
 // The default check: equal token sequences; with tolerance >= 0, a token of
 // the answer that is a floating-point number also accepts any number within

@@ -265,7 +265,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
   if (q.submissions.empty()) fail("no submission to judge");
   for (auto& s : q.submissions) check_submission(s);
   const int jobs = std::max(q.jobs, 1);
-  slots.set(jobs);
+  Pool pool(jobs);
 
   TempDir work;
   const Package pk = read_package(package_folder(q.package, work.path), work.path);
@@ -274,8 +274,8 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
 
   vector<Program> progs(n);
   vector<string> build_errors(n);
-  parallel_for(n, jobs, [&](size_t i) {
-    Slots::Guard slot(slots);
+  pool.each(n, [&](size_t i) {
+    Pool::Slot slot(pool);
     // Messages name the submission's files from the folder it is in.
     fs::path source = fs::absolute(q.submissions[i]).lexically_normal();
     if (source.filename().empty()) source = source.parent_path();
@@ -320,9 +320,9 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
     }
     if (runs.empty()) break;
     // A run that fails skips the later tests of its submission not started yet.
-    parallel_for(runs.size(), jobs, [&](size_t j) {
+    pool.each(runs.size(), [&](size_t j) {
       size_t k = runs[j], i = k / tests, t = k % tests;
-      Slots::Guard slot(slots);
+      Pool::Slot slot(pool);
       if (t >= stop[i].load()) return;
       measure_one(k);
       if (!q.all && failed(k))

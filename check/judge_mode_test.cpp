@@ -654,9 +654,7 @@ TEST(CompileMessage, NamesTheFileAsThePackageHoldsIt) {
     string error;
     pkg::compile(r.source, bin / "judge", error, base);
     string line = pkg::build_with(pkg::compile_lines.front(), r.source, bin / "domjudge", base);
-    std::map<string, string> errors;
-    pkg::compile_all({{"x", r.source, bin / "all"}}, errors, base);
-    for (const string& m : {error, line, errors["x"]}) {
+    for (const string& m : {error, line}) {
       EXPECT_EQ(m.find(".writing."), string::npos) << r.what << ": " << m;
       EXPECT_EQ(m.find(base.parent_path().string()), string::npos) << r.what << ": " << m;
       size_t at = 0;

@@ -7,14 +7,12 @@
 #include "mutation.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <fstream>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
 
+#include "pool.hpp"
 #include "process.hpp"
 
 namespace pkg {
@@ -184,27 +182,8 @@ MutationResult mutation(const MutationOptions& o, const MutationCallbacks& cb) {
   }
   fs::create_directories(o.scratch);
 
-  std::atomic<size_t> next = 0;
-  std::atomic<bool> stop = false;
-  std::exception_ptr failure;
-  std::mutex lock;
-  auto work = [&] {
-    for (size_t i; !stop && (i = next++) < res.mutants.size();) {
-      try {
-        run_one(o, cb, subs, name, text, res.mutants[i]);
-      } catch (...) {
-        std::lock_guard g(lock);
-        if (!failure) failure = std::current_exception();
-        stop = true;
-      }
-    }
-  };
-  size_t workers = std::clamp<size_t>(o.jobs, 1, std::max<size_t>(res.mutants.size(), 1));
-  vector<std::thread> pool;
-  for (size_t w = 1; w < workers; ++w) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-  if (failure) std::rethrow_exception(failure);
+  // The first failure stops the mutants not started yet and is rethrown.
+  parallel_for(res.mutants.size(), o.jobs, [&](size_t i) { run_one(o, cb, subs, name, text, res.mutants[i]); });
 
   MutationTotals& t = res.totals;
   for (const MutantResult& r : res.mutants) {

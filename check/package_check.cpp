@@ -130,7 +130,7 @@ int main(int argc, char* argv[]) {
     fprintf(stderr, "package_check: %s\n", why.c_str());
     return 2;
   }
-  slots.set(cfg.jobs);
+  Pool pool(cfg.jobs);
   kept::open(cfg.out / ".kept", !cfg.fresh);
   Progress display(stderr);
   Build::progress = &display;
@@ -139,7 +139,7 @@ int main(int argc, char* argv[]) {
   auto start = chrono::steady_clock::now();
   auto since = [](auto from) { return chrono::duration<double>(chrono::steady_clock::now() - from).count(); };
   Timing timing;
-  auto [builds, reports] = declare(cfg, work);
+  auto [builds, reports] = declare(cfg, work, pool);
   auto each = [&](auto step) {  // every problem at once, on all slots
     parallel_for(builds.size(), static_cast<int>(builds.size()), [&](size_t i) {
       if (builds[i]) guarded(*builds[i], step);

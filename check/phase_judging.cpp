@@ -51,7 +51,7 @@ Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone, i
   Checker checker = checker_of(b);
   char limits[80];
   snprintf(limits, sizeof limits, "cut %.17g, memory %d MiB, tolerance %.17g", cut, policy.memory_mb, checker.tolerance);
-  string key = kept::pack({"measure", kept::machine(), alone ? "alone" : "among " + to_string(slots.total()) + " jobs",
+  string key = kept::pack({"measure", kept::machine(), alone ? "alone" : "among " + to_string(b.pool.jobs()) + " jobs",
                            to_string(repeat), program_id(b.exes[p]), b.test_id(t),
                            checker.exe.empty() ? "default check" : kept::hash_of_file(checker.exe), limits});
   if (auto v = kept::get(key))
@@ -65,7 +65,7 @@ Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone, i
   if (alone) {
     x = measure(b.exes[p], files, checker, cut, scratch, error);
   } else {
-    Slots::Guard slot(slots);
+    Pool::Slot slot(b.pool);
     x = measure(b.exes[p], files, checker, cut, scratch, error);
   }
   fs::remove_all(scratch);
@@ -91,7 +91,7 @@ void screen(Build& b) {
     for (auto& p : progs)
       for (size_t t = 0; t < b.tests.size(); ++t) pairs.push_back({p, t});
     vector<Run> runs(pairs.size());
-    parallel_for(pairs.size(), slots.total(), [&](size_t i) {
+    b.pool.each(pairs.size(), [&](size_t i) {
       if (!b.has(pairs[i].first)) return;
       runs[i] = measure_on(b, pairs[i].first, b.tests[pairs[i].second], cut, false);
       b.step("screening");
@@ -248,11 +248,11 @@ void chart(Build& b, const Series& s) {
   // are: for the same programs and calls, measured on this machine among
   // as many jobs.
   vector<GrowthLine> lines(s.programs.size());
-  parallel_for(s.programs.size(), slots.total(), [&](size_t i) {
+  b.pool.each(s.programs.size(), [&](size_t i) {
     Series one = s;
     one.programs = {s.programs[i]};
     double cut = b.cfg.quick ? 2 : 3;
-    string key = kept::pack({"growth", kept::machine(), "among " + to_string(slots.total()) + " jobs", one.key,
+    string key = kept::pack({"growth", kept::machine(), "among " + to_string(b.pool.jobs()) + " jobs", one.key,
                              kept::pack(one.call), one.exponential ? "exponential" : "power", to_string(cut),
                              program_id(b.exes[pb.generator]), b.has(one.programs[0]) ? program_id(b.exes[one.programs[0]]) : "",
                              one.programs[0]});
@@ -266,7 +266,7 @@ void chart(Build& b, const Series& s) {
     map<string, fs::path> paths;
     for (auto& [p, x] : b.exes) paths[p] = x.path;
     vector<string> e;
-    Growth g = growth(one, b.exes[pb.generator].path, paths, cut, e);
+    Growth g = growth(b.pool, one, b.exes[pb.generator].path, paths, cut, e);
     if (!g.lines.empty()) lines[i] = g.lines[0];
     b.errors(e);
     b.step("screening");

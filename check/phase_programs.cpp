@@ -44,9 +44,9 @@ void write_programs(Build& b) {
   b.begin("build", jobs.size() + cxx.size() * (lines - 1));
   vector<Program> made(jobs.size());
   vector<string> failed(jobs.size());
-  parallel_for(jobs.size(), slots.total(), [&](size_t i) {
+  b.pool.each(jobs.size(), [&](size_t i) {
     auto& [p, copy, exe] = jobs[i];
-    made[i] = kept_compile(copy, exe, failed[i], b.dir);
+    made[i] = kept_compile(b.pool, copy, exe, failed[i], b.dir);
     b.step("build");
   });
   for (size_t i = 0; i < jobs.size(); ++i)
@@ -55,14 +55,14 @@ void write_programs(Build& b) {
     else
       b.error(get<0>(jobs[i]) + " (" + role(pb, get<0>(jobs[i])) + "): " + failed[i]);
   vector<string> why(cxx.size() * lines);
-  parallel_for(why.size(), slots.total(), [&](size_t i) {
+  b.pool.each(why.size(), [&](size_t i) {
     auto& [p, copy] = cxx[i / lines];
     const CompileLine& line = compile_lines[i % lines];
     if (line.args == judge_cxx) {
       why[i] = b.has(p) ? "" : "fails";
       return;
     }
-    why[i] = kept_build(line, copy, b.work / "lines" / (p + "." + to_string(i % lines)), b.dir);
+    why[i] = kept_build(b.pool, line, copy, b.work / "lines" / (p + "." + to_string(i % lines)), b.dir);
     if (!why[i].empty()) b.error(p + " (" + role(pb, p) + ") does not build with " + line.name + ": " + why[i]);
     b.step("build");
   });

@@ -57,10 +57,10 @@ static vector<Probe> probes(Build& b, int seeds, int draws) {
   vector<vector<string>> calls = probe_calls(pb, seeds, draws);
   vector<Probe> all(calls.size());
   vector<string> inputs(calls.size());
-  parallel_for(all.size(), slots.total(), [&](size_t i) {
+  b.pool.each(all.size(), [&](size_t i) {
     vector<string> errors;
-    string input = run_generator(b.exes[pb.generator].path, calls[i], errors);
-    if (input.empty() || (b.has(pb.validator) && validate(b.exes[pb.validator].path, input).kind != Validity::valid)) return;
+    string input = run_generator(b.pool, b.exes[pb.generator].path, calls[i], errors);
+    if (input.empty() || (b.has(pb.validator) && validate(b.pool, b.exes[pb.validator].path, input).kind != Validity::valid)) return;
     Result ref = b.run_program(pb.reference, input, 20);
     if (ref.status != 0 || ref.signal != 0 || ref.timed_out) return;
     fs::path base = b.work / "probes" / to_string(i);
@@ -103,7 +103,7 @@ static void strength(Build& b, int count) {
     string error;
     Run x;
     {
-      Slots::Guard slot(slots);
+      Pool::Slot slot(b.pool);
       x = measure({exe, {}, "C++"}, tf, checker, cut, at, error);
     }
     return verdict(x, limit, cut);
@@ -111,7 +111,7 @@ static void strength(Build& b, int count) {
   MutationCallbacks calls;
   calls.compile = [&](const fs::path& source, const fs::path& exe) {
     string e;
-    Slots::Guard slot(slots);
+    Pool::Slot slot(b.pool);
     compile(source, exe, e);
     return e;
   };
@@ -129,7 +129,7 @@ static void strength(Build& b, int count) {
     for (auto& p : small) {
       Result r;
       {
-        Slots::Guard slot(slots);
+        Pool::Slot slot(b.pool);
         r = run(exe.string(), p.test.input, {.timeout = cut, .cpu_limit = cut, .memory_mb = policy.memory_mb});
       }
       if (r.status == 0 && r.signal == 0 && !r.timed_out && !r.cpu_exceeded && r.out == p.out) continue;
@@ -176,7 +176,7 @@ static void strength(Build& b, int count) {
   }
   const string probe_set = probes_id(b);
   for (auto& target : targets) {
-    MutationOptions o{target.subs[0], target.file, 1, static_cast<size_t>(count), slots.total(), b.work / "mutants" / target.file};
+    MutationOptions o{target.subs[0], target.file, 1, static_cast<size_t>(count), b.pool.jobs(), b.work / "mutants" / target.file};
     o.more.assign(target.subs.begin() + 1, target.subs.end());
     o.probes = int(small.size()), o.deep = deep, o.equivalent = equivalent, o.probes_id = probe_set;
     MutationResult m = mutation(o, calls);
@@ -222,7 +222,7 @@ static void strength(Build& b, int count) {
 void kept_strength(Build& b, int count) {
   const Problem& pb = b.pb;
   b.begin("mutation", 0);
-  vector<string> key = {"strength", kept::machine(), "among " + to_string(slots.total()) + " jobs", to_string(count),
+  vector<string> key = {"strength", kept::machine(), "among " + to_string(b.pool.jobs()) + " jobs", to_string(count),
                         b.cfg.quick ? "quick" : "full", b.judging ? "judging" : "not judging", compilers()};
   char cut[80];
   snprintf(cut, sizeof cut, "%.17g %.17g %.17g %d", b.screen_cut, policy.time_multiplier, policy.time_safety_margin,

@@ -48,7 +48,7 @@ static optional<Call> search(Build& b, const string& prog, string& note, string&
     return false;
   };
   vector<string> errors;
-  auto found = counterexample(pb, b.exes[pb.generator].path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, errors);
+  auto found = counterexample(b.pool, pb, b.exes[pb.generator].path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, errors);
   for (auto& e : errors) error += (error.empty() ? "" : "; ") + e;
   if (!found) {
     // A generator that failed is the error; else the search ran and found nothing,
@@ -67,12 +67,11 @@ static optional<Call> search(Build& b, const string& prog, string& note, string&
 // Step 2: samples and secret tests, validated, without duplicates.
 void build_tests(Build& b) {
   const Problem& pb = b.pb;
-  int jobs = slots.total();
   bool validating = !pb.validator.empty() && b.has(pb.validator);
   if (!pb.validator.empty() && !validating) b.error("no test is validated: the input validator " + pb.validator + " does not build");
   auto check = [&](const vector<TestCase>& tests) {
     vector<Validity> v(tests.size(), Validity{Validity::valid, ""});
-    if (validating) parallel_for(tests.size(), jobs, [&](size_t i) { v[i] = validate(b.exes[pb.validator].path, tests[i].input); });
+    if (validating) b.pool.each(tests.size(), [&](size_t i) { v[i] = validate(b.pool, b.exes[pb.validator].path, tests[i].input); });
     return v;
   };
   vector<TestCase> tests;
@@ -98,7 +97,7 @@ void build_tests(Build& b) {
     vector<optional<Call>> found(wrong.size());
     vector<string> notes(wrong.size()), faults(wrong.size());
     bool answers = pb.reference.empty() || b.has(pb.reference);
-    parallel_for(wrong.size(), jobs, [&](size_t i) {
+    b.pool.each(wrong.size(), [&](size_t i) {
       if (b.has(wrong[i]) && answers) found[i] = search(b, wrong[i], notes[i], faults[i]);
     });
     vector<Call> counterexamples;
@@ -109,9 +108,9 @@ void build_tests(Build& b) {
     }
     vector<string> errors;
     const fs::path& gen = b.exes[pb.generator].path;
-    vector<TestCase> secret = secret_tests(pb.generator, gen, calls, 1, jobs, errors);
+    vector<TestCase> secret = secret_tests(b.pool, pb.generator, gen, calls, 1, errors);
     declared += secret.size();
-    vector<TestCase> more = secret_tests(pb.generator, gen, counterexamples, static_cast<int>(calls.size()) + 1, jobs, errors);
+    vector<TestCase> more = secret_tests(b.pool, pb.generator, gen, counterexamples, static_cast<int>(calls.size()) + 1, errors);
     secret.insert(secret.end(), more.begin(), more.end());
     b.errors(errors);
     vector<Validity> v = check(secret);
@@ -136,7 +135,7 @@ void answer(Build& b) {
     b.error("no answers and nothing judged: the reference " + ref + " does not build");
     return;
   }
-  parallel_for(b.tests.size(), slots.total(), [&](size_t i) {
+  b.pool.each(b.tests.size(), [&](size_t i) {
     TestCase& t = b.tests[i];
     Result res = b.run_program(ref, t.input, 120);
     b.step("tests");
@@ -159,7 +158,7 @@ void cover(Build& b) {
   const Problem& pb = b.pb;
   if (pb.validator.empty() || !b.has(pb.validator) || b.tests.empty()) return;
   vector<Result> res(b.tests.size());
-  parallel_for(b.tests.size(), slots.total(),
+  b.pool.each(b.tests.size(),
                [&](size_t i) { res[i] = b.run_program(pb.validator, b.tests[i].input, 60, {"--coverage"}); });
   struct Seen {
     long long lo, hi, min, max;

@@ -81,7 +81,7 @@ void finish(Build& b) {
   write_data(b);
   if (pb.limits) statement_pdf(b);
   Extra2025 extra;  // the 2025-09 version's validation cases, proven here, and how its answers are made
-  for (auto& e : prove_2025(pb, b.exes, b.dir, b.work / "cases", extra)) r.errors.push_back(e);
+  for (auto& e : prove_2025(b.pool, pb, b.exes, b.dir, b.work / "cases", extra)) r.errors.push_back(e);
   if (b.judging && r.errors.empty()) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
   r.missing = missing_parts(b.dir);
   if (!pb.limits) r.missing.push_back("the contest limits (the problem is not defined well enough here)");

@@ -60,7 +60,7 @@ const string& compilers() {
   return id;
 }
 
-Program kept_compile(const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
+Program kept_compile(Pool& pool, const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
   string key = kept::pack({"compile", compilers(), kept::pack(judge_cxx), kept::pack(judge_c),
                            source.filename().string(), kept::hash_of_tree(source)});
   if (auto v = kept::get(key))
@@ -71,7 +71,7 @@ Program kept_compile(const fs::path& source, const fs::path& exe, string& error,
     }
   Program p;
   {
-    Slots::Guard slot(slots);
+    Pool::Slot slot(pool);
     p = compile(source, exe, error, base);
   }
   if (error.empty() && (p.language == "C++" || p.language == "C"))
@@ -79,13 +79,13 @@ Program kept_compile(const fs::path& source, const fs::path& exe, string& error,
   return p;
 }
 
-string kept_build(const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base) {
+string kept_build(Pool& pool, const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base) {
   string key = kept::pack({"line", compilers(), kept::pack(line.args), line.every_file ? "every file" : "sources",
                            source.filename().string(), kept::hash_of_tree(source)});
   if (kept::get(key) == "built") return "";
   string why;
   {
-    Slots::Guard slot(slots);
+    Pool::Slot slot(pool);
     why = build_with(line, source, exe, base);
   }
   if (why.empty()) kept::put(key, "built");

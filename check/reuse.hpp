@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "judge.hpp"
+#include "pool.hpp"
 #include "report.hpp"
 
 namespace pkg {
@@ -26,12 +27,12 @@ const std::string& compilers();
 // compile() with the judge's command in a slot of its own, or the binary an
 // earlier run built from the same files with the same compilers (written to
 // `exe`). Only a C or C++ build is kept; a failure never is.
-Program kept_compile(const std::filesystem::path& source, const std::filesystem::path& exe, std::string& error,
+Program kept_compile(Pool& pool, const std::filesystem::path& source, const std::filesystem::path& exe, std::string& error,
                      const std::filesystem::path& base);
 
 // build_with() in a slot of its own, or "" when an earlier run built the
 // same files on the same line.
-std::string kept_build(const CompileLine& line, const std::filesystem::path& source, const std::filesystem::path& exe,
+std::string kept_build(Pool& pool, const CompileLine& line, const std::filesystem::path& source, const std::filesystem::path& exe,
                        const std::filesystem::path& base);
 
 // A judged run's figures, exactly (the CPU time to its last bit).

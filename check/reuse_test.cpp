@@ -69,21 +69,22 @@ TEST(KeptCompile, TakesTheBinaryOnlyForTheSameFiles) {
   fs::create_directories(d / "src");
   std::ofstream(d / "src" / "hello.cpp") << "#include <cstdio>\nint main() { std::puts(\"hello\"); }\n";
   string error;
-  pkg::Program p = pkg::kept_compile(d / "src" / "hello.cpp", d / "bin" / "one", error, d);
+  pkg::Pool pool(2);
+  pkg::Program p = pkg::kept_compile(pool, d / "src" / "hello.cpp", d / "bin" / "one", error, d);
   ASSERT_EQ(error, "");
   EXPECT_EQ(p.language, "C++");
-  EXPECT_EQ(pkg::kept_build(pkg::compile_lines[0], d / "src" / "hello.cpp", d / "lines" / "one", d), "");
+  EXPECT_EQ(pkg::kept_build(pool, pkg::compile_lines[0], d / "src" / "hello.cpp", d / "lines" / "one", d), "");
   // No compiler now: what is built comes from the store, and a changed file cannot be built.
   const char* old = getenv("PATH");
   string path = old ? old : "";
   setenv("PATH", (d / "nothing").c_str(), 1);
-  pkg::Program q = pkg::kept_compile(d / "src" / "hello.cpp", d / "bin" / "two", error, d);
+  pkg::Program q = pkg::kept_compile(pool, d / "src" / "hello.cpp", d / "bin" / "two", error, d);
   EXPECT_EQ(error, "");
   EXPECT_EQ(q.path, d / "bin" / "two");
-  EXPECT_EQ(pkg::kept_build(pkg::compile_lines[0], d / "src" / "hello.cpp", d / "lines" / "two", d), "");
-  EXPECT_NE(pkg::kept_build(pkg::compile_lines[2], d / "src" / "hello.cpp", d / "lines" / "three", d), "");  // never built on it
+  EXPECT_EQ(pkg::kept_build(pool, pkg::compile_lines[0], d / "src" / "hello.cpp", d / "lines" / "two", d), "");
+  EXPECT_NE(pkg::kept_build(pool, pkg::compile_lines[2], d / "src" / "hello.cpp", d / "lines" / "three", d), "");  // never built on it
   std::ofstream(d / "src" / "hello.cpp", std::ios::app) << "// changed\n";
-  pkg::kept_compile(d / "src" / "hello.cpp", d / "bin" / "three", error, d);
+  pkg::kept_compile(pool, d / "src" / "hello.cpp", d / "bin" / "three", error, d);
   EXPECT_NE(error, "");
   setenv("PATH", path.c_str(), 1);
   pkg::Result r = pkg::run((d / "bin" / "two").string(), "", {.timeout = 10});

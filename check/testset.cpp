@@ -23,11 +23,11 @@ string first_line(const string& s) {
 
 // The generator's output for `args`, run here (kept: the output of an
 // earlier run of the same bytes and arguments).
-string generator_output(const fs::path& gen, const vector<string>& args, vector<string>& errors, bool kept) {
+string generator_output(Pool& pool, const fs::path& gen, const vector<string>& args, vector<string>& errors, bool kept) {
   string name = gen.filename().string();
   Result r;
   {
-    Slots::Guard slot(slots);
+    Pool::Slot slot(pool);
     r = kept ? kept::pure_run(gen, "", {.args = args, .timeout = 120}) : run(gen.string(), "", {.args = args, .timeout = 120});
   }
   if (r.status == 0 && !r.timed_out) return r.out;
@@ -43,17 +43,17 @@ string call_text(const string& gen, const vector<string>& args) {
   return s;
 }
 
-string run_generator(const fs::path& gen, const vector<string>& args, vector<string>& errors) {
-  return generator_output(gen, args, errors, true);
+string run_generator(Pool& pool, const fs::path& gen, const vector<string>& args, vector<string>& errors) {
+  return generator_output(pool, gen, args, errors, true);
 }
 
-string generate(const fs::path& gen, const vector<string>& args, vector<string>& errors) {
+string generate(Pool& pool, const fs::path& gen, const vector<string>& args, vector<string>& errors) {
   // Kept once both runs agreed: the same generator bytes and arguments give these bytes.
   string key = kept::pack({"generated", kept::hash_of_file(gen), kept::pack(args)});
   if (auto v = kept::get(key); v && !v->empty()) return *v;
-  string first = generator_output(gen, args, errors, false);
+  string first = generator_output(pool, gen, args, errors, false);
   if (first.empty()) return "";
-  if (generator_output(gen, args, errors, false) != first) {
+  if (generator_output(pool, gen, args, errors, false) != first) {
     errors.push_back(gen.filename().string() + " (generator) printed different bytes for the same arguments: " +
                      call_text(gen.filename().string(), args));
     return "";
@@ -77,13 +77,13 @@ vector<TestCase> examples(const Problem& pb) {
   return tests;
 }
 
-vector<TestCase> secret_tests(const string& gen_name, const fs::path& gen, const vector<Call>& calls, int first,
-                              int jobs, vector<string>& errors) {
+vector<TestCase> secret_tests(Pool& pool, const string& gen_name, const fs::path& gen, const vector<Call>& calls,
+                              int first, vector<string>& errors) {
   vector<string> out(calls.size());
   vector<vector<string>> failed(calls.size());
-  parallel_for(calls.size(), jobs, [&](size_t i) {
+  pool.each(calls.size(), [&](size_t i) {
     if (calls[i].file.empty())
-      out[i] = generate(gen, calls[i].args, failed[i]);
+      out[i] = generate(pool, gen, calls[i].args, failed[i]);
     else
       out[i] = read_file(calls[i].file.string());
   });
@@ -101,10 +101,10 @@ vector<TestCase> secret_tests(const string& gen_name, const fs::path& gen, const
   return tests;
 }
 
-Validity validate(const fs::path& validator, const string& input) {
+Validity validate(Pool& pool, const fs::path& validator, const string& input) {
   Result r;
   {
-    Slots::Guard slot(slots);
+    Pool::Slot slot(pool);
     r = kept::pure_run(validator, input, {.timeout = 60});
   }
   if (r.status == 42) return {Validity::valid, ""};

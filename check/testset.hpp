@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "judge.hpp"
+#include "pool.hpp"
 #include "problems.hpp"
 #include "report.hpp"
 
@@ -30,24 +31,24 @@ struct TestCase {
 };
 
 // The generator's output for `args`; a failure is added to `errors` and gives "".
-// Every run here takes one of the check's slots (pool.hpp). The runs here
+// Every run here takes one of the pool's slots. The runs here
 // and the validator's are taken from the kept store when an earlier run had
 // the same program bytes, arguments and input (kept.hpp).
-std::string run_generator(const std::filesystem::path& gen, const std::vector<std::string>& args,
+std::string run_generator(Pool& pool, const std::filesystem::path& gen, const std::vector<std::string>& args,
                           std::vector<std::string>& errors);
 
 // The same for a test that goes into a package: run twice, and different
 // bytes the second time are an error too; kept once both runs agree.
-std::string generate(const std::filesystem::path& gen, const std::vector<std::string>& args,
+std::string generate(Pool& pool, const std::filesystem::path& gen, const std::vector<std::string>& args,
                      std::vector<std::string>& errors);
 
 // The problem's bundled examples (examples/NAME.in with NAME.ans), in name order.
 std::vector<TestCase> examples(const Problem& pb);
 
-// One secret test per call, numbered in call order from `first`, made on up
-// to `jobs` threads.
-std::vector<TestCase> secret_tests(const std::string& gen_name, const std::filesystem::path& gen,
-                                   const std::vector<Call>& calls, int first, int jobs,
+// One secret test per call, numbered in call order from `first`, made on
+// the pool's threads.
+std::vector<TestCase> secret_tests(Pool& pool, const std::string& gen_name, const std::filesystem::path& gen,
+                                   const std::vector<Call>& calls, int first,
                                    std::vector<std::string>& errors);
 
 // The input validator's verdict on an input: valid (exit 42), invalid (exit
@@ -57,7 +58,7 @@ struct Validity {
   enum { valid, invalid, failed } kind;
   std::string why;
 };
-Validity validate(const std::filesystem::path& validator, const std::string& input);
+Validity validate(Pool& pool, const std::filesystem::path& validator, const std::string& input);
 
 // Removes every test whose bytes equal an earlier one's. The first `declared`
 // tests are the setter's (samples and package.txt's tests): such a copy is an
