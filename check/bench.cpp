@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "args.hpp"
+#include "harness.hpp"
 #include "process.hpp"
 
 using namespace std;

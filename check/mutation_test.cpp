@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 
+#include "harness.hpp"
 #include "process.hpp"
 
 namespace fs = std::filesystem;

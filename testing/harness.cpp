@@ -12,6 +12,8 @@
 
 namespace pkg {
 
+std::string bin(const std::string& program) { return std::string(PKG_BIN_DIR) + "/" + program; }
+
 std::string fresh_dir(const std::string& prefix, const std::string& name) {
   std::filesystem::path p =
       std::filesystem::temp_directory_path() / (prefix + "_" + name + "_" + std::to_string(getpid()));

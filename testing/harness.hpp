@@ -27,6 +27,9 @@ struct Case {
   std::vector<std::string> args = {};
 };
 
+// Path of a deliverable in the build's bin/ folder.
+std::string bin(const std::string& program);
+
 // A fresh empty folder in the temp dir for one test: <prefix>_<name>_<pid>,
 // emptied first when an earlier run left it.
 std::string fresh_dir(const std::string& prefix, const std::string& name);

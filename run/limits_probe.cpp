@@ -1,5 +1,5 @@
 // limits_probe MODE [N [S]] [MARKER...]: a program that misbehaves on request,
-// for the tests of the harness's limits. Extra arguments are ignored: tests
+// for the tests of the runner's limits. Extra arguments are ignored: tests
 // pass a marker to find the probe's processes in /proc afterwards.
 //   touch MIB     allocates MIB mebibytes at once, writes every page, prints ok
 //   print N       writes N bytes to stdout      eprint N   the same to stderr

@@ -156,7 +156,7 @@ std::vector<EscapeCase> escape_cases() {
        }},
       {"CannotForgeTheReport", probe, fixed({"forge"}), none, {},
        [](R r, O) {
-         EXPECT_EQ(r.status, 1) << "a report line reached the harness";
+         EXPECT_EQ(r.status, 1) << "a report line reached the runner";
        }},
       {"OnlyStandardFds", probe, fixed({"fds"}), none, {},
        [](R r, O) { EXPECT_EQ(r.out, "0\n1\n2\n"); }},

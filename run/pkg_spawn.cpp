@@ -5,7 +5,7 @@
 //
 // Why a helper: Linux counts into a process's peak resident size (ru_maxrss)
 // the size of the address space it had when it called exec. A child that the
-// harness starts directly therefore reports at least the harness's own size.
+// runner starts directly therefore reports at least its caller's own size.
 // This helper is small and static and forks PROGRAM before it allocates
 // anything, so the figure is the program's own. Being the program's parent it
 // is also the one place that can see and end the whole run:
@@ -13,20 +13,20 @@
 //     even one that started a session of its own, is reparented to it. So
 //     "no child left" (ECHILD) means no descendant left.
 //   - The run ends when PROGRAM ends, when a limit is passed, or when the
-//     helper gets SIGUSR1 (the harness ends it: time-out, output cap) or
+//     helper gets SIGUSR1 (the runner ends it: time-out, output cap) or
 //     SIGTERM, SIGINT, SIGHUP (stopped: the caller is going away; SIGTERM is
 //     also its parent-death signal). Ending it kills the run's cgroup (-g),
 //     PROGRAM's process group while PROGRAM's pid is still held (so the group
 //     id cannot be reused), then every descendant found in /proc, round after
 //     round, until none is left, and reaps them all. Only then does it
-//     report, so the harness never waits for a leftover that holds stdout.
+//     report, so the runner never waits for a leftover that holds stdout.
 //   - Its CPU figure is the user+system time of every process of the run:
 //     with -g the cgroup's own count, which no process of the run can leave;
 //     else the rusage of each one it reaps (which holds that process's
 //     waited-for descendants), and, while the run goes on, those plus the
 //     /proc times of the live descendants. The larger is reported (a process
 //     that ignores SIGCHLD loses its children's times from its rusage).
-// The harness runs a sandboxed program as PROGRAM = bwrap (see process.cpp):
+// The runner runs a sandboxed program as PROGRAM = bwrap (see process.cpp):
 // the helper stays outside bwrap's namespaces, so nothing of the run can
 // signal, trace or see it, and fd 3 is closed before bwrap starts.
 // Limits (each off unless given), set in the forked child before exec:
@@ -53,7 +53,7 @@
 //               folder's cap holds whatever writes it; the largest file and
 //               the total left are measured there and reported.
 //   -d DIR      PROGRAM starts in DIR.
-//   -p PID      the harness's pid: if the helper's parent is already another
+//   -p PID      the runner's pid: if the helper's parent is already another
 //               process when it starts, the caller is gone and nothing runs.
 // With any limit, core dumps are off (RLIMIT_CORE 0).
 // Protocol on fd 3 (not passed on to PROGRAM), one line each:
@@ -508,7 +508,7 @@ int main(int argc, char* argv[]) {
   sigemptyset(&waited);
   for (int s : {SIGCHLD, SIGUSR1, SIGTERM, SIGINT, SIGHUP}) sigaddset(&waited, s);
   sigprocmask(SIG_BLOCK, &waited, &old);
-  signal(SIGPIPE, SIG_IGN);  // the harness may be gone when the report is written
+  signal(SIGPIPE, SIG_IGN);  // the runner may be gone when the report is written
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (r.lim.parent && getppid() != r.lim.parent) return 3;

@@ -8,7 +8,7 @@
 // descendants that lose their parent, even in a session of their own, come
 // back to it), ends the run and reports. A run ends when the program (the
 // first process) ends: then every descendant still alive is killed at once,
-// so the harness never waits for a leftover holding stdout, and nothing of
+// so run() never waits for a leftover holding stdout, and nothing of
 // the run is left afterwards. It also ends at the time-out, at a limit, or by
 // stop_all_runs(). CPU time and peak memory are the run's own (see Result).
 //
@@ -103,9 +103,6 @@
 
 namespace pkg {
 
-// Path of a deliverable in the build's bin/ folder.
-std::string bin(const std::string& program);
-
 // The whole file as bytes; throws std::runtime_error naming it when it cannot be read.
 std::string read_file(const std::string& path);
 
@@ -131,7 +128,7 @@ struct Result {
   std::string out, err;
   int status = -1;         // exit status when the program exited normally, else -1
   int signal = 0;          // the signal that ended it, else 0
-  bool timed_out = false;  // killed by the harness after Options::timeout
+  bool timed_out = false;  // killed after Options::timeout
   double seconds = 0;      // wall time
   double cpu_seconds = 0;  // user + system time of all the run's processes
   long max_rss_kb = 0;     // largest peak resident memory of one of the run's
@@ -165,7 +162,7 @@ struct Result {
 // turns it on once in main, so every run it makes is sandboxed.
 void sandbox_all(bool on);
 
-// Runs `path` (a full path, see bin()) with `input` on stdin. Never hangs:
+// Runs `path` (a full path) with `input` on stdin. Never hangs:
 // a run still going after the time-out is killed and reported, with the
 // time and memory it had used.
 Result run(const std::string& path, const std::string& input, const Options& options = {});

@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
   if (argc < 2) return 2;
   std::string mode = argv[1];
   const char* arg = argc > 2 ? argv[2] : "0";
-  // A path in the input, not in the arguments: the harness binds absolute
+  // A path in the input, not in the arguments: the runner binds absolute
   // paths among the arguments into the sandbox.
   char path[4096] = "";
   if ((mode == "read" || mode == "write") && !std::fgets(path, sizeof path, stdin)) return 2;

@@ -27,8 +27,6 @@ extern char** environ;
 
 namespace pkg {
 
-std::string bin(const std::string& program) { return std::string(PKG_BIN_DIR) + "/" + program; }
-
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
