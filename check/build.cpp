@@ -31,12 +31,11 @@ Declared declare(const Settings& cfg, const fs::path& work, Pool& pool) {
     try {
       Problem pb = read_problem(cfg.source, name);
       if (pb.source.empty()) pb.source = contest_name;
-      if (own)
-        for (auto& m : compare_with_build(pb, built[name])) r.errors.push_back(m);
-      else
-        r.notes.push_back("the declaration is not compared with a build's program list: another source folder");
+      if (!own) r.notes.push_back("the declaration is not compared with a build's program list: another source folder");
       d.builds.push_back(make_unique<Build>(pb, cfg, pool, cfg.out / (".writing." + name), work / name, cfg.out / name,
                                             map<string, Program>{}, r));
+      if (own)
+        for (auto& m : compare_with_build(pb, built[name])) d.builds.back()->faults.add(m);
     } catch (const exception& e) {
       r.errors.push_back(e.what());
       d.builds.push_back(nullptr);

@@ -5,8 +5,10 @@
 // this order; each phase reads what the earlier ones left in it.
 //
 // Invariants: `exes` holds only programs that built; `judging` is true only
-// when every test has its answer; the report's errors and notes, and the
-// tables, are written under `lock`, since a phase runs its work on every slot.
+// when every test has its answer; what does not hold goes to `faults`
+// (faults.hpp), which put_in_place() makes the report's errors; the report's
+// notes and tables are written under `lock`, since a phase runs its work on
+// every slot.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.hpp"
 #include "judge.hpp"
 #include "outdir.hpp"
 #include "settings.hpp"
@@ -44,20 +47,14 @@ struct Build {
   std::string title;             // the statement's problem name
   std::string statement;         // problem.en.tex; "" without limits
   double screen_cut = 0;         // the cut-off of the parallel runs of the other submissions
-  std::mutex lock;               // guards report's errors, notes and tables while work runs in parallel
+  Faults faults;                 // what does not hold: the report's errors once the problem is done
+  std::mutex lock;               // guards the report's notes and tables while work runs in parallel
   bool has(const std::string& p) const { return exes.count(p) > 0; }
   // The cut-off of the accepted programs' runs, before there is a limit.
   double generous() const { return cfg.quick ? 20 : 60; }
-  void error(const std::string& e) {
-    std::lock_guard g(lock);
-    report.errors.push_back(e);
-  }
   void note(const std::string& n) {
     std::lock_guard g(lock);
     report.notes.push_back(n);
-  }
-  void errors(const std::vector<std::string>& es) {
-    for (auto& e : es) error(e);
   }
   void table(const Table& t) {
     std::lock_guard g(lock);
@@ -142,7 +139,7 @@ void guarded(Build& b, F step) {
   try {
     step(b);
   } catch (const std::exception& e) {
-    b.error(std::string("the package could not be written: ") + e.what());
+    b.faults.add(std::string("the package could not be written: ") + e.what());
     b.judging = false;
   }
 }

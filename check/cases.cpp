@@ -9,9 +9,8 @@ namespace fs = std::filesystem;
 using std::string;
 using std::vector;
 
-vector<string> prove_2025(Pool& pool, const Problem& pb, const std::map<string, Program>& exes, const fs::path& legacy_dir,
-                          const fs::path& scratch, Extra2025& extra) {
-  vector<string> errors;
+void prove_2025(Pool& pool, const Problem& pb, const std::map<string, Program>& exes, const fs::path& legacy_dir,
+                const fs::path& scratch, Extra2025& extra, Faults& faults) {
   extra = {pb.reference, {}, {}};
   vector<ValidationCase>& cases = extra.cases;
   auto built = [&](const string& p) { return !p.empty() && exes.count(p) > 0; };
@@ -29,7 +28,7 @@ vector<string> prove_2025(Pool& pool, const Problem& pb, const std::map<string, 
   for (auto& d : pb.cases) {
     ValidationCase c{d.kind, d.name, d.what, read_file((pb.dir / d.input).string()), "", ""};
     string id = d.kind + " " + d.name + ": ";
-    auto fault = [&](const string& why) { errors.push_back(id + why); };
+    auto fault = [&](const string& why) { faults.add(id + why); };
     if (!built(pb.validator)) {
       fault("not proven: the input validator " + pb.validator + " is not built");
       continue;
@@ -70,19 +69,19 @@ vector<string> prove_2025(Pool& pool, const Problem& pb, const std::map<string, 
     write_file(base.string() + ".ans", c.answer);
     write_file(base.string() + ".out", c.output);
     CheckResult check;
+    Faults failed;  // the output check itself failed
     {
       Pool::Slot slot(pool);
       check = check_output(checker, {base.string() + ".in", base.string() + ".ans", c.input, c.answer},
-                           base.string() + ".out", base.parent_path());
+                           base.string() + ".out", base.parent_path(), failed);
     }
-    if (!check.error.empty())
-      fault(check.error);
+    if (!failed.empty())
+      fault(failed.lines().front());
     else if (check.accepted != (d.kind == "valid_output"))
       fault(string("the output check ") + (check.accepted ? "accepts" : "rejects") + " it" +
             (check.message.empty() ? "" : " (" + check.message.substr(0, check.message.find('\n')).substr(0, 200) + ")"));
     cases.push_back(c);
   }
-  return errors;
 }
 
 }  // namespace pkg

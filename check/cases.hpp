@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.hpp"
 #include "format2025.hpp"
 #include "judge.hpp"
 #include "pool.hpp"
@@ -22,13 +23,13 @@ namespace pkg {
 // What write_2025 takes besides the legacy package at `legacy_dir`, filled
 // into `extra`: the reference; the declared cases with their bytes, in
 // declaration order; the secret tests whose .ans the reference does not
-// print byte for byte (it runs on each). Returns the faults, one named error
-// each ("invalid_input NAME: the input validator accepts it"). `exes` holds
-// the built programs by name: a case whose validator, reference or checker
-// is not there is a fault, not a pass. The files the output check reads are
+// print byte for byte (it runs on each). Each fault goes to `faults`
+// ("invalid_input NAME: the input validator accepts it"). `exes` holds the
+// built programs by name: a case whose validator, reference or checker is
+// not there is a fault, not a pass. The files the output check reads are
 // written below `scratch`. Every run takes one of the pool's slots.
-std::vector<std::string> prove_2025(Pool& pool, const Problem& pb, const std::map<std::string, Program>& exes,
-                                    const std::filesystem::path& legacy_dir, const std::filesystem::path& scratch,
-                                    Extra2025& extra);
+void prove_2025(Pool& pool, const Problem& pb, const std::map<std::string, Program>& exes,
+                const std::filesystem::path& legacy_dir, const std::filesystem::path& scratch, Extra2025& extra,
+                Faults& faults);
 
 }  // namespace pkg

@@ -13,14 +13,14 @@ using std::vector;
 std::optional<Counterexample> counterexample(Pool& pool, const Problem& pb, const std::filesystem::path& gen,
                                              const string& prog, const Differs& differs,
                                              uint64_t seed, int seeds, bool shrink_all,
-                                             vector<string>& errors) {
+                                             Faults& faults) {
   std::optional<Counterexample> best;
   // The seeds of a shape are tried in parallel; the first that differs, in
   // seed order, is the one taken, as if they had been tried one by one.
   auto attempt = [&](const vector<string>& shape) {
     vector<string> inputs(static_cast<size_t>(seeds)), mine(inputs.size()), theirs(inputs.size());
     vector<char> differ(inputs.size(), 0);
-    vector<vector<string>> failed(inputs.size());
+    vector<Faults> failed(inputs.size());
     auto args_of = [&](size_t s) {
       vector<string> args = shape;
       args.insert(args.begin(), "seed=" + std::to_string(seed + static_cast<uint64_t>(s)));
@@ -44,7 +44,7 @@ std::optional<Counterexample> counterexample(Pool& pool, const Problem& pb, cons
     }
     for (size_t s = 0; s < tried; ++s) {
       if (!failed[s].empty()) {
-        errors.insert(errors.end(), failed[s].begin(), failed[s].end());
+        faults.add(failed[s]);
         return false;
       }
       if (!differ[s]) continue;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.hpp"
 #include "pool.hpp"
 #include "problems.hpp"
 
@@ -25,10 +26,10 @@ struct Counterexample {
 };
 
 // Tries `seeds` seeds per shape starting at `seed`; nullopt when no shape gives
-// a differing input. Generator failures go to `errors`.
+// a differing input. Generator failures go to `faults`.
 std::optional<Counterexample> counterexample(Pool& pool, const Problem& pb, const std::filesystem::path& gen,
                                              const std::string& prog, const Differs& differs,
                                              uint64_t seed, int seeds, bool shrink_all,
-                                             std::vector<std::string>& errors);
+                                             Faults& faults);
 
 }  // namespace pkg

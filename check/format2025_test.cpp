@@ -424,15 +424,19 @@ TEST(ValidationCases, EachIsProvenOrANamedError) {
   };
   for (auto& c : cases) {
     pkg::Extra2025 extra;
-    EXPECT_EQ(pkg::prove_2025(pool(), c.pb, c.exes, t.dir / "legacy", t.dir / "scratch", extra), c.errors) << c.what;
+    pkg::Faults faults;
+    pkg::prove_2025(pool(), c.pb, c.exes, t.dir / "legacy", t.dir / "scratch", extra, faults);
+    EXPECT_EQ(faults.lines(), c.errors) << c.what;
     EXPECT_EQ(extra.reference, "r") << c.what;
   }
 
   // A proven case carries its bytes: the input, the reference's answer with
   // its final newline, the output.
   pkg::Extra2025 extra;
-  ASSERT_EQ(pkg::prove_2025(pool(), problem({bad, near}, "", "float_tolerance 1e-6"), good, t.dir / "legacy", t.dir / "scratch", extra),
-            vector<string>{});
+  pkg::Faults faults;
+  pkg::prove_2025(pool(), problem({bad, near}, "", "float_tolerance 1e-6"), good, t.dir / "legacy", t.dir / "scratch", extra,
+                  faults);
+  ASSERT_EQ(faults.lines(), vector<string>{});
   ASSERT_EQ(extra.cases.size(), 2u);
   EXPECT_EQ(extra.cases[0].kind, "invalid_input");
   EXPECT_EQ(extra.cases[0].input, "1 2 3\n");
@@ -456,7 +460,9 @@ TEST(ValidationCases, AnswersTheReferenceDoesNotPrintAsTheyAreAreNamed) {
   pkg::Problem pb;
   pb.name = "toy", pb.dir = t.dir, pb.reference = "r";
   pkg::Extra2025 extra;
-  EXPECT_EQ(pkg::prove_2025(pool(), pb, exes, legacy, t.dir / "scratch", extra), vector<string>{});
+  pkg::Faults faults;
+  pkg::prove_2025(pool(), pb, exes, legacy, t.dir / "scratch", extra, faults);
+  EXPECT_EQ(faults.lines(), vector<string>{});
   EXPECT_EQ(extra.answers_by_hand, std::set<string>{"secret/02_b"});
 }
 

@@ -11,7 +11,7 @@ using std::vector;
 
 Growth growth(Pool& pool, const Series& series, const std::filesystem::path& gen,
               const std::map<string, std::filesystem::path>& exes, double cut_off,
-              vector<string>& errors) {
+              Faults& faults) {
   Growth g{series.key, series.sizes, {}, series.exponential};
   std::map<long long, string> inputs;  // generated on first use
   for (auto& prog : series.programs) {
@@ -24,7 +24,7 @@ Growth growth(Pool& pool, const Series& series, const std::filesystem::path& gen
         if (!inputs.count(size)) {
           vector<string> args = series.args(size);
           args.insert(args.begin(), "seed=1");
-          inputs[size] = run_generator(pool, gen, args, errors);
+          inputs[size] = run_generator(pool, gen, args, faults);
         }
         Result r;
         {

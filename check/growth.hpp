@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.hpp"
 #include "pool.hpp"
 #include "problems.hpp"
 #include "report.hpp"
@@ -47,6 +48,6 @@ inline double fit_growth(const std::vector<long long>& sizes, const std::vector<
 
 Growth growth(Pool& pool, const Series& series, const std::filesystem::path& gen,
               const std::map<std::string, std::filesystem::path>& exes, double cut_off,
-              std::vector<std::string>& errors);
+              Faults& faults);
 
 }  // namespace pkg

@@ -287,7 +287,7 @@ double tolerance_of(const string& flags) {
 }
 
 CheckResult check_output(const Checker& checker, const TestFiles& given, const fs::path& output,
-                         const fs::path& scratch) {
+                         const fs::path& scratch, Faults& faults) {
   CheckResult c;
   TestFiles test = given;
   // The output is read only as the regular file it is: a FIFO would hang
@@ -331,20 +331,20 @@ CheckResult check_output(const Checker& checker, const TestFiles& given, const f
   if (!copies.empty()) remove_tree(copies);
   if (!why.empty()) {
     c.message.clear();
-    c.error = "the output validator " + name + " left feedback it should not on " + test.in.filename().string() +
-              ": judgemessage.txt " + why;
+    faults.add("the output validator " + name + " left feedback it should not on " + test.in.filename().string() +
+               ": judgemessage.txt " + why);
   } else if (r.status == 42) {
     c.accepted = true;
   } else if (r.status != 43) {
-    c.error = "the output validator " + name + " failed on " + test.in.filename().string() + " (status " +
-              std::to_string(r.status) + ", signal " + std::to_string(r.signal) +
-              "): " + (r.err.empty() ? c.message : r.err).substr(0, 300);
+    faults.add("the output validator " + name + " failed on " + test.in.filename().string() + " (status " +
+               std::to_string(r.status) + ", signal " + std::to_string(r.signal) +
+               "): " + (r.err.empty() ? c.message : r.err).substr(0, 300));
   }
   return c;
 }
 
 Run measure(const Program& prog, const TestFiles& test, const Checker& checker, double cut, const fs::path& scratch,
-            string& error, int memory_mb) {
+            Faults& faults, int memory_mb) {
   // A judge's run: the CPU of all its processes cut off at `cut`, wall time
   // a little above, the memory limit (stack included), output streamed to a
   // file and capped, a bounded number of processes, its own empty folder.
@@ -376,8 +376,7 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
   x.crashed = r.status != 0 || r.signal != 0 || r.processes_exceeded;
   if (!x.cut && !x.crashed && !x.output && !x.memory) {
     if (same) {
-      CheckResult c = check_output(checker, test, out, scratch);
-      if (!c.error.empty()) error = c.error;
+      CheckResult c = check_output(checker, test, out, scratch, faults);
       x.accepted = c.accepted;
       x.message = c.message;
     } else {

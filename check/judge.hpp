@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.hpp"
 #include "policy.hpp"
 #include "process.hpp"
 #include "report.hpp"
@@ -111,13 +112,14 @@ struct Checker {
   bool fresh_copies = false;  // give the validator copies of the .in and .ans written just before it runs
 };
 
-// What a checker said; `error` is set when the checker itself failed (a
-// judging error: it is not the submission's fault), also when it leaves a
-// feedback file that is not a regular file. An output that is not a regular
-// file (a FIFO, a link) is judged wrong with a message saying so.
+// What a checker said. When the checker itself fails (a judging error: it
+// is not the submission's fault), also when it leaves a feedback file that
+// is not a regular file, that goes to the caller's faults. An output that is
+// not a regular file (a FIFO, a link) is judged wrong with a message saying
+// so.
 struct CheckResult {
   bool accepted = false;
-  std::string message, error;
+  std::string message;
 };
 
 // One test of a package as the judge sees it: its files, which an output
@@ -131,7 +133,7 @@ struct TestFiles {
 // The checker's feedback folder is made afresh below `scratch` and removed
 // after its message (at most feedback_cap bytes) is read.
 CheckResult check_output(const Checker& checker, const TestFiles& test, const std::filesystem::path& output,
-                         const std::filesystem::path& scratch);
+                         const std::filesystem::path& scratch, Faults& faults);
 
 // One run of a program on a test, before a time limit is applied to it.
 struct Run {
@@ -154,9 +156,9 @@ struct Run {
 // the output. The output file is made here before the run; when the run
 // leaves another file at its place (a link, a FIFO, a copy of the answer) the
 // run is wrong, and an output that reached the limit is OLE. A checker
-// failure goes to `error` (a judging error).
+// failure goes to `faults` (a judging error).
 Run measure(const Program& prog, const TestFiles& test, const Checker& checker, double cut,
-            const std::filesystem::path& scratch, std::string& error, int memory_mb = policy.memory_mb);
+            const std::filesystem::path& scratch, Faults& faults, int memory_mb = policy.memory_mb);
 
 // The judge's verdict on a run under `time_limit`: OLE over the output limit,
 // TLE for a run cut off (its time shown as the cut-off `cut`) or over the

@@ -225,7 +225,7 @@ Expectation expectation(const JudgeRequest& q, const fs::path& submission) {
 // One run of a submission on a test, and the checker's message on it.
 struct Outcome {
   Run run;
-  string error;  // the checker failed: a judging error
+  Faults faults;  // the checker failed: a judging error
   bool done = false, alone = false;
 };
 
@@ -291,7 +291,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
     TestFiles files{t.in, t.ans, t.input, t.answer};
     fs::path scratch = make_dir(work.path / "run", "");
     Outcome o;
-    o.run = measure(progs[k / tests], files, pk.checker, cut, scratch, o.error, pk.memory_mb);
+    o.run = measure(progs[k / tests], files, pk.checker, cut, scratch, o.faults, pk.memory_mb);
     notes[k] = remove_tree(scratch);
     o.done = true;
     o.alone = outcomes[k].alone;
@@ -370,7 +370,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
         }
         if (!notes[i * tests + t].empty()) text += "note: " + notes[i * tests + t] + "\n";
         Cell c = verdict(o.run, limit, cut);
-        if (!o.error.empty() && judging_error.empty()) judging_error = o.error;
+        if (!o.faults.empty() && judging_error.empty()) judging_error = o.faults.lines().front();
         if (c.verdict != Verdict::AC && failing < 0) failing = static_cast<int>(t), v = c.verdict;
         peak = std::max(peak, c.kb);
         alone += o.alone;

@@ -187,14 +187,12 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
 // package folder, whole or (one this run wrote) its .timelimit. Removed for a
 // problem with an error, which keeps only the report this run writes; what
 // cannot be removed is named.
-vector<string> forget(const fs::path& out, const string& p, bool whole) {
-  vector<string> left;
+void forget(const fs::path& out, const string& p, bool whole, Faults& faults) {
   for (auto& f : {whole ? out / p : out / p / ".timelimit", out / (p + ".zip"), out / (p + ".pdf"),
                   format2025_dir(out, p), format2025_zip(out, p)}) {
     error_code ec;
     fs::remove_all(f, ec);
-    if (ec) left.push_back(f.string() + " of an earlier run could not be removed: " + ec.message());
+    if (ec) faults.add(f.string() + " of an earlier run could not be removed: " + ec.message());
   }
-  return left;
 }
 }  // namespace pkg

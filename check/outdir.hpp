@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.hpp"
 #include "report.hpp"
 #include "settings.hpp"
 
@@ -33,8 +34,8 @@ extern std::atomic<bool> stopping;
 void halt_if_stopping();
 
 // What an earlier run left in `out` of problem p that could look current,
-// removed; what could not be removed, named.
-std::vector<std::string> forget(const std::filesystem::path& out, const std::string& p, bool whole);
+// removed; what could not be removed goes to `faults`.
+void forget(const std::filesystem::path& out, const std::string& p, bool whole, Faults& faults);
 
 // The contest folder <out>/contest from contest.txt and the complete
 // packages; the summary's line, `error` set for a fault.

@@ -58,19 +58,19 @@ Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone, i
     if (auto x = run_of(*v)) return *x;
   fs::path base = b.dir / "data" / t.name;
   TestFiles files{base.string() + ".in", base.string() + ".ans", t.input, *t.answer};
-  string error;
+  Faults failed;  // the checker failed: a judging error, and the run is not kept
   fs::path scratch = b.work / "check" / to_string(hash<string>{}(p + "/" + t.name));
   fs::create_directories(scratch);
   Run x;
   if (alone) {
-    x = measure(b.exes[p], files, checker, cut, scratch, error);
+    x = measure(b.exes[p], files, checker, cut, scratch, failed);
   } else {
     Pool::Slot slot(b.pool);
-    x = measure(b.exes[p], files, checker, cut, scratch, error);
+    x = measure(b.exes[p], files, checker, cut, scratch, failed);
   }
   fs::remove_all(scratch);
-  if (!error.empty())
-    b.error(error);
+  if (!failed.empty())
+    b.faults.add(failed);
   else if (!stopping)
     kept::put(key, packed(x));
   return x;
@@ -82,7 +82,7 @@ Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone, i
 void screen(Build& b) {
   const Problem& pb = b.pb;
   if (!pb.checker.empty() && !b.has(pb.checker)) {
-    b.error("nothing judged: the output validator " + pb.checker + " does not build");
+    b.faults.add("nothing judged: the output validator " + pb.checker + " does not build");
     b.judging = false;
     return;
   }
@@ -166,7 +166,7 @@ static void settle(Build& b) {
            r.time_limit, room * 100);
   b.note(line);
   if (room < 0.2 && !b.cfg.quick)
-    b.error("the time limit would move with machine noise: the slowest accepted run x the multiplier lies " +
+    b.faults.add("the time limit would move with machine noise: the slowest accepted run x the multiplier lies " +
             to_string(static_cast<int>(room * 100)) + " % from a rounding point (at least 20 % needed)");
   double limit = r.time_limit, cut = limit * r.time_safety_margin;
   vector<pair<string, TestCase*>> again;
@@ -202,12 +202,12 @@ static void verdicts(Build& b) {
   for (auto& prog : r.programs) {
     if (!prog.matches) {
       string where = prog.failing_test >= 0 ? " on " + r.tests[prog.failing_test].name : " on every test";
-      r.errors.push_back(prog.name + " (" + prog.folder + ") gets " + prog.verdict + where +
+      b.faults.add(prog.name + " (" + prog.folder + ") gets " + prog.verdict + where +
                          (prog.folder == Folder::accepted && prog.verdict == Verdict::WA && prog.name != pb.reference
                               ? ": it disagrees with the reference " + pb.reference
                               : ""));
     } else if (prog.sensitive) {
-      r.errors.push_back(prog.name + " (" + prog.folder + ") is sensitive to the time limit: " +
+      b.faults.add(prog.name + " (" + prog.folder + ") is sensitive to the time limit: " +
                          (prog.folder == Folder::accepted ? "its slowest run is over the limit / the safety margin"
                                                     : "no test puts it over the limit x the safety margin"));
     }
@@ -265,10 +265,10 @@ void chart(Build& b, const Series& s) {
       }
     map<string, fs::path> paths;
     for (auto& [p, x] : b.exes) paths[p] = x.path;
-    vector<string> e;
+    Faults e;
     Growth g = growth(b.pool, one, b.exes[pb.generator].path, paths, cut, e);
     if (!g.lines.empty()) lines[i] = g.lines[0];
-    b.errors(e);
+    b.faults.add(e);
     b.step("screening");
     if (e.empty() && !g.lines.empty() && lines[i].cpu.size() == one.sizes.size() && !stopping)
       kept::put(key, packed(lines[i]));

@@ -53,7 +53,7 @@ void write_programs(Build& b) {
     if (failed[i].empty())
       b.exes[get<0>(jobs[i])] = made[i];
     else
-      b.error(get<0>(jobs[i]) + " (" + role(pb, get<0>(jobs[i])) + "): " + failed[i]);
+      b.faults.add(get<0>(jobs[i]) + " (" + role(pb, get<0>(jobs[i])) + "): " + failed[i]);
   vector<string> why(cxx.size() * lines);
   b.pool.each(why.size(), [&](size_t i) {
     auto& [p, copy] = cxx[i / lines];
@@ -63,7 +63,7 @@ void write_programs(Build& b) {
       return;
     }
     why[i] = kept_build(b.pool, line, copy, b.work / "lines" / (p + "." + to_string(i % lines)), b.dir);
-    if (!why[i].empty()) b.error(p + " (" + role(pb, p) + ") does not build with " + line.name + ": " + why[i]);
+    if (!why[i].empty()) b.faults.add(p + " (" + role(pb, p) + ") does not build with " + line.name + ": " + why[i]);
     b.step("build");
   });
   b.done("build");

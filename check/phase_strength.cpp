@@ -58,8 +58,8 @@ static vector<Probe> probes(Build& b, int seeds, int draws) {
   vector<Probe> all(calls.size());
   vector<string> inputs(calls.size());
   b.pool.each(all.size(), [&](size_t i) {
-    vector<string> errors;
-    string input = run_generator(b.pool, b.exes[pb.generator].path, calls[i], errors);
+    Faults skipped;  // a draw the generator refuses is no probe: its options forbid it
+    string input = run_generator(b.pool, b.exes[pb.generator].path, calls[i], skipped);
     if (input.empty() || (b.has(pb.validator) && validate(b.pool, b.exes[pb.validator].path, input).kind != Validity::valid)) return;
     Result ref = b.run_program(pb.reference, input, 20);
     if (ref.status != 0 || ref.signal != 0 || ref.timed_out) return;
@@ -100,11 +100,11 @@ static void strength(Build& b, int count) {
   // A run of a mutant on a test, on its own slot: passes or not.
   auto passes = [&](const fs::path& exe, TestCase& t, const fs::path& at, const fs::path& files) {
     TestFiles tf{files.string() + ".in", files.string() + ".ans", t.input, *t.answer};
-    string error;
+    Faults ignored;  // a checker that fails on a mutant's output judges it wrong: the step is report-only
     Run x;
     {
       Pool::Slot slot(b.pool);
-      x = measure({exe, {}, "C++"}, tf, checker, cut, at, error);
+      x = measure({exe, {}, "C++"}, tf, checker, cut, at, ignored);
     }
     return verdict(x, limit, cut);
   };

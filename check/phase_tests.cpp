@@ -23,15 +23,15 @@ static string shown(const string& s) {
 }
 
 // The smallest counterexample of a wrong program, as a secret test's call,
-// and the note (or error) that says what it is. A problem without search:
+// and the note (or fault) that says what it is. A problem without search:
 // lines has no search and nothing is said of one; without a reference too,
-// that is an error, for then nothing shows the program wrong.
-static optional<Call> search(Build& b, const string& prog, string& note, string& error) {
+// that is a fault, for then nothing shows the program wrong.
+static optional<Call> search(Build& b, const string& prog, string& note, Faults& faults) {
   const Problem& pb = b.pb;
   if (pb.shapes.empty()) {
     if (pb.reference.empty())
-      error = prog + ": nothing shows that it is wrong: there is no reference to judge it by, and no search: line "
-                     "to find an input on which another variant prints something else";
+      faults.add(prog + ": nothing shows that it is wrong: there is no reference to judge it by, and no search: line "
+                        "to find an input on which another variant prints something else");
     return nullopt;
   }
   Differs differs = [&](const string& input, string& mine, string& theirs) {
@@ -47,14 +47,14 @@ static optional<Call> search(Build& b, const string& prog, string& note, string&
     }
     return false;
   };
-  vector<string> errors;
-  auto found = counterexample(b.pool, pb, b.exes[pb.generator].path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, errors);
-  for (auto& e : errors) error += (error.empty() ? "" : "; ") + e;
+  Faults failed;  // the generator's, on one line
+  auto found = counterexample(b.pool, pb, b.exes[pb.generator].path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, failed);
+  if (!failed.empty()) faults.add(failed.joined());
   if (!found) {
-    // A generator that failed is the error; else the search ran and found nothing,
+    // A generator that failed is the fault; else the search ran and found nothing,
     // which without answers to judge it by leaves its role unproven.
-    if (errors.empty())
-      (pb.reference.empty() ? error : note) = prog + ": no generated input on which it prints a wrong answer";
+    string none = prog + ": no generated input on which it prints a wrong answer";
+    if (failed.empty()) pb.reference.empty() ? faults.add(none) : void(note = none);
     return nullopt;
   }
   // Without a reference, `theirs` already says which variant prints what.
@@ -68,7 +68,7 @@ static optional<Call> search(Build& b, const string& prog, string& note, string&
 void build_tests(Build& b) {
   const Problem& pb = b.pb;
   bool validating = !pb.validator.empty() && b.has(pb.validator);
-  if (!pb.validator.empty() && !validating) b.error("no test is validated: the input validator " + pb.validator + " does not build");
+  if (!pb.validator.empty() && !validating) b.faults.add("no test is validated: the input validator " + pb.validator + " does not build");
   auto check = [&](const vector<TestCase>& tests) {
     vector<Validity> v(tests.size(), Validity{Validity::valid, ""});
     if (validating) b.pool.each(tests.size(), [&](size_t i) { v[i] = validate(b.pool, b.exes[pb.validator].path, tests[i].input); });
@@ -85,17 +85,18 @@ void build_tests(Build& b) {
       else if (v[i].kind == Validity::invalid)
         b.note(file + " is not a sample: outside the contest limits (" + v[i].why + ")");
       else
-        b.error(file + ": " + v[i].why);
+        b.faults.add(file + ": " + v[i].why);
     }
   }
   size_t declared = tests.size();  // the samples and package.txt's tests; counterexamples follow
-  if (!pb.generator.empty() && !b.has(pb.generator)) b.error("no secret test: the generator " + pb.generator + " does not build");
+  if (!pb.generator.empty() && !b.has(pb.generator)) b.faults.add("no secret test: the generator " + pb.generator + " does not build");
   if (!pb.generator.empty() && b.has(pb.generator)) {
     vector<Call> calls = plan(pb, b.cfg.quick);
     // The smallest counterexample of every wrong program joins the secret tests.
     vector<string> wrong = pb.in(Folder::wrong_answer);
     vector<optional<Call>> found(wrong.size());
-    vector<string> notes(wrong.size()), faults(wrong.size());
+    vector<string> notes(wrong.size());
+    vector<Faults> faults(wrong.size());
     bool answers = pb.reference.empty() || b.has(pb.reference);
     b.pool.each(wrong.size(), [&](size_t i) {
       if (b.has(wrong[i]) && answers) found[i] = search(b, wrong[i], notes[i], faults[i]);
@@ -104,26 +105,25 @@ void build_tests(Build& b) {
     for (size_t i = 0; i < wrong.size(); ++i) {
       if (found[i]) counterexamples.push_back(*found[i]);
       if (!notes[i].empty()) b.note(notes[i]);
-      if (!faults[i].empty()) b.error(faults[i]);
+      b.faults.add(faults[i]);
     }
-    vector<string> errors;
+    Faults made;
     const fs::path& gen = b.exes[pb.generator].path;
-    vector<TestCase> secret = secret_tests(b.pool, pb.generator, gen, calls, 1, errors);
+    vector<TestCase> secret = secret_tests(b.pool, pb.generator, gen, calls, 1, made);
     declared += secret.size();
-    vector<TestCase> more = secret_tests(b.pool, pb.generator, gen, counterexamples, static_cast<int>(calls.size()) + 1, errors);
+    vector<TestCase> more = secret_tests(b.pool, pb.generator, gen, counterexamples, static_cast<int>(calls.size()) + 1, made);
     secret.insert(secret.end(), more.begin(), more.end());
-    b.errors(errors);
+    b.faults.add(made);
     vector<Validity> v = check(secret);
     for (size_t i = 0; i < secret.size(); ++i) {
-      if (v[i].kind == Validity::invalid) b.error(secret[i].name + " is rejected by " + pb.validator + ": " + v[i].why);
-      if (v[i].kind == Validity::failed) b.error(secret[i].name + ": " + v[i].why);
+      if (v[i].kind == Validity::invalid) b.faults.add(secret[i].name + " is rejected by " + pb.validator + ": " + v[i].why);
+      if (v[i].kind == Validity::failed) b.faults.add(secret[i].name + ": " + v[i].why);
     }
     tests.insert(tests.end(), secret.begin(), secret.end());
   }
-  vector<string> notes, errors;
-  drop_duplicates(tests, declared, notes, errors);
+  vector<string> notes;
+  drop_duplicates(tests, declared, notes, b.faults);
   for (auto& n : notes) b.note(n);
-  b.errors(errors);
   b.tests = tests;
 }
 
@@ -132,7 +132,7 @@ void answer(Build& b) {
   const string& ref = b.pb.reference;
   if (ref.empty()) return;
   if (!b.has(ref)) {
-    b.error("no answers and nothing judged: the reference " + ref + " does not build");
+    b.faults.add("no answers and nothing judged: the reference " + ref + " does not build");
     return;
   }
   b.pool.each(b.tests.size(), [&](size_t i) {
@@ -140,11 +140,11 @@ void answer(Build& b) {
     Result res = b.run_program(ref, t.input, 120);
     b.step("tests");
     if (res.status != 0 || res.signal != 0 || res.timed_out) {
-      b.error(ref + " (reference) fails on " + t.name + ": " + shown(res.err));
+      b.faults.add(ref + " (reference) fails on " + t.name + ": " + shown(res.err));
       return;
     }
     if (!t.expected.empty() && res.out != t.expected)
-      b.error(ref + " (reference) prints \"" + shown(res.out) + "\" on " + t.name + ", not its bundled answer \"" +
+      b.faults.add(ref + " (reference) prints \"" + shown(res.out) + "\" on " + t.name + ", not its bundled answer \"" +
               shown(t.expected) + "\"");
     t.answer = answer_file_bytes(res.out);
   });

@@ -67,7 +67,7 @@ static void statement_pdf(Build& b) {
   else if (b.cfg.quick && find_pdflatex().empty())
     r.statement_note = why;
   else
-    b.error(why);
+    b.faults.add(why);
 }
 
 // Every problem at once, after the runs alone: the statement, .timelimit,
@@ -81,8 +81,8 @@ void finish(Build& b) {
   write_data(b);
   if (pb.limits) statement_pdf(b);
   Extra2025 extra;  // the 2025-09 version's validation cases, proven here, and how its answers are made
-  for (auto& e : prove_2025(b.pool, pb, b.exes, b.dir, b.work / "cases", extra)) r.errors.push_back(e);
-  if (b.judging && r.errors.empty()) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
+  prove_2025(b.pool, pb, b.exes, b.dir, b.work / "cases", extra, b.faults);
+  if (b.judging && b.faults.empty()) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
   r.missing = missing_parts(b.dir);
   if (!pb.limits) r.missing.push_back("the contest limits (the problem is not defined well enough here)");
   // Each piece is written beside its place and renamed into it when
@@ -96,7 +96,7 @@ void finish(Build& b) {
   };
   fs::path zip = out / (pb.name + ".zip");
   fs::path new2025 = format2025_dir(out, pb.name), zip2025 = format2025_zip(out, pb.name);
-  bool good = r.errors.empty();
+  bool good = b.faults.empty();
   if (good) write_zip(b.dir, b.work / "package.zip");
   if (good && !r.partial()) write_2025(b.dir, b.work / "2025-09", b.work / "2025-09.zip", extra);
   halt_if_stopping();
@@ -121,10 +121,14 @@ void put_in_place(Build* b, Report& r, const Settings& cfg) {
     error_code ec;
     whole = fs::exists(b->dir, ec);
     if (whole) fs::remove_all(b->dir, ec);
+    b->report.errors = b->faults.lines();
     r = b->report;
   }
-  if (!r.errors.empty())
-    for (auto& e : forget(cfg.out, r.problem, whole)) r.errors.push_back(e);
+  if (!r.errors.empty()) {
+    Faults left;
+    forget(cfg.out, r.problem, whole, left);
+    for (auto& e : left.lines()) r.errors.push_back(e);
+  }
 }
 
 void write_reports(const Settings& cfg, vector<Report>& reports) {

@@ -23,7 +23,7 @@ string first_line(const string& s) {
 
 // The generator's output for `args`, run here (kept: the output of an
 // earlier run of the same bytes and arguments).
-string generator_output(Pool& pool, const fs::path& gen, const vector<string>& args, vector<string>& errors, bool kept) {
+string generator_output(Pool& pool, const fs::path& gen, const vector<string>& args, Faults& faults, bool kept) {
   string name = gen.filename().string();
   Result r;
   {
@@ -31,7 +31,7 @@ string generator_output(Pool& pool, const fs::path& gen, const vector<string>& a
     r = kept ? kept::pure_run(gen, "", {.args = args, .timeout = 120}) : run(gen.string(), "", {.args = args, .timeout = 120});
   }
   if (r.status == 0 && !r.timed_out) return r.out;
-  errors.push_back(name + " (generator) failed on " + call_text(name, args) + ": " + first_line(r.err));
+  faults.add(name + " (generator) failed on " + call_text(name, args) + ": " + first_line(r.err));
   return "";
 }
 
@@ -43,18 +43,18 @@ string call_text(const string& gen, const vector<string>& args) {
   return s;
 }
 
-string run_generator(Pool& pool, const fs::path& gen, const vector<string>& args, vector<string>& errors) {
-  return generator_output(pool, gen, args, errors, true);
+string run_generator(Pool& pool, const fs::path& gen, const vector<string>& args, Faults& faults) {
+  return generator_output(pool, gen, args, faults, true);
 }
 
-string generate(Pool& pool, const fs::path& gen, const vector<string>& args, vector<string>& errors) {
+string generate(Pool& pool, const fs::path& gen, const vector<string>& args, Faults& faults) {
   // Kept once both runs agreed: the same generator bytes and arguments give these bytes.
   string key = kept::pack({"generated", kept::hash_of_file(gen), kept::pack(args)});
   if (auto v = kept::get(key); v && !v->empty()) return *v;
-  string first = generator_output(pool, gen, args, errors, false);
+  string first = generator_output(pool, gen, args, faults, false);
   if (first.empty()) return "";
-  if (generator_output(pool, gen, args, errors, false) != first) {
-    errors.push_back(gen.filename().string() + " (generator) printed different bytes for the same arguments: " +
+  if (generator_output(pool, gen, args, faults, false) != first) {
+    faults.add(gen.filename().string() + " (generator) printed different bytes for the same arguments: " +
                      call_text(gen.filename().string(), args));
     return "";
   }
@@ -78,9 +78,9 @@ vector<TestCase> examples(const Problem& pb) {
 }
 
 vector<TestCase> secret_tests(Pool& pool, const string& gen_name, const fs::path& gen, const vector<Call>& calls,
-                              int first, vector<string>& errors) {
+                              int first, Faults& faults) {
   vector<string> out(calls.size());
-  vector<vector<string>> failed(calls.size());
+  vector<Faults> failed(calls.size());
   pool.each(calls.size(), [&](size_t i) {
     if (calls[i].file.empty())
       out[i] = generate(pool, gen, calls[i].args, failed[i]);
@@ -89,7 +89,7 @@ vector<TestCase> secret_tests(Pool& pool, const string& gen_name, const fs::path
   });
   vector<TestCase> tests;
   for (size_t i = 0; i < calls.size(); ++i) {
-    errors.insert(errors.end(), failed[i].begin(), failed[i].end());
+    faults.add(failed[i]);
     if (out[i].empty()) continue;
     char id[16];
     snprintf(id, sizeof id, "%02d", first + static_cast<int>(i));
@@ -114,7 +114,7 @@ Validity validate(Pool& pool, const fs::path& validator, const string& input) {
                                "): " + first_line(r.err)};
 }
 
-void drop_duplicates(vector<TestCase>& tests, size_t declared, vector<string>& notes, vector<string>& errors) {
+void drop_duplicates(vector<TestCase>& tests, size_t declared, vector<string>& notes, Faults& faults) {
   std::map<string, string> seen;  // bytes -> name of the first test holding them
   vector<TestCase> kept;
   for (size_t i = 0; i < tests.size(); ++i) {
@@ -122,7 +122,7 @@ void drop_duplicates(vector<TestCase>& tests, size_t declared, vector<string>& n
     if (fresh)
       kept.push_back(tests[i]);
     else if (i < declared)
-      errors.push_back(tests[i].name + " has the same bytes as " + it->second + ": a declared test must differ from every other test and sample");
+      faults.add(tests[i].name + " has the same bytes as " + it->second + ": a declared test must differ from every other test and sample");
     else
       notes.push_back(tests[i].name + " left out: the same bytes as " + it->second);
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "judge.hpp"
+#include "faults.hpp"
 #include "pool.hpp"
 #include "problems.hpp"
 #include "report.hpp"
@@ -30,17 +31,17 @@ struct TestCase {
   std::map<std::string, Cell> cells;  // program -> the judge's verdict on that run
 };
 
-// The generator's output for `args`; a failure is added to `errors` and gives "".
+// The generator's output for `args`; a failure is added to `faults` and gives "".
 // Every run here takes one of the pool's slots. The runs here
 // and the validator's are taken from the kept store when an earlier run had
 // the same program bytes, arguments and input (kept.hpp).
 std::string run_generator(Pool& pool, const std::filesystem::path& gen, const std::vector<std::string>& args,
-                          std::vector<std::string>& errors);
+                          Faults& faults);
 
 // The same for a test that goes into a package: run twice, and different
 // bytes the second time are an error too; kept once both runs agree.
 std::string generate(Pool& pool, const std::filesystem::path& gen, const std::vector<std::string>& args,
-                     std::vector<std::string>& errors);
+                     Faults& faults);
 
 // The problem's bundled examples (examples/NAME.in with NAME.ans), in name order.
 std::vector<TestCase> examples(const Problem& pb);
@@ -49,7 +50,7 @@ std::vector<TestCase> examples(const Problem& pb);
 // the pool's threads.
 std::vector<TestCase> secret_tests(Pool& pool, const std::string& gen_name, const std::filesystem::path& gen,
                                    const std::vector<Call>& calls, int first,
-                                   std::vector<std::string>& errors);
+                                   Faults& faults);
 
 // The input validator's verdict on an input: valid (exit 42), invalid (exit
 // 43, `why` its stderr line) or failed (any other end: the validator itself
@@ -66,7 +67,7 @@ Validity validate(Pool& pool, const std::filesystem::path& validator, const std:
 // later one (a counterexample found by the search) is left out with a note:
 // an earlier test already shows what it shows.
 void drop_duplicates(std::vector<TestCase>& tests, size_t declared, std::vector<std::string>& notes,
-                     std::vector<std::string>& errors);
+                     Faults& faults);
 
 // "gen a=1 b=2": the call as a setter types it.
 std::string call_text(const std::string& gen, const std::vector<std::string>& args);
