@@ -25,11 +25,12 @@
 #include "outdir.hpp"
 #include "settings.hpp"
 #include "kept.hpp"
+#include "policy.hpp"
 #include "pool.hpp"
 #include "problems.hpp"
 #include "process.hpp"
 #include "progress.hpp"
-#include "report.hpp"
+#include "results.hpp"
 #include "testset.hpp"
 
 namespace pkg {
@@ -46,7 +47,9 @@ struct Build {
   bool judging = false;          // every test has its answer: the submissions are judged
   std::string title;             // the statement's problem name
   std::string statement;         // problem.en.tex; "" without limits
-  double screen_cut = 0;         // the cut-off of the parallel runs of the other submissions
+  int screen_limit = 0;          // the time limit the accepted programs' parallel runs suggest
+  // The cut-off of the other submissions' parallel runs: that limit x the margin.
+  double screen_cut() const { return screen_limit * policy.time_safety_margin; }
   Faults faults;                 // what does not hold: the report's errors once the problem is done
   std::mutex lock;               // guards the report's notes and tables while work runs in parallel
   bool has(const std::string& p) const { return exes.count(p) > 0; }

@@ -15,7 +15,7 @@
 #include "faults.hpp"
 #include "pool.hpp"
 #include "problems.hpp"
-#include "report.hpp"
+#include "results.hpp"
 
 namespace pkg {
 

@@ -13,7 +13,7 @@
 #include "faults.hpp"
 #include "policy.hpp"
 #include "process.hpp"
-#include "report.hpp"
+#include "results.hpp"
 
 namespace pkg {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "faults.hpp"
-#include "report.hpp"
+#include "results.hpp"
 #include "settings.hpp"
 
 namespace pkg {

@@ -9,6 +9,7 @@
 #include "build.hpp"
 #include "growth.hpp"
 #include "policy.hpp"
+#include "report.hpp"
 #include "reuse.hpp"
 
 namespace pkg {
@@ -104,7 +105,8 @@ void screen(Build& b) {
   for (auto& t : b.tests)
     for (auto& p : pb.in(Folder::accepted))
       if (t.runs.count(p)) slowest = max(slowest, t.runs[p].cpu);
-  double cut = b.screen_cut = derive_time_limit(slowest, policy.time_multiplier) * policy.time_safety_margin;
+  b.screen_limit = derive_time_limit(slowest, policy.time_multiplier);
+  double cut = b.screen_cut();
   vector<string> others;
   for (auto& s : pb.submissions)
     if (s.folder != Folder::accepted) others.push_back(s.name);
@@ -176,7 +178,7 @@ static void settle(Build& b) {
       Run& x = t.runs[s.name];
       // Cut off in the parallel runs after nearly a whole core's time up to
       // today's cut-off (or a later one): its time alone is past the cut too.
-      bool over = x.cut && x.cpu >= 0.9 * cut && b.screen_cut >= cut;
+      bool over = x.cut && x.cpu >= 0.9 * cut && b.screen_cut() >= cut;
       if ((x.cut && !over) || (!x.cut && x.cpu >= limit / 2)) again.push_back({s.name, &t});
     }
   }

@@ -95,7 +95,7 @@ static void strength(Build& b, int count) {
   map<string, int> equivalent;
   for (auto& [key, verdict] : known)
     if (verdict.rfind("equivalent ", 0) == 0) equivalent[key] = stoi(verdict.substr(11));
-  double limit = b.screen_cut / policy.time_safety_margin, cut = b.screen_cut;
+  double limit = b.screen_limit, cut = b.screen_cut();
   Checker checker = checker_of(b);
   // A run of a mutant on a test, on its own slot: passes or not.
   auto passes = [&](const fs::path& exe, TestCase& t, const fs::path& at, const fs::path& files) {
@@ -225,7 +225,7 @@ void kept_strength(Build& b, int count) {
   vector<string> key = {"strength", kept::machine(), "among " + to_string(b.pool.jobs()) + " jobs", to_string(count),
                         b.cfg.quick ? "quick" : "full", b.judging ? "judging" : "not judging", compilers()};
   char cut[80];
-  snprintf(cut, sizeof cut, "%.17g %.17g %.17g %d", b.screen_cut, policy.time_multiplier, policy.time_safety_margin,
+  snprintf(cut, sizeof cut, "%.17g %.17g %.17g %d", b.screen_cut(), policy.time_multiplier, policy.time_safety_margin,
            policy.memory_mb);
   key.push_back(cut);
   key.push_back(kept::hash_of_tree(b.dir / "submissions" / name(Folder::accepted)));

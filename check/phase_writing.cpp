@@ -11,6 +11,7 @@
 #include "package.hpp"
 #include "pdf.hpp"
 #include "policy.hpp"
+#include "report.hpp"
 #include "reuse.hpp"
 #include "statement.hpp"
 #include "zip.hpp"

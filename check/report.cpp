@@ -14,13 +14,6 @@ namespace pkg {
 using std::string;
 using std::vector;
 
-bool Report::ok() const {
-  if (!errors.empty()) return false;
-  for (auto& p : programs)
-    if (!p.matches) return false;
-  return true;
-}
-
 string seconds_text(double s) {
   char b[32];
   snprintf(b, sizeof b, "%.2f", s);

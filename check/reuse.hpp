@@ -13,7 +13,7 @@
 
 #include "judge.hpp"
 #include "pool.hpp"
-#include "report.hpp"
+#include "results.hpp"
 
 namespace pkg {
 

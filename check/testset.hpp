@@ -14,7 +14,7 @@
 #include "faults.hpp"
 #include "pool.hpp"
 #include "problems.hpp"
-#include "report.hpp"
+#include "results.hpp"
 
 namespace pkg {
 
