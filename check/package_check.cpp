@@ -384,7 +384,6 @@ struct Build {
   Report report;
   vector<TestCase> tests;
   bool judging = false;          // every test has its answer: the submissions are judged
-  string title;                  // the statement's problem name
   string statement;              // problem.en.tex; "" without limits
   double screen_cut = 0;         // the cut-off of the parallel runs of the other submissions
   mutex lock;                    // guards report's errors and notes while work runs in parallel
@@ -1100,13 +1099,6 @@ void kept_strength(Build& b, int count) {
   b.done("mutation");
 }
 
-// The statement's \problemname, for problem.yaml.
-string problem_name(const string& tex) {
-  const string tag = "\\problemname{";
-  size_t at = tex.find(tag), end = at == string::npos ? at : tex.find('}', at);
-  return end == string::npos ? "" : tex.substr(at + tag.size(), end - at - tag.size());
-}
-
 // The package's data/, generators/tests.txt and problem.yaml, from the bytes
 // the check holds. Written before the runs, which read them (an output
 // validator takes the files), and again after every run, over anything a run
@@ -1120,7 +1112,7 @@ void write_data(Build& b) {
   fs::remove_all(b.dir / "generators" / "tests.txt");
   fs::remove(b.dir / ".timelimit");  // finish() writes it when the package is right
   if (!pb.generator.empty()) write_calls(b.dir, pb, b.tests);
-  write_yaml(b.dir, pb, b.title, policy);
+  write_yaml(b.dir, pb, pb.title, policy);
   if (pb.limits) write_file(b.dir / "problem_statement" / "problem.en.tex", b.statement);
 }
 
@@ -1132,10 +1124,7 @@ void prepare(Build& b) {
   fs::remove_all(b.dir);  // a run interrupted before
   fs::create_directories(b.dir);
   fs::create_directories(b.work);
-  if (pb.limits) {
-    b.statement = render_statement(pb.dir, pb.name);
-    b.title = problem_name(b.statement);
-  }
+  if (pb.limits) b.statement = render_statement(pb.dir, pb.name);
   write_programs(b);
   b.begin("tests", 0);  // counted once the tests are made: their answers
   build_tests(b);
@@ -1481,7 +1470,7 @@ int main(int argc, char* argv[]) {
   }
   map<string, string> titles;
   for (auto& b : builds)
-    if (b) titles[b->pb.name] = b->title;
+    if (b) titles[b->pb.name] = b->pb.title;
   string contest_error, contest = write_contest_folder(cfg, reports, titles, work / "contest", contest_error);
   double writing = chrono::duration<double>(chrono::steady_clock::now() - alone_start).count() - alone;
   fs::remove_all(work);

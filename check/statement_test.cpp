@@ -126,6 +126,7 @@ TEST_P(Statement, RendersEveryLimitIntoItsSections) {
   const std::string text = pkg::render_statement(source_dir / problem, problem);
   const std::string name(1, static_cast<char>(problem[0] - 'a' + 'A'));
   EXPECT_EQ(text.rfind("\\problemname{" + name + problem.substr(1) + "}\n", 0), 0u) << text;
+  EXPECT_EQ(pkg::statement_title(source_dir / problem), name + problem.substr(1));
   const std::string input = section(text, "Input"), output = section(text, "Output");
   ASSERT_FALSE(input.empty()) << text;
   ASSERT_FALSE(output.empty()) << text;
