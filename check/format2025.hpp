@@ -80,9 +80,9 @@ struct Extra2025 {
 // Writes the 2025-09 version of the complete legacy package `legacy_dir` into
 // `to_dir` (emptied first) and, when `zip` is not empty, its archive there.
 // Throws std::runtime_error when the package is partial (naming what it
-// lacks), when its problem.yaml holds a key this writer does not know, when
-// the reference is not among its accepted submissions, or when a test's call
-// names no generator of generators/.
+// lacks), when its problem.yaml holds a line read_meta passes over or a value
+// it refuses, when the reference is not among its accepted submissions, or
+// when a test's call names no generator of generators/.
 void write_2025(const std::filesystem::path& legacy_dir, const std::filesystem::path& to_dir,
                 const std::filesystem::path& zip, const Extra2025& extra);
 

@@ -1112,7 +1112,7 @@ void write_data(Build& b) {
   fs::remove_all(b.dir / "generators" / "tests.txt");
   fs::remove(b.dir / ".timelimit");  // finish() writes it when the package is right
   if (!pb.generator.empty()) write_calls(b.dir, pb, b.tests);
-  write_yaml(b.dir, pb, pb.title, policy);
+  write_yaml(b.dir, pb, policy);
   if (pb.limits) write_file(b.dir / "problem_statement" / "problem.en.tex", b.statement);
 }
 
