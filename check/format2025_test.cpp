@@ -559,16 +559,8 @@ TEST(Format2025, PartialPackagesSayWhatTheyLackAndAreNotWritten) {
 // ---------------------------------------------------------------- statement PDFs
 
 TEST(StatementPdf, DocumentHoldsPreambleBodyAndSamples) {
-  Temp t;
-  fs::path d = legacy(t.dir, false);
-  put(d / "data" / "sample" / "another.in", "4 4\n");
-  put(d / "data" / "sample" / "another.ans", "8");  // no final newline
-  vector<pkg::Sample> samples = pkg::read_samples(d);
-  ASSERT_EQ(samples.size(), 2u);
-  EXPECT_EQ(samples[0].name, "another");  // name order
-  EXPECT_EQ(samples[1].name, "small");
-  EXPECT_EQ(samples[1].in, "1 2\n");
-  EXPECT_EQ(samples[1].ans, "3\n");
+  // The second answer has no final newline.
+  const vector<pkg::Sample> samples = {{"another", "4 4\n", "8"}, {"small", "1 2\n", "3\n"}};
 
   string doc = pkg::statement_document(statement, samples);
   EXPECT_EQ(doc.rfind("\\documentclass", 0), 0u);
@@ -596,6 +588,9 @@ TEST(StatementPdf, DocumentHoldsPreambleBodyAndSamples) {
   EXPECT_EQ(pkg::statement_document(statement, {}).find("Samples"), string::npos);
 }
 
+// The tiny package's data/sample, as the check holds it.
+const vector<pkg::Sample> tiny_samples = {{"small", "1 2\n", "3\n"}};
+
 // Sets PATH for one scope.
 struct PathAs {
   string old;
@@ -608,7 +603,7 @@ TEST(StatementPdf, WithoutPdflatexANote) {
   fs::path d = legacy(t.dir, false);
   PathAs none((t.dir / "empty").string());
   EXPECT_EQ(pkg::find_pdflatex(), "");
-  string note = pkg::render_pdf(d, t.dir / "tiny.pdf", t.dir / "work");
+  string note = pkg::render_pdf(d, tiny_samples, t.dir / "tiny.pdf", t.dir / "work");
   EXPECT_NE(note.find("pdflatex is not on PATH"), string::npos) << note;
   EXPECT_EQ(note.find('\n'), string::npos);
   EXPECT_FALSE(fs::exists(t.dir / "tiny.pdf"));
@@ -620,7 +615,7 @@ TEST(StatementPdf, RendersBesideThePackageOrSaysWhyNot) {
   fs::path d = legacy(t.dir, false);
   std::set<string> before = files_under(d);
   fs::path pdf = t.dir / "tiny.pdf";
-  EXPECT_EQ(pkg::render_pdf(d, pdf, t.dir / "work"), "");
+  EXPECT_EQ(pkg::render_pdf(d, tiny_samples, pdf, t.dir / "work"), "");
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_EQ(slurp(pdf).rfind("%PDF-", 0), 0u);
   EXPECT_EQ(files_under(d), before);  // nothing written into the package
@@ -628,14 +623,14 @@ TEST(StatementPdf, RendersBesideThePackageOrSaysWhyNot) {
   // A statement pdflatex cannot typeset: its error, on one line, and no PDF.
   put(d / "problem_statement" / "problem.en.tex", "\\problemname{Tiny}\n\\nosuchcommand\n");
   fs::path bad = t.dir / "bad.pdf";
-  string note = pkg::render_pdf(d, bad, t.dir / "work2");
+  string note = pkg::render_pdf(d, tiny_samples, bad, t.dir / "work2");
   EXPECT_NE(note.find("Undefined control sequence"), string::npos) << note;
   EXPECT_EQ(note.find('\n'), string::npos) << note;
   EXPECT_FALSE(fs::exists(bad));
 
   // No statement at all.
   fs::remove_all(d / "problem_statement");
-  EXPECT_NE(pkg::render_pdf(d, bad, t.dir / "work3").find("no statement"), string::npos);
+  EXPECT_NE(pkg::render_pdf(d, tiny_samples, bad, t.dir / "work3").find("no statement"), string::npos);
 }
 
 TEST(StatementPdf, AStatementThatWaitsIsStoppedAtTheTimeOut) {
@@ -644,7 +639,7 @@ TEST(StatementPdf, AStatementThatWaitsIsStoppedAtTheTimeOut) {
   fs::path d = legacy(t.dir, false);
   // An endless macro loop: pdflatex never finishes on its own.
   put(d / "problem_statement" / "problem.en.tex", "\\problemname{Tiny}\n\\def\\loop{\\loop}\\loop\n");
-  string note = pkg::render_pdf(d, t.dir / "loop.pdf", t.dir / "work", 2);
+  string note = pkg::render_pdf(d, tiny_samples, t.dir / "loop.pdf", t.dir / "work", 2);
   EXPECT_NE(note.find("ran over 2 s"), string::npos) << note;
   EXPECT_FALSE(fs::exists(t.dir / "loop.pdf"));
 }

@@ -1205,15 +1205,23 @@ void decide(Build& b) {
 void statement_pdf(Build& b) {
   Report& r = b.report;
   fs::path pdf = b.dir / "problem_statement" / "problem.pdf";
+  // The samples as data/sample holds them, in name order: with their
+  // answers once every test has one (write_data).
+  vector<Sample> samples;
+  for (auto& t : b.tests)
+    if (t.name.rfind("sample/", 0) == 0)
+      samples.push_back({t.name.substr(7), t.input, b.judging ? t.answer.value_or("") : ""});
+  sort(samples.begin(), samples.end(), [](const Sample& x, const Sample& y) { return x.name < y.name; });
   // Kept for the same statement, samples, limits and pdflatex.
-  string tex = find_pdflatex();
+  string tex = find_pdflatex(), held;
+  for (auto& smp : samples) held += kept::pack({smp.name, smp.in, smp.ans});
   string key = kept::pack({"pdf", tex, tex.empty() ? "" : kept::hash_of_file(tex), kept::hash_of(b.statement),
-                           kept::hash_of_tree(b.dir / "data" / "sample"), to_string(r.time_limit), to_string(policy.memory_mb)});
+                           kept::hash_of(held), to_string(r.time_limit), to_string(policy.memory_mb)});
   string why;
   if (auto v = kept::get(key); v && !tex.empty()) {
     write_file(pdf, *v);
   } else {
-    why = render_pdf(b.dir, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, ""});
+    why = render_pdf(b.dir, samples, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, ""});
     if (why.empty()) kept::put(key, read_file(pdf.string()));
   }
   if (why.empty())
