@@ -48,8 +48,6 @@ string trim(const string& s) {
   return b == string::npos ? "" : s.substr(b, e - b + 1);
 }
 
-bool has_entries(const fs::path& dir) { return fs::is_directory(dir) && !fs::is_empty(dir); }
-
 // A flow sequence of the whitespace-separated words of `flags`, each quoted
 // so that a number stays a string ("1e-6").
 string args_list(const string& flags) {
@@ -251,23 +249,18 @@ string yaml_string(const string& s) {
   return o + "\"";
 }
 
-vector<string> missing_parts(const fs::path& dir) {
+vector<string> missing_parts(const Parts& p) {
   vector<string> missing;
-  if (!has_entries(dir / "submissions" / "accepted")) missing.push_back("an accepted submission");
-  bool answers = true;
-  if (fs::is_directory(dir / "data"))
-    for (auto& e : fs::recursive_directory_iterator(dir / "data"))
-      if (e.path().extension() == ".in" && !fs::exists(fs::path(e.path()).replace_extension(".ans")))
-        answers = false;
-  if (!answers) missing.push_back("answer files");
-  if (!fs::exists(dir / ".timelimit")) missing.push_back("the time limit");
-  if (!has_entries(dir / "input_validators")) missing.push_back("an input validator");
-  if (!has_entries(dir / "problem_statement")) missing.push_back("a statement");
+  if (!p.accepted) missing.push_back("an accepted submission");
+  if (!p.answers) missing.push_back("answer files");
+  if (!p.time_limit) missing.push_back("the time limit");
+  if (!p.validator) missing.push_back("an input validator");
+  if (!p.statement) missing.push_back("a statement");
   return missing;
 }
 
 void write_2025(const fs::path& legacy_dir, const fs::path& to_dir, const fs::path& zip, const Extra2025& extra) {
-  vector<string> missing = missing_parts(legacy_dir);
+  vector<string> missing = missing_parts(extra.parts);
   if (!missing.empty()) {
     string s;
     for (auto& m : missing) s += (s.empty() ? "" : ", ") + m;

@@ -96,8 +96,11 @@ fs::path legacy(const fs::path& root, bool custom) {
   return d;
 }
 
+// Every part a judge needs, as the check says it wrote the tiny package.
+const pkg::Parts complete{true, true, true, true, true};
+
 // What the check passes with the tiny package: its reference, no cases.
-const pkg::Extra2025 tiny_extra{"tiny", {}, {}};
+const pkg::Extra2025 tiny_extra{"tiny", {}, {}, complete};
 
 // The entry names of a stored zip archive, from its local file headers.
 vector<string> zip_names(const fs::path& zip) {
@@ -218,7 +221,8 @@ pkg::Extra2025 tiny_with_cases(const fs::path& d) {
            {"invalid_input", "open", "no final newline", "1", "", ""},
            {"valid_output", "near", "within the tolerance", "1 2\n", "3\n", "3.0000001\n"},
            {"invalid_output", "far", "beyond it", "1 2\n", "3\n", "3.1\n"}},
-          {"secret/02_quoted"}};
+          {"secret/02_quoted"},
+          complete};
 }
 
 // The entries of a generators.yaml as this writer lays it out: group ->
@@ -507,23 +511,30 @@ TEST(Format2025, LegacyYamlItCannotCarryOverIsRefused) {
 // ---------------------------------------------------------------- partial packages
 
 TEST(Format2025, PartialPackagesSayWhatTheyLackAndAreNotWritten) {
+  // Each package lacks on disk what its parts say it lacks.
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> remove;
+    pkg::Parts parts;
     vector<string> missing;
   } cases[] = {
-      {"complete", [](const fs::path&) {}, {}},
+      {"complete", [](const fs::path&) {}, complete, {}},
       {"no accepted submission",
        [](const fs::path& d) { fs::remove_all(d / "submissions" / "accepted"); },
+       {false, true, true, true, true},
        {"an accepted submission"}},
       {"an answer missing",
        [](const fs::path& d) { fs::remove(d / "data" / "secret" / "02_quoted.ans"); },
+       {true, false, true, true, true},
        {"answer files"}},
-      {"no time limit", [](const fs::path& d) { fs::remove(d / ".timelimit"); }, {"the time limit"}},
+      {"no time limit", [](const fs::path& d) { fs::remove(d / ".timelimit"); }, {true, true, false, true, true},
+       {"the time limit"}},
       {"an empty validator folder",
        [](const fs::path& d) { fs::remove_all(d / "input_validators" / "tiny_validate"); },
+       {true, true, true, false, true},
        {"an input validator"}},
-      {"no statement", [](const fs::path& d) { fs::remove_all(d / "problem_statement"); }, {"a statement"}},
+      {"no statement", [](const fs::path& d) { fs::remove_all(d / "problem_statement"); },
+       {true, true, true, true, false}, {"a statement"}},
       // cleanup and quarn as the check writes them: tests without answers,
       // at most wrong submissions, no validator, statement or time limit.
       {"nothing but tests",
@@ -533,20 +544,23 @@ TEST(Format2025, PartialPackagesSayWhatTheyLackAndAreNotWritten) {
          for (auto* a : {"data/sample/small.ans", "data/secret/01_random.ans", "data/secret/02_quoted.ans"})
            fs::remove(d / a);
        },
+       {},
        {"an accepted submission", "answer files", "the time limit", "an input validator", "a statement"}},
   };
   for (auto& c : cases) {
     Temp t;
     fs::path from = legacy(t.dir, false);
     c.remove(from);
-    EXPECT_EQ(pkg::missing_parts(from), c.missing) << c.what;
+    EXPECT_EQ(pkg::missing_parts(c.parts), c.missing) << c.what;
+    pkg::Extra2025 extra = tiny_extra;
+    extra.parts = c.parts;
     fs::path to = t.dir / "to", zip = t.dir / "to.zip";
     if (c.missing.empty()) {
-      EXPECT_NO_THROW(pkg::write_2025(from, to, zip, tiny_extra)) << c.what;
+      EXPECT_NO_THROW(pkg::write_2025(from, to, zip, extra)) << c.what;
       continue;
     }
     try {
-      pkg::write_2025(from, to, zip, tiny_extra);
+      pkg::write_2025(from, to, zip, extra);
       ADD_FAILURE() << c.what << ": written";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(string(e.what()).find("partial (it lacks " + c.missing[0]), string::npos) << e.what();

@@ -1244,8 +1244,11 @@ void finish(Build& b) {
   if (pb.limits) statement_pdf(b);
   Extra2025 extra;  // the 2025-09 version's validation cases, proven here, and how its answers are made
   for (auto& e : prove_2025(pb, b.exes, b.dir, b.work / "cases", extra)) r.errors.push_back(e);
-  if (b.judging && r.errors.empty()) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
-  r.missing = missing_parts(b.dir);
+  bool timed = b.judging && r.errors.empty();
+  if (timed) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
+  // What write_data, write_programs and this step wrote.
+  extra.parts = {!pb.in("accepted").empty(), b.judging || b.tests.empty(), timed, !pb.validator.empty(), pb.limits};
+  r.missing = missing_parts(extra.parts);
   if (!pb.limits) r.missing.push_back("the contest limits (the problem is not defined well enough here)");
   // Each piece is written beside its place and renamed into it when
   // complete, so that a reader never sees half of one. The archives hold the
