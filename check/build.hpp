@@ -45,7 +45,6 @@ struct Build {
   Report report;
   std::vector<TestCase> tests;
   bool judging = false;          // every test has its answer: the submissions are judged
-  std::string title;             // the statement's problem name
   std::string statement;         // problem.en.tex; "" without limits
   int screen_limit = 0;          // the time limit the accepted programs' parallel runs suggest
   // The cut-off of the other submissions' parallel runs: that limit x the margin.
@@ -130,7 +129,6 @@ bool summary(const Settings& cfg, const std::vector<Report>& reports, const std:
              const std::string& contest_error, const Timing& t);
 
 // What the phases share: the checker of a test's output, one measured run.
-std::string problem_name(const std::string& tex);  // the statement's \problemname
 Checker checker_of(Build& b);
 Run measure_on(Build& b, const std::string& p, TestCase& t, double cut, bool alone, int repeat = 0);
 // The report's view of the tests: their list and every submission's cells.

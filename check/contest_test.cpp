@@ -240,7 +240,7 @@ class ContestWrite : public testing::Test {
     pkg::write_file(p / "report.txt", "report\n");
     pkg::write_file(p / "report.html", "<p>report</p>\n");
     fs::path pdf = root / "packages" / (id + ".pdf");
-    ASSERT_EQ(pkg::render_pdf(p, pdf, root / "work_pdf", pkg::StatementInfo{2, 1024, ""}), "");
+    ASSERT_EQ(pkg::render_pdf(p, samples, pdf, root / "work_pdf", pkg::StatementInfo{2, 1024, ""}), "");
     problems.push_back({id, name, id == "day" ? 1.0 : 2.5, p, pdf});
   }
 

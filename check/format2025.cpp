@@ -1,7 +1,8 @@
-// The 2025-09 writer: reads the legacy package's problem.yaml (the flat
-// layout package.cpp writes: top-level `key: value` lines and one `limits:`
-// map), its .timelimit and its folders, and writes the 2025-09 layout beside
-// it. Every value is carried over as its text, so both versions say the same.
+// The 2025-09 writer: reads the legacy package's problem.yaml (read_meta,
+// refusing any line it passes over), its .timelimit and its folders, and
+// writes the 2025-09 layout beside it. Each value is carried over as the
+// legacy file says it (numbers as yaml_text prints them), so both versions
+// say the same.
 #include "format2025.hpp"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "package.hpp"
+#include "problem_yaml.hpp"
 #include "problems.hpp"
 #include "zip.hpp"
 
@@ -46,42 +48,6 @@ string trim(const string& s) {
   return b == string::npos ? "" : s.substr(b, e - b + 1);
 }
 
-bool has_entries(const fs::path& dir) { return fs::is_directory(dir) && !fs::is_empty(dir); }
-
-// The legacy problem.yaml as two maps: top-level keys, and the keys under `limits:`.
-struct LegacyYaml {
-  std::map<string, string> top, limits;
-};
-
-LegacyYaml read_legacy_yaml(const fs::path& file) {
-  static const vector<string> top_keys = {"name", "uuid", "source", "license", "rights_owner",
-                                          "validation", "validator_flags", "limits"};
-  static const vector<string> limit_keys = {"time_multiplier", "time_safety_margin", "memory"};
-  auto known = [](const vector<string>& keys, const string& k) {
-    return std::find(keys.begin(), keys.end(), k) != keys.end();
-  };
-  LegacyYaml y;
-  std::istringstream in(slurp(file));
-  bool in_limits = false;
-  for (string line; std::getline(in, line);) {
-    if (trim(line).empty() || trim(line)[0] == '#') continue;
-    bool nested = line[0] == ' ';
-    size_t colon = line.find(':');
-    if (colon == string::npos) throw std::runtime_error(file.string() + ": not a key line: " + line);
-    string key = trim(line.substr(0, colon)), value = trim(line.substr(colon + 1));
-    if (nested) {
-      if (!in_limits || !known(limit_keys, key))
-        throw std::runtime_error(file.string() + ": unknown nested key " + key);
-      y.limits[key] = value;
-      continue;
-    }
-    if (!known(top_keys, key)) throw std::runtime_error(file.string() + ": unknown key " + key);
-    in_limits = key == "limits";
-    if (!in_limits) y.top[key] = value;
-  }
-  return y;
-}
-
 // A flow sequence of the whitespace-separated words of `flags`, each quoted
 // so that a number stays a string ("1e-6").
 string args_list(const string& flags) {
@@ -91,18 +57,18 @@ string args_list(const string& flags) {
   return "[" + o + "]";
 }
 
-string problem_yaml(const LegacyYaml& y, const string& time_limit) {
+string problem_yaml(const Meta& m, const string& time_limit) {
   string s = "problem_format_version: 2025-09\ntype: pass-fail\n";
-  for (const char* k : {"name", "uuid", "source", "license", "rights_owner"})
-    if (y.top.count(k)) s += string(k) + ": " + y.top.at(k) + "\n";
+  for (auto [key, value] : {std::pair{"name", &m.name}, {"uuid", &m.uuid}, {"source", &m.source},
+                            {"license", &m.license}, {"rights_owner", &m.rights_owner}})
+    if (!value->empty()) s += string(key) + ": " + *value + "\n";
   s += "limits:\n  time_limit: " + time_limit + "\n";
-  if (y.limits.count("time_multiplier") || y.limits.count("time_safety_margin")) {
+  if (m.time_multiplier || m.time_safety_margin) {
     s += "  time_multipliers:\n";
-    if (y.limits.count("time_multiplier")) s += "    ac_to_time_limit: " + y.limits.at("time_multiplier") + "\n";
-    if (y.limits.count("time_safety_margin"))
-      s += "    time_limit_to_tle: " + y.limits.at("time_safety_margin") + "\n";
+    if (m.time_multiplier) s += "    ac_to_time_limit: " + yaml_number(*m.time_multiplier) + "\n";
+    if (m.time_safety_margin) s += "    time_limit_to_tle: " + yaml_number(*m.time_safety_margin) + "\n";
   }
-  if (y.limits.count("memory")) s += "  memory: " + y.limits.at("memory") + "\n";
+  if (m.memory_mb) s += "  memory: " + std::to_string(*m.memory_mb) + "\n";
   return s;
 }
 
@@ -283,29 +249,27 @@ string yaml_string(const string& s) {
   return o + "\"";
 }
 
-vector<string> missing_parts(const fs::path& dir) {
+vector<string> missing_parts(const Parts& p) {
   vector<string> missing;
-  if (!has_entries(dir / "submissions" / "accepted")) missing.push_back("an accepted submission");
-  bool answers = true;
-  if (fs::is_directory(dir / "data"))
-    for (auto& e : fs::recursive_directory_iterator(dir / "data"))
-      if (e.path().extension() == ".in" && !fs::exists(fs::path(e.path()).replace_extension(".ans")))
-        answers = false;
-  if (!answers) missing.push_back("answer files");
-  if (!fs::exists(dir / ".timelimit")) missing.push_back("the time limit");
-  if (!has_entries(dir / "input_validators")) missing.push_back("an input validator");
-  if (!has_entries(dir / "problem_statement")) missing.push_back("a statement");
+  if (!p.accepted) missing.push_back("an accepted submission");
+  if (!p.answers) missing.push_back("answer files");
+  if (!p.time_limit) missing.push_back("the time limit");
+  if (!p.validator) missing.push_back("an input validator");
+  if (!p.statement) missing.push_back("a statement");
   return missing;
 }
 
 void write_2025(const fs::path& legacy_dir, const fs::path& to_dir, const fs::path& zip, const Extra2025& extra) {
-  vector<string> missing = missing_parts(legacy_dir);
+  vector<string> missing = missing_parts(extra.parts);
   if (!missing.empty()) {
     string s;
     for (auto& m : missing) s += (s.empty() ? "" : ", ") + m;
     throw std::runtime_error(legacy_dir.string() + " is partial (it lacks " + s + "): no 2025-09 version");
   }
-  LegacyYaml y = read_legacy_yaml(legacy_dir / "problem.yaml");
+  // Our own problem.yaml: a line this writer does not know would be lost.
+  vector<string> unknown;
+  Meta meta = read_meta(legacy_dir / "problem.yaml", &unknown);
+  if (!unknown.empty()) throw std::runtime_error((legacy_dir / "problem.yaml").string() + ": " + unknown[0]);
   string time_limit = trim(slurp(legacy_dir / ".timelimit"));
   if (time_limit.empty() || time_limit.find_first_not_of("0123456789.") != string::npos)
     throw std::runtime_error(legacy_dir.string() + "/.timelimit is not a number: " + time_limit);
@@ -314,14 +278,14 @@ void write_2025(const fs::path& legacy_dir, const fs::path& to_dir, const fs::pa
 
   fs::remove_all(to_dir);
   fs::create_directories(to_dir);
-  write_file(to_dir / "problem.yaml", problem_yaml(y, time_limit));
+  write_file(to_dir / "problem.yaml", problem_yaml(meta, time_limit));
   copy_tree(legacy_dir / "problem_statement", to_dir / "statement");
   if (fs::exists(to_dir / "statement" / "problem.pdf"))
     fs::rename(to_dir / "statement" / "problem.pdf", to_dir / "statement" / "problem.en.pdf");
   // generators.yaml: the reference, the flags for every test and case, then data/.
   Recipe recipe{to_dir / "generators", "solution: " + solution + "\n", ""};
-  if (y.top.count("validator_flags")) {
-    string args = "output_validator_args: " + args_list(y.top.at("validator_flags")) + "\n";
+  if (!meta.validator_flags.empty()) {
+    string args = "output_validator_args: " + args_list(meta.validator_flags) + "\n";
     write_file(to_dir / "data" / "test_group.yaml", args);
     recipe.text += "test_group.yaml:\n  " + args;
   }
@@ -329,10 +293,7 @@ void write_2025(const fs::path& legacy_dir, const fs::path& to_dir, const fs::pa
   write_data(legacy_dir, to_dir / "data", extra, recipe);
   write_cases(extra.cases, to_dir / "data", recipe);
   copy_tree(legacy_dir / "input_validators", to_dir / "input_validators");
-  string validation = y.top.count("validation") ? y.top.at("validation") : "default";
-  if (validation != "default" && validation != "custom")
-    throw std::runtime_error(legacy_dir.string() + ": validation " + validation + " is not pass-fail");
-  if (validation == "custom") {
+  if (meta.custom) {
     // Legacy allows several output validators; 2025-09 has one, the folder's content.
     vector<fs::path> checkers;
     for (auto& e : fs::directory_iterator(legacy_dir / "output_validators")) checkers.push_back(e.path());

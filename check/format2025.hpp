@@ -45,10 +45,19 @@ namespace pkg {
 // newline added when it has none (text files end with one). Empty stays empty.
 std::string answer_file_bytes(const std::string& output);
 
-// What a judge still needs that the legacy package at `dir` lacks, one phrase
-// each ("an accepted submission", "answer files", "the time limit", "an input
-// validator", "a statement"); empty for a complete package.
-std::vector<std::string> missing_parts(const std::filesystem::path& dir);
+// What of a judge's needs the check wrote into a legacy package.
+struct Parts {
+  bool accepted = false;    // an accepted submission (submissions/accepted)
+  bool answers = false;     // an .ans for every test's .in
+  bool time_limit = false;  // .timelimit
+  bool validator = false;   // an input validator (input_validators/)
+  bool statement = false;   // problem_statement/
+};
+
+// What a judge still needs that a package with `parts` lacks, one phrase
+// each, in this order: "an accepted submission", "answer files", "the time
+// limit", "an input validator", "a statement"; empty for a complete package.
+std::vector<std::string> missing_parts(const Parts& parts);
 
 // Where the 2025-09 version of a problem goes: <out>/2025-09/<problem>/, its
 // archive <out>/2025-09/<problem>.zip.
@@ -75,14 +84,15 @@ struct Extra2025 {
   // not the reference's output byte for byte (answer_file_bytes added the
   // final newline): generators.yaml gives those answers inline.
   std::set<std::string> answers_by_hand;
+  Parts parts = {};  // what the check wrote into the legacy package: only a complete one is written
 };
 
 // Writes the 2025-09 version of the complete legacy package `legacy_dir` into
 // `to_dir` (emptied first) and, when `zip` is not empty, its archive there.
-// Throws std::runtime_error when the package is partial (naming what it
-// lacks), when its problem.yaml holds a key this writer does not know, when
-// the reference is not among its accepted submissions, or when a test's call
-// names no generator of generators/.
+// Throws std::runtime_error when the package is partial (extra.parts; naming
+// what it lacks), when its problem.yaml holds a line read_meta passes over or
+// a value it refuses, when the reference is not among its accepted
+// submissions, or when a test's call names no generator of generators/.
 void write_2025(const std::filesystem::path& legacy_dir, const std::filesystem::path& to_dir,
                 const std::filesystem::path& zip, const Extra2025& extra);
 

@@ -102,8 +102,11 @@ fs::path legacy(const fs::path& root, bool custom) {
   return d;
 }
 
+// Every part a judge needs, as the check says it wrote the tiny package.
+const pkg::Parts complete{true, true, true, true, true};
+
 // What the check passes with the tiny package: its reference, no cases.
-const pkg::Extra2025 tiny_extra{"tiny", {}, {}};
+const pkg::Extra2025 tiny_extra{"tiny", {}, {}, complete};
 
 // The entry names of a stored zip archive, from its local file headers.
 vector<string> zip_names(const fs::path& zip) {
@@ -224,7 +227,8 @@ pkg::Extra2025 tiny_with_cases(const fs::path& d) {
            {"invalid_input", "open", "no final newline", "1", "", ""},
            {"valid_output", "near", "within the tolerance", "1 2\n", "3\n", "3.0000001\n"},
            {"invalid_output", "far", "beyond it", "1 2\n", "3\n", "3.1\n"}},
-          {"secret/02_quoted"}};
+          {"secret/02_quoted"},
+          complete};
 }
 
 // The entries of a generators.yaml as this writer lays it out: group ->
@@ -519,23 +523,30 @@ TEST(Format2025, LegacyYamlItCannotCarryOverIsRefused) {
 // ---------------------------------------------------------------- partial packages
 
 TEST(Format2025, PartialPackagesSayWhatTheyLackAndAreNotWritten) {
+  // Each package lacks on disk what its parts say it lacks.
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> remove;
+    pkg::Parts parts;
     vector<string> missing;
   } cases[] = {
-      {"complete", [](const fs::path&) {}, {}},
+      {"complete", [](const fs::path&) {}, complete, {}},
       {"no accepted submission",
        [](const fs::path& d) { fs::remove_all(d / "submissions" / "accepted"); },
+       {false, true, true, true, true},
        {"an accepted submission"}},
       {"an answer missing",
        [](const fs::path& d) { fs::remove(d / "data" / "secret" / "02_quoted.ans"); },
+       {true, false, true, true, true},
        {"answer files"}},
-      {"no time limit", [](const fs::path& d) { fs::remove(d / ".timelimit"); }, {"the time limit"}},
+      {"no time limit", [](const fs::path& d) { fs::remove(d / ".timelimit"); }, {true, true, false, true, true},
+       {"the time limit"}},
       {"an empty validator folder",
        [](const fs::path& d) { fs::remove_all(d / "input_validators" / "tiny_validate"); },
+       {true, true, true, false, true},
        {"an input validator"}},
-      {"no statement", [](const fs::path& d) { fs::remove_all(d / "problem_statement"); }, {"a statement"}},
+      {"no statement", [](const fs::path& d) { fs::remove_all(d / "problem_statement"); },
+       {true, true, true, true, false}, {"a statement"}},
       // cleanup and quarn as the check writes them: tests without answers,
       // at most wrong submissions, no validator, statement or time limit.
       {"nothing but tests",
@@ -545,20 +556,23 @@ TEST(Format2025, PartialPackagesSayWhatTheyLackAndAreNotWritten) {
          for (auto* a : {"data/sample/small.ans", "data/secret/01_random.ans", "data/secret/02_quoted.ans"})
            fs::remove(d / a);
        },
+       {},
        {"an accepted submission", "answer files", "the time limit", "an input validator", "a statement"}},
   };
   for (auto& c : cases) {
     Temp t;
     fs::path from = legacy(t.dir, false);
     c.remove(from);
-    EXPECT_EQ(pkg::missing_parts(from), c.missing) << c.what;
+    EXPECT_EQ(pkg::missing_parts(c.parts), c.missing) << c.what;
+    pkg::Extra2025 extra = tiny_extra;
+    extra.parts = c.parts;
     fs::path to = t.dir / "to", zip = t.dir / "to.zip";
     if (c.missing.empty()) {
-      EXPECT_NO_THROW(pkg::write_2025(from, to, zip, tiny_extra)) << c.what;
+      EXPECT_NO_THROW(pkg::write_2025(from, to, zip, extra)) << c.what;
       continue;
     }
     try {
-      pkg::write_2025(from, to, zip, tiny_extra);
+      pkg::write_2025(from, to, zip, extra);
       ADD_FAILURE() << c.what << ": written";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(string(e.what()).find("partial (it lacks " + c.missing[0]), string::npos) << e.what();
@@ -571,16 +585,8 @@ TEST(Format2025, PartialPackagesSayWhatTheyLackAndAreNotWritten) {
 // ---------------------------------------------------------------- statement PDFs
 
 TEST(StatementPdf, DocumentHoldsPreambleBodyAndSamples) {
-  Temp t;
-  fs::path d = legacy(t.dir, false);
-  put(d / "data" / "sample" / "another.in", "4 4\n");
-  put(d / "data" / "sample" / "another.ans", "8");  // no final newline
-  vector<pkg::Sample> samples = pkg::read_samples(d);
-  ASSERT_EQ(samples.size(), 2u);
-  EXPECT_EQ(samples[0].name, "another");  // name order
-  EXPECT_EQ(samples[1].name, "small");
-  EXPECT_EQ(samples[1].in, "1 2\n");
-  EXPECT_EQ(samples[1].ans, "3\n");
+  // The second answer has no final newline.
+  const vector<pkg::Sample> samples = {{"another", "4 4\n", "8"}, {"small", "1 2\n", "3\n"}};
 
   string doc = pkg::statement_document(statement, samples);
   EXPECT_EQ(doc.rfind("\\documentclass", 0), 0u);
@@ -608,6 +614,9 @@ TEST(StatementPdf, DocumentHoldsPreambleBodyAndSamples) {
   EXPECT_EQ(pkg::statement_document(statement, {}).find("Samples"), string::npos);
 }
 
+// The tiny package's data/sample, as the check holds it.
+const vector<pkg::Sample> tiny_samples = {{"small", "1 2\n", "3\n"}};
+
 // Sets PATH for one scope.
 struct PathAs {
   string old;
@@ -620,7 +629,7 @@ TEST(StatementPdf, WithoutPdflatexANote) {
   fs::path d = legacy(t.dir, false);
   PathAs none((t.dir / "empty").string());
   EXPECT_EQ(pkg::find_pdflatex(), "");
-  string note = pkg::render_pdf(d, t.dir / "tiny.pdf", t.dir / "work");
+  string note = pkg::render_pdf(d, tiny_samples, t.dir / "tiny.pdf", t.dir / "work");
   EXPECT_NE(note.find("pdflatex is not on PATH"), string::npos) << note;
   EXPECT_EQ(note.find('\n'), string::npos);
   EXPECT_FALSE(fs::exists(t.dir / "tiny.pdf"));
@@ -632,7 +641,7 @@ TEST(StatementPdf, RendersBesideThePackageOrSaysWhyNot) {
   fs::path d = legacy(t.dir, false);
   std::set<string> before = files_under(d);
   fs::path pdf = t.dir / "tiny.pdf";
-  EXPECT_EQ(pkg::render_pdf(d, pdf, t.dir / "work"), "");
+  EXPECT_EQ(pkg::render_pdf(d, tiny_samples, pdf, t.dir / "work"), "");
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_EQ(slurp(pdf).rfind("%PDF-", 0), 0u);
   EXPECT_EQ(files_under(d), before);  // nothing written into the package
@@ -640,14 +649,14 @@ TEST(StatementPdf, RendersBesideThePackageOrSaysWhyNot) {
   // A statement pdflatex cannot typeset: its error, on one line, and no PDF.
   put(d / "problem_statement" / "problem.en.tex", "\\problemname{Tiny}\n\\nosuchcommand\n");
   fs::path bad = t.dir / "bad.pdf";
-  string note = pkg::render_pdf(d, bad, t.dir / "work2");
+  string note = pkg::render_pdf(d, tiny_samples, bad, t.dir / "work2");
   EXPECT_NE(note.find("Undefined control sequence"), string::npos) << note;
   EXPECT_EQ(note.find('\n'), string::npos) << note;
   EXPECT_FALSE(fs::exists(bad));
 
   // No statement at all.
   fs::remove_all(d / "problem_statement");
-  EXPECT_NE(pkg::render_pdf(d, bad, t.dir / "work3").find("no statement"), string::npos);
+  EXPECT_NE(pkg::render_pdf(d, tiny_samples, bad, t.dir / "work3").find("no statement"), string::npos);
 }
 
 TEST(StatementPdf, AStatementThatWaitsIsStoppedAtTheTimeOut) {
@@ -656,7 +665,7 @@ TEST(StatementPdf, AStatementThatWaitsIsStoppedAtTheTimeOut) {
   fs::path d = legacy(t.dir, false);
   // An endless macro loop: pdflatex never finishes on its own.
   put(d / "problem_statement" / "problem.en.tex", "\\problemname{Tiny}\n\\def\\loop{\\loop}\\loop\n");
-  string note = pkg::render_pdf(d, t.dir / "loop.pdf", t.dir / "work", 2);
+  string note = pkg::render_pdf(d, tiny_samples, t.dir / "loop.pdf", t.dir / "work", 2);
   EXPECT_NE(note.find("ran over 2 s"), string::npos) << note;
   EXPECT_FALSE(fs::exists(t.dir / "loop.pdf"));
 }

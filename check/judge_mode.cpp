@@ -23,17 +23,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include <unistd.h>
 
 #include "judge.hpp"
 #include "pool.hpp"
+#include "problem_yaml.hpp"
 #include "process.hpp"
 #include "report.hpp"
 #include "zip.hpp"
@@ -64,39 +62,6 @@ struct TempDir {
   TempDir& operator=(const TempDir&) = delete;
 };
 
-// problem.yaml as the check writes it: "key: value" lines, a block's keys
-// indented below a "key:" line of its own (read as "block.key"). Comments are
-// dropped, quotes around a value removed; other lines are not keys.
-std::map<string, string> read_yaml(const fs::path& file) {
-  std::map<string, string> keys;
-  std::istringstream in(read_file(file.string()));
-  string block;
-  for (string line; std::getline(in, line);) {
-    if (size_t hash = line.find(" #"); hash != string::npos) line.erase(hash);
-    string t = trim(line);
-    size_t colon = t.find(':');
-    if (t.empty() || t[0] == '#' || colon == string::npos) continue;
-    string key = trim(t.substr(0, colon)), value = trim(t.substr(colon + 1));
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-      value = value.substr(1, value.size() - 2);
-    if (line[0] != ' ' && line[0] != '\t') {
-      block = value.empty() ? key : "";
-      keys[key] = value;
-    } else if (!block.empty()) {
-      keys[block + "." + key] = value;
-    }
-  }
-  return keys;
-}
-
-// A positive finite number, else an error naming `what`.
-double positive(const string& s, const string& what) {
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != '\0' || !std::isfinite(v) || v <= 0) fail(what + " is not a positive number: \"" + s + "\"");
-  return v;
-}
-
 struct Test {
   string name;  // e.g. "secret/07_largest"
   fs::path in, ans;
@@ -116,18 +81,11 @@ Package read_package(const fs::path& dir, const fs::path& work) {
   Package pk;
   fs::path yaml = dir / "problem.yaml";
   if (!fs::is_regular_file(yaml)) fail(dir.string() + ": no problem.yaml");
-  std::map<string, string> keys = read_yaml(yaml);
-  auto get = [&](const string& key, const string& otherwise) { return keys.count(key) ? keys[key] : otherwise; };
-  string validation = get("validation", "default");
-  if (validation != "default" && validation != "custom")
-    fail(yaml.string() + ": validation is \"" + validation + "\", not default or custom");
-  pk.checker.tolerance = tolerance_of(get("validator_flags", ""));
-  double memory = positive(get("limits.memory", std::to_string(policy.memory_mb)), yaml.string() + ": limits: memory");
-  if (memory != std::floor(memory) || memory > 1 << 20)
-    fail(yaml.string() + ": limits: memory is not a whole number of MiB up to 2^20");
-  pk.memory_mb = static_cast<int>(memory);
-  pk.margin = positive(get("limits.time_safety_margin", std::to_string(policy.time_safety_margin)),
-                       yaml.string() + ": limits: time_safety_margin");
+  // Tolerant, as a judge reads a setter's package: what it does not know is passed over.
+  const Meta meta = read_meta(yaml);
+  pk.checker.tolerance = tolerance_of(meta.validator_flags);
+  pk.memory_mb = meta.memory_mb.value_or(policy.memory_mb);
+  pk.margin = meta.time_safety_margin.value_or(policy.time_safety_margin);
 
   fs::path timelimit = dir / ".timelimit";
   if (!fs::is_regular_file(timelimit)) fail(dir.string() + ": no .timelimit");
@@ -152,7 +110,7 @@ Package read_package(const fs::path& dir, const fs::path& work) {
   }
   if (pk.tests.empty()) fail(dir.string() + ": no tests in data/sample or data/secret");
 
-  if (validation == "custom") {
+  if (meta.custom) {
     vector<fs::path> checkers;
     if (fs::is_directory(dir / "output_validators"))
       for (auto& e : fs::directory_iterator(dir / "output_validators"))

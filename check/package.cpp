@@ -119,24 +119,22 @@ string uuid(const string& problem) {
   return s;
 }
 
-void write_yaml(const fs::path& dir, const Problem& pb, const string& name, const Policy& policy) {
-  string s;
-  if (!name.empty()) s += "name: " + name + "\n";
-  s += "uuid: " + uuid(pb.name) + "\n";
-  if (!pb.source.empty()) s += "source: " + pb.source + "\n";
-  s += "license: unknown\n";
-  s += "validation: " + string(pb.checker.empty() ? "default" : "custom") + "\n";
-  if (!pb.validator_flags.empty()) s += "validator_flags: " + pb.validator_flags + "\n";
-  auto number = [](double v) {
-    char b[32];
-    snprintf(b, sizeof b, "%g", v);
-    return string(b);
-  };
-  s += "limits:\n"
-       "  time_multiplier: " + number(policy.time_multiplier) + "\n"
-       "  time_safety_margin: " + number(policy.time_safety_margin) + "\n"
-       "  memory: " + std::to_string(policy.memory_mb) + "\n";
-  write_file(dir / "problem.yaml", s);
+Meta meta_of(const Problem& pb, const Policy& policy) {
+  Meta m;
+  m.name = pb.title;
+  m.uuid = uuid(pb.name);
+  m.source = pb.source;
+  m.license = "unknown";
+  m.custom = !pb.checker.empty();
+  m.validator_flags = pb.validator_flags;
+  m.time_multiplier = policy.time_multiplier;
+  m.time_safety_margin = policy.time_safety_margin;
+  m.memory_mb = policy.memory_mb;
+  return m;
+}
+
+void write_yaml(const fs::path& dir, const Problem& pb, const Policy& policy) {
+  write_file(dir / "problem.yaml", yaml_text(meta_of(pb, policy)));
 }
 
 }  // namespace pkg

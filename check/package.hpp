@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "policy.hpp"
+#include "problem_yaml.hpp"
 #include "problems.hpp"
 #include "testset.hpp"
 
@@ -39,9 +40,13 @@ void write_tests(const std::filesystem::path& dir, const std::vector<TestCase>& 
 // generators/tests.txt: every secret test and the call that writes it.
 void write_calls(const std::filesystem::path& dir, const Problem& pb, const std::vector<TestCase>& tests);
 
-// problem.yaml, with the limits of `policy`; `name` is the statement's
-// problem name ("" leaves it out), the source the declaration's (likewise).
-void write_yaml(const std::filesystem::path& dir, const Problem& pb, const std::string& name, const Policy& policy);
+// What the package's problem.yaml says: the statement's name and the
+// declaration's source (each left out when ""), a fixed uuid per problem,
+// the output check the declaration names, and the limits of `policy`.
+Meta meta_of(const Problem& pb, const Policy& policy);
+
+// problem.yaml: yaml_text(meta_of(pb, policy)).
+void write_yaml(const std::filesystem::path& dir, const Problem& pb, const Policy& policy);
 
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 

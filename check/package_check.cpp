@@ -82,10 +82,7 @@ void prepare(Build& b) {
   fs::remove_all(b.dir);  // a run interrupted before
   fs::create_directories(b.dir);
   fs::create_directories(b.work);
-  if (pb.limits) {
-    b.statement = render_statement(pb.dir, pb.name);
-    b.title = problem_name(b.statement);
-  }
+  if (pb.limits) b.statement = render_statement(pb.dir, pb.name);
   write_programs(b);
   b.begin("tests", 0);  // counted once the tests are made: their answers
   build_tests(b);
@@ -166,7 +163,7 @@ int main(int argc, char* argv[]) {
   write_reports(cfg, reports);
   map<string, string> titles;
   for (auto& b : builds)
-    if (b) titles[b->pb.name] = b->title;
+    if (b) titles[b->pb.name] = b->pb.title;
   string contest_error, contest = write_contest_folder(cfg, reports, titles, work / "contest", contest_error);
   timing.writing = since(alone_start) - timing.alone;
   fs::remove_all(work);

@@ -2,7 +2,7 @@
 // project builds alone with the judge's command and answers like the build's
 // program; the zip archive holds exactly the files, byte for byte, the same
 // bytes on every run; the default output check; the judge's time limit and
-// the verdict summary.
+// the verdict summary; problem.yaml written and read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "harness.hpp"
 #include "judge.hpp"
 #include "package.hpp"
+#include "problem_yaml.hpp"
 #include "problems.hpp"
 #include "zip.hpp"
 
@@ -110,6 +111,101 @@ TEST(Submission, EveryLanguageBuildsAndRuns) {
     pkg::Result r = pkg::run(p.path.string(), "21\n", {.args = p.args});
     EXPECT_EQ(r.status, 0) << c.file << r.err;
     EXPECT_EQ(r.out, "42\n") << c.file;
+  }
+  fs::remove_all(dir);
+}
+
+// problem.yaml as the packages hold it: the statement's name, the fixed
+// uuid, the source, the output check and flags of the declaration, the
+// policy's limits; a name or source left out when there is none.
+TEST(ProblemYaml, WrittenFromTheDeclarationAndThePolicy) {
+  fs::path dir = scratch("yaml");
+  pkg::Problem journey = pkg::read_problem(PKG_SOURCE_DIR, "journey");
+  journey.source = "The Eight Problems Contest";
+  pkg::write_yaml(dir, journey, pkg::policy);
+  EXPECT_EQ(pkg::read_file(dir / "problem.yaml"),
+            "name: Journey\n"
+            "uuid: " + pkg::meta_of(journey, pkg::policy).uuid + "\n"
+            "source: The Eight Problems Contest\n"
+            "license: unknown\n"
+            "validation: default\n"
+            "validator_flags: float_tolerance 1e-6\n"
+            "limits:\n"
+            "  time_multiplier: 2\n"
+            "  time_safety_margin: 1.5\n"
+            "  memory: 1024\n");
+  // The uuid is the problem's own, the same on every run.
+  EXPECT_EQ(pkg::meta_of(pkg::read_problem(PKG_SOURCE_DIR, "anno"), pkg::policy).uuid,
+            "7b4f2a0d-82fe-48d1-b0a3-6e2e70ca3d4c");
+  pkg::Problem bare;
+  bare.name = "cleanup", bare.checker = "cleanup_check";
+  pkg::write_yaml(dir, bare, {0.5, 3, 256});
+  EXPECT_EQ(pkg::read_file(dir / "problem.yaml"),
+            "uuid: 71f7e7a7-be90-45bf-a442-54596cbf603c\n"
+            "license: unknown\n"
+            "validation: custom\n"
+            "limits:\n"
+            "  time_multiplier: 0.5\n"
+            "  time_safety_margin: 3\n"
+            "  memory: 256\n");
+  // Read back, the same model, and written again the same bytes.
+  pkg::Meta m = pkg::read_meta(dir / "problem.yaml");
+  EXPECT_EQ(m.uuid, "71f7e7a7-be90-45bf-a442-54596cbf603c");
+  EXPECT_TRUE(m.custom);
+  EXPECT_EQ(m.time_multiplier, 0.5);
+  EXPECT_EQ(m.memory_mb, 256);
+  EXPECT_EQ(pkg::yaml_text(m), pkg::read_file(dir / "problem.yaml"));
+  fs::remove_all(dir);
+}
+
+// A setter's problem.yaml: comments dropped, quotes taken off, what the
+// model does not hold passed over and named, absent limits absent.
+TEST(ProblemYaml, ReadsAForeignFileAndNamesWhatItPassesOver) {
+  fs::path dir = scratch("yaml_foreign");
+  pkg::write_file(dir / "problem.yaml",
+                  "# written by hand\n"
+                  "name: 'Two Words'  # the title\n"
+                  "source: \"Spring Cup\"\n"
+                  "keywords: graphs\n"
+                  "credits:\n"
+                  "  authors: A. Setter\n"
+                  "validation: custom\n"
+                  "limits:\n"
+                  "\ttime_safety_margin: 2\n"
+                  "  output: 8\n"
+                  "just a line\n");
+  std::vector<string> unknown;
+  pkg::Meta m = pkg::read_meta(dir / "problem.yaml", &unknown);
+  EXPECT_EQ(m.name, "Two Words");
+  EXPECT_EQ(m.source, "Spring Cup");
+  EXPECT_EQ(m.uuid, "");
+  EXPECT_TRUE(m.custom);
+  EXPECT_EQ(m.time_safety_margin, 2.0);
+  EXPECT_FALSE(m.time_multiplier.has_value());
+  EXPECT_FALSE(m.memory_mb.has_value());
+  EXPECT_EQ(unknown, (std::vector<string>{"unknown key keywords", "unknown key credits", "unknown nested key authors",
+                                          "unknown nested key output", "not a key line: just a line"}));
+  EXPECT_NO_THROW(pkg::read_meta(dir / "problem.yaml"));  // nothing asked back: nothing said
+
+  // A value no judge can take is an error naming the file, the key and the text.
+  struct Bad {
+    string yaml, says;
+  } bad[] = {
+      {"validation: custom interactive\n", "validation is \"custom interactive\", not default or custom"},
+      {"limits:\n  memory: lots\n", "limits: memory is not a positive number: \"lots\""},
+      {"limits:\n  memory: 1.5\n", "limits: memory is not a whole number of MiB up to 2^20"},
+      {"limits:\n  memory: 2000000\n", "limits: memory is not a whole number of MiB up to 2^20"},
+      {"limits:\n  time_safety_margin: 0\n", "limits: time_safety_margin is not a positive number: \"0\""},
+      {"limits:\n  time_multiplier:\n", "limits: time_multiplier is not a positive number: \"\""},
+  };
+  for (auto& b : bad) {
+    pkg::write_file(dir / "problem.yaml", b.yaml);
+    try {
+      pkg::read_meta(dir / "problem.yaml");
+      ADD_FAILURE() << b.yaml << ": read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(string(e.what()), (dir / "problem.yaml").string() + ": " + b.says);
+    }
   }
   fs::remove_all(dir);
 }

@@ -24,20 +24,6 @@ namespace fs = std::filesystem;
 using std::string;
 using std::vector;
 
-vector<Sample> read_samples(const fs::path& package_dir) {
-  vector<Sample> v;
-  fs::path dir = package_dir / "data" / "sample";
-  if (!fs::is_directory(dir)) return v;
-  for (auto& e : fs::directory_iterator(dir)) {
-    if (e.path().extension() != ".in") continue;
-    fs::path ans = fs::path(e.path()).replace_extension(".ans");
-    v.push_back({e.path().stem().string(), read_file(e.path().string()),
-                 fs::exists(ans) ? read_file(ans.string()) : ""});
-  }
-  std::sort(v.begin(), v.end(), [](const Sample& a, const Sample& b) { return a.name < b.name; });
-  return v;
-}
-
 string latex_text(const string& text) {
   string s;
   for (char c : text) switch (c) {
@@ -185,8 +171,8 @@ string typeset(const fs::path& doc, double timeout, TexError& error) {
   return error.message + " (pdflatex; log in " + log + ")";
 }
 
-string render_pdf(const fs::path& package_dir, const fs::path& pdf, const fs::path& work, const StatementInfo& info,
-                  double timeout) {
+string render_pdf(const fs::path& package_dir, const vector<Sample>& samples, const fs::path& pdf, const fs::path& work,
+                  const StatementInfo& info, double timeout) {
   const string statement = "problem_statement/problem.en.tex";
   fs::path tex = package_dir / statement;
   if (find_pdflatex().empty()) return "no statement PDF: pdflatex is not on PATH (.ci/setup --tex installs it)";
@@ -195,7 +181,7 @@ string render_pdf(const fs::path& package_dir, const fs::path& pdf, const fs::pa
   fs::create_directories(work);
   fs::path doc = fs::absolute(work) / "statement.tex";
   string body = read_file(tex.string());
-  write_file(doc, statement_document(body, read_samples(package_dir), info));
+  write_file(doc, statement_document(body, samples, info));
   TexError e;
   string why = typeset(doc, timeout, e);
   if (!why.empty() && e.message.empty()) return "no statement PDF: " + why;

@@ -1,7 +1,8 @@
 // The statement as a PDF, the way a judge shows it: the package's LaTeX body
 // (problem_statement/problem.en.tex, no preamble) inside a small preamble of
 // our own that defines \problemname and the Input/Output environments, with
-// the samples appended as a table of verbatim blocks, input beside answer.
+// the samples (the caller's) appended as a table of verbatim blocks, input
+// beside answer.
 // \problemname prints the name with the contest label above it and the time
 // and memory limits below it, when they are given.
 // pdflatex runs in a scratch folder, without shell escape, time-limited; the
@@ -28,9 +29,6 @@ struct StatementInfo {
   int memory_mb = 0;      // MiB
   std::string label;      // "A": "Problem A" above the name
 };
-
-// data/sample/<name>.in with its .ans beside it, in name order.
-std::vector<Sample> read_samples(const std::filesystem::path& package_dir);
 
 // Plain text as LaTeX typesets it: the ten special characters escaped.
 std::string latex_text(const std::string& text);
@@ -61,19 +59,22 @@ TexError tex_error(const std::string& pdflatex_output);
 // the failure was not one of TeX's: no pdflatex, the time-out).
 std::string typeset(const std::filesystem::path& doc, double timeout, TexError& error);
 
-// Renders the statement of the legacy package at `package_dir` to `pdf`,
-// running pdflatex in `work`, a folder of its own (emptied first, and left
-// with pdflatex's log for a look when it fails).
+// Renders the statement of the legacy package at `package_dir` with
+// `samples` (its data/sample, in the order shown) to `pdf`, running pdflatex
+// in `work`, a folder of its own (emptied first, and left with pdflatex's
+// log for a look when it fails).
 // Returns "" when the PDF was written, else one line saying why not: no
 // pdflatex on PATH, no statement, the time-out, or pdflatex's first error at
 // its line of the statement ("problem_statement/problem.en.tex:12: Undefined
 // control sequence \foo").
-std::string render_pdf(const std::filesystem::path& package_dir, const std::filesystem::path& pdf,
-                       const std::filesystem::path& work, const StatementInfo& info, double timeout = 60);
+std::string render_pdf(const std::filesystem::path& package_dir, const std::vector<Sample>& samples,
+                       const std::filesystem::path& pdf, const std::filesystem::path& work, const StatementInfo& info,
+                       double timeout = 60);
 // The same without limits or label.
-inline std::string render_pdf(const std::filesystem::path& package_dir, const std::filesystem::path& pdf,
-                              const std::filesystem::path& work, double timeout = 60) {
-  return render_pdf(package_dir, pdf, work, StatementInfo{}, timeout);
+inline std::string render_pdf(const std::filesystem::path& package_dir, const std::vector<Sample>& samples,
+                              const std::filesystem::path& pdf, const std::filesystem::path& work,
+                              double timeout = 60) {
+  return render_pdf(package_dir, samples, pdf, work, StatementInfo{}, timeout);
 }
 
 }  // namespace pkg

@@ -21,13 +21,6 @@ namespace pkg {
 using namespace std;
 namespace fs = std::filesystem;
 
-// The statement's \problemname, for problem.yaml.
-string problem_name(const string& tex) {
-  const string tag = "\\problemname{";
-  size_t at = tex.find(tag), end = at == string::npos ? at : tex.find('}', at);
-  return end == string::npos ? "" : tex.substr(at + tag.size(), end - at - tag.size());
-}
-
 // The package's data/, generators/tests.txt and problem.yaml, from the bytes
 // the check holds. Written before the runs, which read them (an output
 // validator takes the files), and again after every run, over anything a run
@@ -41,7 +34,7 @@ void write_data(Build& b) {
   fs::remove_all(b.dir / "generators" / "tests.txt");
   fs::remove(b.dir / ".timelimit");  // finish() writes it when the package is right
   if (!pb.generator.empty()) write_calls(b.dir, pb, b.tests);
-  write_yaml(b.dir, pb, b.title, policy);
+  write_yaml(b.dir, pb, policy);
   if (pb.limits) write_file(b.dir / "problem_statement" / "problem.en.tex", b.statement);
 }
 
@@ -52,15 +45,23 @@ void write_data(Build& b) {
 static void statement_pdf(Build& b) {
   Report& r = b.report;
   fs::path pdf = b.dir / "problem_statement" / "problem.pdf";
+  // The samples as data/sample holds them, in name order: with their
+  // answers once every test has one (write_data).
+  vector<Sample> samples;
+  for (auto& t : b.tests)
+    if (t.name.rfind("sample/", 0) == 0)
+      samples.push_back({t.name.substr(7), t.input, b.judging ? t.answer.value_or("") : ""});
+  sort(samples.begin(), samples.end(), [](const Sample& x, const Sample& y) { return x.name < y.name; });
   // Kept for the same statement, samples, limits and pdflatex.
-  string tex = find_pdflatex();
+  string tex = find_pdflatex(), held;
+  for (auto& smp : samples) held += kept::pack({smp.name, smp.in, smp.ans});
   string key = kept::pack({"pdf", tex, tex.empty() ? "" : kept::hash_of_file(tex), kept::hash_of(b.statement),
-                           kept::hash_of_tree(b.dir / "data" / "sample"), to_string(r.time_limit), to_string(policy.memory_mb)});
+                           kept::hash_of(held), to_string(r.time_limit), to_string(policy.memory_mb)});
   string why;
   if (auto v = kept::get(key); v && !tex.empty()) {
     write_file(pdf, *v);
   } else {
-    why = render_pdf(b.dir, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, ""});
+    why = render_pdf(b.dir, samples, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, ""});
     if (why.empty()) kept::put(key, read_file(pdf.string()));
   }
   if (why.empty())
@@ -83,8 +84,11 @@ void finish(Build& b) {
   if (pb.limits) statement_pdf(b);
   Extra2025 extra;  // the 2025-09 version's validation cases, proven here, and how its answers are made
   prove_2025(b.pool, pb, b.exes, b.dir, b.work / "cases", extra, b.faults);
-  if (b.judging && b.faults.empty()) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
-  r.missing = missing_parts(b.dir);
+  bool timed = b.judging && b.faults.empty();
+  if (timed) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
+  // What write_data, write_programs and this step wrote.
+  extra.parts = {!pb.in(Folder::accepted).empty(), b.judging || b.tests.empty(), timed, !pb.validator.empty(), pb.limits};
+  r.missing = missing_parts(extra.parts);
   if (!pb.limits) r.missing.push_back("the contest limits (the problem is not defined well enough here)");
   // Each piece is written beside its place and renamed into it when
   // complete, so that a reader never sees half of one. The archives hold the

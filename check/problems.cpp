@@ -5,6 +5,8 @@
 #include <fstream>
 #include <set>
 
+#include "statement.hpp"
+
 namespace pkg {
 
 namespace fs = std::filesystem;
@@ -124,6 +126,7 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
   fs::path limits_file = pb.dir / (name + "_limits.hpp");
   pb.limits = fs::exists(limits_file);
   if (pb.limits) pb.contest = read_limits(pb.dir, name);
+  if (pb.limits) pb.title = statement_title(pb.dir);
 
   int number = 0;
   auto fail = [&](const string& why) -> DeclarationError {

@@ -124,6 +124,7 @@ struct Problem {
   std::string generator, validator, checker, validator_flags;
   std::string source;                    // problem.yaml's source; "" when the declaration names none
   bool limits = false;                   // <problem>_limits.hpp exists (then also a statement)
+  std::string title;                     // the statement's \problemname; "" without limits or when it names none
   Limits contest;                        // its limits
   std::map<std::string, long long> quick;  // limits of quick runs
   struct Test {

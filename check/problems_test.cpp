@@ -73,6 +73,20 @@ TEST(Declaration, NamesItsSourceOrLeavesItToTheContest) {
   EXPECT_EQ(pkg::read_problem(toy(base + "source:   Spring Cup 2027, day 2  \n"), "toy").source, "Spring Cup 2027, day 2");
 }
 
+// The title is the statement template's \problemname, read once with the
+// declaration; none without limits, or when the template names none.
+TEST(Declaration, TakesItsTitleFromTheStatement) {
+  fs::path root = toy(base);
+  EXPECT_EQ(pkg::read_problem(root, "toy").title, "");  // no template
+  std::ofstream(root / "toy" / "statement.en.tex") << "\\problemname{Toy Story 2}\nAt most $@max_n@$ toys.\n";
+  EXPECT_EQ(pkg::read_problem(root, "toy").title, "Toy Story 2");
+  std::ofstream(root / "toy" / "statement.en.tex") << "No name here.\n";
+  EXPECT_EQ(pkg::read_problem(root, "toy").title, "");
+  std::ofstream(root / "toy" / "statement.en.tex") << "\\problemname{Toy}\n";
+  fs::remove(root / "toy" / "toy_limits.hpp");
+  EXPECT_EQ(pkg::read_problem(root, "toy").title, "");  // no limits: no statement is written
+}
+
 TEST(Declaration, ReadsTestsPlaceholdersQuickLimitsAndGrowth) {
   fs::path root = toy(base +
                       "time_limit_exceeded: toy_slow\n"

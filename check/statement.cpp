@@ -64,4 +64,13 @@ std::string render_statement(const std::filesystem::path& problem_dir, const std
   return fill_limits(text.str(), read_limits(problem_dir, problem), file.string());
 }
 
+std::string statement_title(const std::filesystem::path& problem_dir) {
+  std::ifstream in(problem_dir / "statement.en.tex", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string tex = text.str(), tag = "\\problemname{";
+  size_t at = tex.find(tag), end = at == std::string::npos ? at : tex.find('}', at);
+  return end == std::string::npos ? "" : tex.substr(at + tag.size(), end - at - tag.size());
+}
+
 }  // namespace pkg

@@ -43,4 +43,10 @@ std::string fill_limits(const std::string& text, const Limits& limits, const std
 // fill_limits do.
 std::string render_statement(const std::filesystem::path& problem_dir, const std::string& problem);
 
+// The problem's name: what the first \problemname{...} of the template
+// <problem_dir>/statement.en.tex holds, up to the first }, as written (a
+// placeholder there is not filled). "" when the template names none or
+// cannot be read: render_statement reports a template it cannot read.
+std::string statement_title(const std::filesystem::path& problem_dir);
+
 }  // namespace pkg

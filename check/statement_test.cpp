@@ -126,6 +126,7 @@ TEST_P(Statement, RendersEveryLimitIntoItsSections) {
   const std::string text = pkg::render_statement(source_dir / problem, problem);
   const std::string name(1, static_cast<char>(problem[0] - 'a' + 'A'));
   EXPECT_EQ(text.rfind("\\problemname{" + name + problem.substr(1) + "}\n", 0), 0u) << text;
+  EXPECT_EQ(pkg::statement_title(source_dir / problem), name + problem.substr(1));
   const std::string input = section(text, "Input"), output = section(text, "Output");
   ASSERT_FALSE(input.empty()) << text;
   ASSERT_FALSE(output.empty()) << text;
@@ -256,12 +257,17 @@ TEST(StatementTexError, ReadsTheMessageTheSequenceAndTheLine) {
   }
 }
 
-// A package folder holding only a statement and one sample.
+// The one sample of every statement package below.
+const std::vector<pkg::Sample> samples = {{"1", "3 4\n", "7\n"}};
+
+// A package folder holding only a statement and the sample.
 std::filesystem::path statement_package(const std::string& name, const std::string& body) {
   std::filesystem::path d = pkg::fresh_dir("statement_test_pdf", name);
   pkg::write_file(d / "problem_statement" / "problem.en.tex", body);
-  pkg::write_file(d / "data" / "sample" / "1.in", "3 4\n");
-  pkg::write_file(d / "data" / "sample" / "1.ans", "7\n");
+  for (auto& smp : samples) {
+    pkg::write_file(d / "data" / "sample" / (smp.name + ".in"), smp.in);
+    pkg::write_file(d / "data" / "sample" / (smp.name + ".ans"), smp.ans);
+  }
   return d;
 }
 
@@ -294,7 +300,7 @@ TEST(StatementPdfError, NamesTheStatementLine) {
   for (const auto& bad : table)
     for (const pkg::StatementInfo& info : {pkg::StatementInfo{}, pkg::StatementInfo{2, 512, "C"}}) {
       std::filesystem::path d = statement_package("error", bad.body);
-      std::string why = pkg::render_pdf(d, d / "out.pdf", d / "work", info);
+      std::string why = pkg::render_pdf(d, samples, d / "out.pdf", d / "work", info);
       std::string want = "problem_statement/problem.en.tex:" + std::to_string(bad.line) +
                          ": Undefined control sequence \\undefinedmacro (pdflatex; log in ";
       EXPECT_EQ(why.substr(0, want.size()), want) << bad.what << ": " << why;
@@ -303,7 +309,7 @@ TEST(StatementPdfError, NamesTheStatementLine) {
     }
   // An error TeX finds after the body names the document's line.
   std::filesystem::path d = statement_package("after", "\\problemname{Tiny}\n\\begin{Input}\nNo end.\n");
-  std::string why = pkg::render_pdf(d, d / "out.pdf", d / "work");
+  std::string why = pkg::render_pdf(d, samples, d / "out.pdf", d / "work");
   EXPECT_NE(why.find("(after problem_statement/problem.en.tex): LaTeX Error: \\begin{Input}"), std::string::npos) << why;
 }
 
@@ -326,7 +332,7 @@ TEST(StatementPdf, PrintsTheLabelAndTheLimits) {
   };
   // Everything above the statement's first line is in `shown`.
   for (const auto& c : table) {
-    ASSERT_EQ(pkg::render_pdf(d, d / "out.pdf", d / "work", {c.time_limit, c.memory_mb, c.label}), "");
+    ASSERT_EQ(pkg::render_pdf(d, samples, d / "out.pdf", d / "work", {c.time_limit, c.memory_mb, c.label}), "");
     std::string text = pdf_text(d / "out.pdf");
     EXPECT_EQ(text.rfind(c.shown, 0), 0u) << c.shown << " first in\n" << text;
     for (const auto& s : c.hidden) EXPECT_EQ(text.find(s), std::string::npos) << s << " in\n" << text;
@@ -341,8 +347,8 @@ TEST(StatementPdf, SameBytesOnASecondRun) {
   if (pkg::find_pdflatex().empty()) GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex)";
   std::filesystem::path d = statement_package("bytes", pkg::render_statement(source_dir / "anno", "anno"));
   const pkg::StatementInfo info{1, 1024, "G"};
-  ASSERT_EQ(pkg::render_pdf(d, d / "one.pdf", d / "work", info), "");
-  ASSERT_EQ(pkg::render_pdf(d, d / "two.pdf", d / "work", info), "");
+  ASSERT_EQ(pkg::render_pdf(d, samples, d / "one.pdf", d / "work", info), "");
+  ASSERT_EQ(pkg::render_pdf(d, samples, d / "two.pdf", d / "work", info), "");
   std::string one = pkg::read_file((d / "one.pdf").string());
   EXPECT_EQ(one.rfind("%PDF-", 0), 0u);
   EXPECT_TRUE(one == pkg::read_file((d / "two.pdf").string()));
