@@ -109,7 +109,9 @@ int main(int argc, char* argv[]) {
       return 0;
     }
   Settings cfg;
-  if (string why = parse(argc, argv, cfg); !why.empty()) {
+  string why = parse(argc, argv, cfg);
+  if (why.empty() && cfg.judge.empty()) why = refusal(cfg.out, cfg.source);
+  if (!why.empty()) {
     fprintf(stderr, "package_check: %s; %s\n", why.c_str(), usage);
     return 2;
   }
@@ -123,7 +125,7 @@ int main(int argc, char* argv[]) {
     }
   }
   int lock = -1;
-  if (string why = claim(cfg.out, lock); !why.empty()) {
+  if (why = claim(cfg.out, lock); !why.empty()) {
     fprintf(stderr, "package_check: %s\n", why.c_str());
     return 2;
   }

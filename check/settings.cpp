@@ -6,7 +6,6 @@
 #include <set>
 
 #include "contest.hpp"
-#include "outdir.hpp"
 #include "problems.hpp"
 #include "settings.hpp"
 #include "verdict.hpp"
@@ -147,7 +146,7 @@ string parse(int argc, char* argv[], Settings& cfg) {
   if (cfg.out.empty())
     cfg.out = cfg.quick ? fs::path(PKG_BUILD_DIR) / "quick-packages" : cfg.source / "build" / "packages";
   cfg.out = fs::weakly_canonical(fs::absolute(cfg.out));
-  return refusal(cfg.out, cfg.source);
+  return "";
 }
 
 // The programs each problem folder's CMake list builds.

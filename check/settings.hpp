@@ -29,6 +29,7 @@ struct Settings {
 extern const char* usage;
 
 // The settings from the command line, or a one-line reason it is not valid.
+// Whether out= may be the output folder is outdir.hpp's refusal().
 std::string parse(int argc, char* argv[], Settings& cfg);
 
 // What `package_check help` (or --help, -h) prints.
