@@ -1,6 +1,7 @@
 #include "judge.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -178,43 +179,54 @@ Program compile(const fs::path& source, const fs::path& exe, string& error, cons
   } else {
     files.push_back(source);
   }
-  auto of = [&](std::initializer_list<const char*> exts) {
+  // The languages the files are in, each with its files; the compiled ones
+  // decide when there are any.
+  vector<std::pair<const Language*, vector<string>>> found, compiled;
+  for (auto& l : languages) {
     vector<string> v;
     for (auto& f : files)
-      for (auto e : exts)
-        if (f.extension() == e) v.push_back(f.string());
-    return v;
-  };
-  vector<string> cxx = of({".cpp", ".cc"}), c = of({".c"}), py = of({".py"});
-  string name = source.filename().string();
-  if (!py.empty() && cxx.empty() && c.empty()) {
-    if (py.size() > 1) {
-      error = name + ": a Python submission is one .py file";
-      return {};
-    }
-    string interpreter = on_path({"pypy3", "python3"});
-    if (interpreter.empty()) {
-      error = name + ": neither pypy3 nor python3 is on PATH";
-      return {};
-    }
-    return {interpreter, {py[0]}, "Python 3 (" + fs::path(interpreter).filename().string() + ")"};
+      if (l.holds(f)) v.push_back(f.string());
+    if (!v.empty()) (l.compiled() ? compiled : found).push_back({&l, v});
   }
-  if (cxx.empty() == c.empty()) {
-    error = name + (cxx.empty() ? ": no source of a known language (.cpp, .cc, .c, .py)"
-                                : ": C++ and C sources mixed in one submission");
+  if (!compiled.empty()) found = compiled;
+  string name = source.filename().string();
+  if (found.size() != 1) {
+    vector<string> names;
+    for (auto& [l, v] : found) names.push_back(l->name);
+    error = name + (found.empty() ? ": no source of a known language (" + extension_list(", ") + ")"
+                                  : ": " + listed(names, " and ") + " sources mixed in one submission");
     return {};
   }
+  auto& [lang, sources] = found[0];
+  if (sources.size() > 1 && !lang->several_files) {
+    error = name + ": a " + lang->family + " submission is one " + lang->extensions[0] + " file";
+    return {};
+  }
+  if (!lang->compiled()) {
+    assert(!lang->interpreters.empty());
+    string interpreter = on_path(lang->interpreters);
+    if (interpreter.empty()) {
+      const vector<string>& all = lang->interpreters;
+      error = name + ": " +
+              (all.size() == 1   ? all[0] + " is not"
+               : all.size() == 2 ? "neither " + all[0] + " nor " + all[1] + " is"
+                                 : "none of " + listed(all, " or ") + " is") +
+              " on PATH";
+      return {};
+    }
+    return {interpreter, {sources[0]}, lang->name + " (" + fs::path(interpreter).filename().string() + ")"};
+  }
   // env finds the compiler on PATH, as a judge's shell would.
-  vector<string> args = cxx.empty() ? judge_c : judge_cxx;
+  vector<string> args = lang->compile;
   args.push_back("-o");
   args.push_back(fs::absolute(exe).string());
-  for (auto& f : cxx.empty() ? c : cxx) args.push_back(fs::absolute(f).string());
-  if (cxx.empty()) args.push_back("-lm");
+  for (auto& f : sources) args.push_back(fs::absolute(f).string());
+  args.insert(args.end(), lang->after.begin(), lang->after.end());
   fs::create_directories(exe.parent_path());
   Options o = compiling(source, exe);
   o.args = args;
   Result r = run("/usr/bin/env", "", o);
-  if (r.status == 0 && !r.timed_out) return {exe, {}, cxx.empty() ? "C" : "C++"};
+  if (r.status == 0 && !r.timed_out) return {exe, {}, lang->name};
   string why = r.timed_out ? "the compiler ran over 300 s"
                : r.err.empty() ? "status " + std::to_string(r.status)
                                : below(r.err, base);
@@ -232,7 +244,7 @@ string build_with(const CompileLine& line, const fs::path& source, const fs::pat
     files.push_back(source);
   std::sort(files.begin(), files.end());
   for (auto& f : files)
-    if (line.every_file || f.extension() == ".cpp" || f.extension() == ".cc")
+    if (line.every_file || is_cxx(f))
       args.push_back(fs::absolute(f).string());
   fs::create_directories(exe.parent_path());
   Options o = compiling(source, exe);

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "faults.hpp"
+#include "language.hpp"
 #include "policy.hpp"
 #include "process.hpp"
 #include "results.hpp"
 
 namespace pkg {
 
-// The judge's compile commands: C++ (.cpp, .cc) and C (.c). Python 3 (.py)
-// is not compiled; it runs under pypy3 when that is on PATH, else python3.
-inline const std::vector<std::string> judge_cxx = {"g++", "-O2", "-std=gnu++20", "-static"};
-inline const std::vector<std::string> judge_c = {"gcc", "-O2", "-std=gnu17", "-static"};
+// The judge's compile commands for C++ and C, as the languages table holds them.
+inline const std::vector<std::string>& judge_cxx = language("C++").compile;
+inline const std::vector<std::string>& judge_c = language("C").compile;
 
 // The lines every C++ program a package ships must build with, each judge's
 // default: DOMjudge's C++ script passes every file of a submission, headers
@@ -31,7 +31,7 @@ struct CompileLine {
   std::string name;               // as a message names it
   std::string heading;            // as a table names it
   std::vector<std::string> args;  // the compiler and its options, before -o
-  bool every_file;                // true: every file of the folder, else its .cpp and .cc files
+  bool every_file;                // true: every file of the folder, else its C++ sources
 };
 inline const std::vector<CompileLine> compile_lines = {
     {"g++ -x c++ -Wall -O2 -static -pipe (DOMjudge's default, gnu++17)", "DOMjudge (gnu++17)",
@@ -56,14 +56,16 @@ std::string build_with(const CompileLine& line, const std::filesystem::path& sou
 struct Program {
   std::filesystem::path path;
   std::vector<std::string> args;
-  std::string language;  // "C++", "C", or the interpreter's name, e.g. "Python 3 (pypy3)"
+  std::string language;  // its row's name, an interpreted one's with the interpreter: "C++", "Python 3 (pypy3)"
 };
 
 // Builds `source` (one file, or a folder holding one program: every source
-// file of its language is compiled together) into `exe`. Returns the program,
-// or sets `error` to a message starting with the source's name: the first
-// lines of the compiler's output (paths below `base` relative to it), or an
-// unknown language.
+// file of its language is compiled together) into `exe`. A folder's language
+// is the one compiled language its files are in; sources of an interpreted
+// one beside them are not part of it. Returns the program, or sets `error`
+// to a message starting with the source's name: the first lines of the
+// compiler's output (paths below `base` relative to it), an unknown or mixed
+// language, or a missing interpreter.
 Program compile(const std::filesystem::path& source, const std::filesystem::path& exe, std::string& error,
                 const std::filesystem::path& base = {});
 

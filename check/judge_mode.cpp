@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include "judge.hpp"
+#include "language.hpp"
 #include "pool.hpp"
 #include "problem_yaml.hpp"
 #include "process.hpp"
@@ -145,21 +146,16 @@ fs::path package_folder(const fs::path& package, const fs::path& work) {
   return inner[0];
 }
 
-bool known_source(const fs::path& f) {
-  string e = f.extension().string();
-  return e == ".cpp" || e == ".cc" || e == ".c" || e == ".py";
-}
-
 // A submission is a source file of a language the judge knows, or a folder
 // holding some; which files it mixes is the build's business (a CE).
 void check_submission(const fs::path& s) {
   if (!fs::exists(s)) fail(s.string() + ": no such submission");
   if (fs::is_directory(s)) {
     for (auto& e : fs::directory_iterator(s))
-      if (e.is_regular_file() && known_source(e.path())) return;
-    fail(s.string() + ": no source of a known language (.cpp, .cc, .c, .py) in it");
+      if (e.is_regular_file() && language_of(e.path())) return;
+    fail(s.string() + ": no source of a known language (" + extension_list(", ") + ") in it");
   }
-  if (!known_source(s)) fail(s.string() + ": unknown language (not .cpp, .cc, .c or .py)");
+  if (!language_of(s)) fail(s.string() + ": unknown language (not " + extension_list(" or ") + ")");
 }
 
 // The verdict a submission should get: expect='s exactly, else its judge

@@ -602,8 +602,8 @@ TEST_F(JudgeMode, WhatCannotBeJudgedThrowsOneLine) {
   };
   const vector<Row> rows = {
       {"missing submission", {package, {sub("nothing.cpp")}, "", 1}, "nothing.cpp: no such submission"},
-      {"unknown language", {package, {sub("notes.txt")}, "", 1}, "notes.txt: unknown language"},
-      {"folder without sources", {package, {sub("empty")}, "", 1}, "no source of a known language"},
+      {"unknown language", {package, {sub("notes.txt")}, "", 1}, "notes.txt: unknown language (not .cpp, .cc, .c or .py)"},
+      {"folder without sources", {package, {sub("empty")}, "", 1}, "empty: no source of a known language (.cpp, .cc, .c, .py) in it"},
       {"bad expect", {package, {sub("anno.cpp")}, "XX", 1}, "expect=XX: not one of"},
       {"no submission", {package, {}, "", 1}, "no submission"},
       {"missing package", {root / "nowhere", {sub("anno.cpp")}, "", 1}, "no such package"},

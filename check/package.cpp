@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "language.hpp"
+
 namespace pkg {
 
 namespace fs = std::filesystem;
@@ -64,7 +66,7 @@ fs::path copy_program(const fs::path& source_dir, const Problem& pb, const strin
                       const fs::path& folder, bool own_folder) {
   fs::path main = source_of(pb, program);
   if (main.empty()) throw std::runtime_error(program + ": no source in " + pb.dir.string());
-  vector<fs::path> files = main.extension() == ".py" ? vector<fs::path>{main} : closure(main, source_dir, pb.name);
+  vector<fs::path> files = language_of(main)->includes ? closure(main, source_dir, pb.name) : vector<fs::path>{main};
   fs::create_directories(folder);
   if (files.size() == 1 && !own_folder) {
     fs::path to = folder / main.filename();

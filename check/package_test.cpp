@@ -1,15 +1,19 @@
 // Tests of the package tooling's units: a submission copied out of the
 // project builds alone with the judge's command and answers like the build's
-// program; the zip archive holds exactly the files, byte for byte, the same
+// program; which language a file or a folder is in, by the languages
+// table; the zip archive holds exactly the files, byte for byte, the same
 // bytes on every run; the default output check; the judge's time limit and
 // the verdict summary; problem.yaml written and read.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "harness.hpp"
 #include "judge.hpp"
+#include "language.hpp"
 #include "package.hpp"
 #include "problem_yaml.hpp"
 #include "problems.hpp"
@@ -207,6 +211,96 @@ TEST(ProblemYaml, ReadsAForeignFileAndNamesWhatItPassesOver) {
       EXPECT_EQ(string(e.what()), (dir / "problem.yaml").string() + ": " + b.says);
     }
   }
+  fs::remove_all(dir);
+}
+
+// The languages table's invariants: an extension names one language, and a
+// language that is not compiled has an interpreter and takes one file.
+TEST(Languages, EachExtensionIsOneLanguageAndAnInterpretedOneHasItsInterpreter) {
+  std::set<string> seen;
+  for (auto& l : pkg::languages) {
+    EXPECT_FALSE(l.extensions.empty()) << l.name;
+    for (auto& e : l.extensions) {
+      EXPECT_TRUE(seen.insert(e).second) << e << " is in two rows";
+      EXPECT_EQ(pkg::language_of("x" + e), &l) << e;
+    }
+    if (!l.compiled()) {
+      EXPECT_FALSE(l.interpreters.empty()) << l.name;
+      EXPECT_FALSE(l.several_files) << l.name;
+    }
+  }
+  EXPECT_EQ(pkg::language_of("x.java"), nullptr);
+  EXPECT_EQ(pkg::language_of("x"), nullptr);
+}
+
+// A program's source is the first of the table's extensions that exists.
+TEST(Languages, SourceOfTakesTheTablesOrder) {
+  fs::path dir = scratch("source_of");
+  pkg::Problem pb;
+  pb.dir = dir;
+  for (auto e : {".py", ".c", ".cc", ".cpp"}) pkg::write_file(dir / ("x" + string(e)), "\n");
+  fs::create_directories(dir / "y.cpp");  // a folder is not a source
+  pkg::write_file(dir / "y.py", "\n");
+  EXPECT_EQ(pkg::source_of(pb, "y"), dir / "y.py");
+  for (auto e : {".cpp", ".cc", ".c", ".py"}) {
+    EXPECT_EQ(pkg::source_of(pb, "x"), dir / ("x" + string(e)));
+    fs::remove(dir / ("x" + string(e)));
+  }
+  EXPECT_EQ(pkg::source_of(pb, "x"), fs::path());
+  fs::remove_all(dir);
+}
+
+// A folder is in its one compiled language: .cc and .cpp files are C++ and
+// compile together, a Python file beside them is not part of the program;
+// two Python files are not one program. A compile line other than DOMjudge's
+// takes only the C++ files of the folder.
+TEST(Languages, AFolderIsInItsCompiledLanguage) {
+  fs::path dir = scratch("folders");
+  const string twice = "int twice(int x) { return 2 * x; }\n";
+  const string main = "#include <cstdio>\nint twice(int);\nint main() { int x; std::scanf(\"%d\", &x); std::printf(\"%d\\n\", twice(x)); }\n";
+  pkg::write_file(dir / "cxx/a.cc", twice);
+  pkg::write_file(dir / "cxx/b.cpp", main);
+  pkg::write_file(dir / "cxx/tool.py", "this is not Python\n");
+  pkg::write_file(dir / "c/main.c", "#include <stdio.h>\nint main(void) { puts(\"42\"); return 0; }\n");
+  pkg::write_file(dir / "c/tool.py", "print(1)\n");
+  pkg::write_file(dir / "py/a.py", "print(42)\n");
+  pkg::write_file(dir / "py/b.py", "print(43)\n");
+  string error;
+  pkg::Program p = pkg::compile(dir / "cxx", dir / "bin" / "cxx", error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(p.language, "C++");
+  EXPECT_EQ(pkg::run(p.path.string(), "21\n").out, "42\n");
+  p = pkg::compile(dir / "c", dir / "bin" / "c", error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(p.language, "C");
+  EXPECT_EQ(pkg::run(p.path.string(), "").out, "42\n");
+  pkg::compile(dir / "py", dir / "bin" / "py", error);
+  EXPECT_EQ(error, "py: a Python submission is one .py file");
+
+  // `new` is a name in C, a keyword in C++: the file builds only as C.
+  pkg::write_file(dir / "cxx/old.c", "int new = 1;\n");
+  pkg::compile(dir / "cxx", dir / "bin" / "mixed", error);
+  EXPECT_EQ(error, "cxx: C++ and C sources mixed in one submission");
+  EXPECT_EQ(pkg::build_with(pkg::compile_lines[1], dir / "cxx", dir / "bin" / "line"), "");
+  EXPECT_EQ(pkg::run((dir / "bin" / "line").string(), "4\n").out, "8\n");
+  EXPECT_NE(pkg::build_with(pkg::compile_lines[0], dir / "cxx", dir / "bin" / "every"), "")
+      << "DOMjudge's line takes every file of the folder as C++";
+  fs::remove_all(dir);
+}
+
+// An interpreted language whose interpreters are all missing says which.
+TEST(Languages, AMissingInterpreterIsNamed) {
+  fs::path dir = scratch("no_interpreter");
+  pkg::write_file(dir / "c.py", "print(1)\n");
+  fs::create_directories(dir / "empty");
+  const char* old = std::getenv("PATH");
+  string path = old ? old : "";
+  setenv("PATH", (dir / "empty").c_str(), 1);
+  string error;
+  pkg::Program p = pkg::compile(dir / "c.py", dir / "bin" / "c", error);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(error, "c.py: neither pypy3 nor python3 is on PATH");
+  EXPECT_TRUE(p.path.empty());
   fs::remove_all(dir);
 }
 

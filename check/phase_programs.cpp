@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "build.hpp"
+#include "language.hpp"
 #include "package.hpp"
 #include "reuse.hpp"
 
@@ -39,7 +40,7 @@ void write_programs(Build& b) {
   // judge's own line is the build of its binary.
   vector<pair<string, fs::path>> cxx;
   for (auto& [p, copy, exe] : jobs)
-    if (fs::path main = source_of(pb, p); main.extension() == ".cpp" || main.extension() == ".cc") cxx.push_back({p, copy});
+    if (is_cxx(source_of(pb, p))) cxx.push_back({p, copy});
   size_t lines = compile_lines.size();
   b.begin("build", jobs.size() + cxx.size() * (lines - 1));
   vector<Program> made(jobs.size());

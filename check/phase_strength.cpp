@@ -6,6 +6,7 @@
 
 #include "build.hpp"
 #include "format2025.hpp"
+#include "language.hpp"
 #include "mutation.hpp"
 #include "package.hpp"
 #include "policy.hpp"
@@ -37,7 +38,7 @@ static string probes_id(Build& b) {
   for (const string& p : {pb.generator, pb.validator, pb.reference}) {
     id.push_back(p);
     if (fs::path src = source_of(pb, p); !src.empty())
-      for (auto& f : src.extension() == ".py" ? vector<fs::path>{src} : closure(src, b.cfg.source, pb.name))
+      for (auto& f : language_of(src)->includes ? closure(src, b.cfg.source, pb.name) : vector<fs::path>{src})
         id.push_back(fs::relative(f, b.cfg.source).string() + " " + kept::hash_of_file(f));
   }
   for (auto& call : probe_calls(pb, 60, deep_draws)) id.push_back(kept::pack(call));
@@ -155,7 +156,8 @@ static void strength(Build& b, int count) {
   vector<string> headers;
   for (auto& prog : pb.in(Folder::accepted)) {
     fs::path src = source_of(pb, prog);
-    if (src.extension() != ".cpp" || !b.has(prog)) continue;
+    // The mutator reads C++, and a program's main file as <program>.cpp.
+    if (!is_cxx(src) || src.extension() != ".cpp" || !b.has(prog)) continue;
     fs::path sub = b.dir / "submissions" / name(Folder::accepted) / prog;
     if (!fs::is_directory(sub)) sub += ".cpp";
     targets.push_back({prog, prog + ".cpp", {sub}});

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "statement.hpp"
+#include "language.hpp"
 
 namespace pkg {
 
@@ -79,8 +80,9 @@ string fill(const string& arg, F value) {
 }  // namespace
 
 fs::path source_of(const Problem& pb, const string& program) {
-  for (const char* ext : {".cpp", ".cc", ".c", ".py"})
-    if (fs::path p = pb.dir / (program + ext); fs::is_regular_file(p)) return p;
+  for (auto& l : languages)
+    for (auto& ext : l.extensions)
+      if (fs::path p = pb.dir / (program + ext); fs::is_regular_file(p)) return p;
   return {};
 }
 
@@ -145,7 +147,7 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
   auto program = [&](const string& p) {
     if (!is_name(p)) throw fail("\"" + p + "\" is not a program name (lower-case letters, digits, _)");
     if (source_of(pb, p).empty())
-      throw fail("unknown program " + p + ": there is no " + name + "/" + p + ".cpp, .cc, .c or .py");
+      throw fail("unknown program " + p + ": there is no " + name + "/" + p + extension_list(" or "));
     return p;
   };
   // key=value arguments; @...@ must name a limit (or, in growth_call, size).
@@ -371,9 +373,9 @@ vector<string> compare_with_build(const Problem& pb, const vector<string>& built
     if (std::find(declared.begin(), declared.end(), b) == declared.end())
       v.push_back(cmake + " builds " + b + ", which " + pb.name + "/package.txt does not declare");
   for (auto& d : declared) {
-    fs::path src = source_of(pb, d);
-    bool cxx = src.extension() == ".cpp" || src.extension() == ".cc";
-    if (cxx && std::find(built.begin(), built.end(), d) == built.end())
+    // The CMake lists build the C++ programs (pkg_program); the others run
+    // from their sources or are built by the check alone.
+    if (is_cxx(source_of(pb, d)) && std::find(built.begin(), built.end(), d) == built.end())
       v.push_back(pb.name + "/package.txt declares " + d + ", which " + cmake + " does not build (pkg_program)");
   }
   return v;

@@ -241,7 +241,7 @@ TEST(Declaration, RejectsWithFileLineAndReason) {
     string text, where;
   };
   const vector<Case> cases = {
-      {base + "accepted: toy_mian\n", "package.txt:5: unknown program toy_mian: there is no toy/toy_mian.cpp"},
+      {base + "accepted: toy_mian\n", "package.txt:5: unknown program toy_mian: there is no toy/toy_mian.cpp, .cc, .c or .py"},
       {"accepted: toy_main\nreference: toy_slow\n", "package.txt:2: the reference toy_slow is not among the accepted"},
       {base + "test big \"big\": n=@max_m@\n", "package.txt:5: unknown limit @max_m@ (not in toy_limits.hpp)"},
       {base + "test big \"big\": n=@max_n\n", "package.txt:5: \"n=@max_n\" has an @ that opens no @limit@"},
