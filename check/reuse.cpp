@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 
 #include "kept.hpp"
+#include "language.hpp"
 #include "package.hpp"
 #include "pool.hpp"
 
@@ -45,7 +47,10 @@ const string& compilers() {
   static const string id = [] {
     vector<string> f;
     const char* path = getenv("PATH");
-    for (const char* tool : {"g++", "gcc"}) {
+    vector<string> tools;  // every compiled language's compiler
+    for (auto& l : languages)
+      if (l.compiled()) tools.push_back(l.compile.front());
+    for (const string& tool : tools) {
       string found;
       for (string dirs = path ? path : "", dir; found.empty() && !dirs.empty();) {
         size_t colon = dirs.find(':');
@@ -61,10 +66,17 @@ const string& compilers() {
 }
 
 Program kept_compile(Pool& pool, const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
-  string key = kept::pack({"compile", compilers(), kept::pack(judge_cxx), kept::pack(judge_c),
-                           source.filename().string(), kept::hash_of_tree(source)});
+  vector<string> fields = {"compile", compilers()};
+  for (auto& l : languages)
+    if (l.compiled()) fields.push_back(kept::pack(l.compile));
+  fields.push_back(source.filename().string());
+  fields.push_back(kept::hash_of_tree(source));
+  string key = kept::pack(fields);
+  auto compiled = [](const string& name) {
+    return std::any_of(languages.begin(), languages.end(), [&](auto& l) { return l.compiled() && l.name == name; });
+  };
   if (auto v = kept::get(key))
-    if (auto f = kept::unpack(*v); f && f->size() == 2 && (f->at(0) == "C++" || f->at(0) == "C")) {
+    if (auto f = kept::unpack(*v); f && f->size() == 2 && compiled(f->at(0))) {
       write_file(exe, f->at(1));
       fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
       return {exe, {}, f->at(0)};
@@ -74,7 +86,7 @@ Program kept_compile(Pool& pool, const fs::path& source, const fs::path& exe, st
     Pool::Slot slot(pool);
     p = compile(source, exe, error, base);
   }
-  if (error.empty() && (p.language == "C++" || p.language == "C"))
+  if (error.empty() && compiled(p.language))
     kept::put(key, kept::pack({p.language, read_file(exe.string())}));
   return p;
 }

@@ -21,7 +21,8 @@ namespace pkg {
 // of an argument that names a file (a Python program's source).
 std::string program_id(const Program& p);
 
-// The compilers on PATH (g++, gcc), by their bytes: a new compiler makes new builds.
+// Every compiled language's compiler on PATH (g++, gcc), by its bytes: a new
+// compiler makes new builds.
 const std::string& compilers();
 
 // compile() with the judge's command in a slot of its own, or the binary an
