@@ -19,6 +19,11 @@
 // none). What it is expected to be: expect= when
 // given (exactly), else what its judge folder asks for (where OLE counts as
 // WA and MLE as RTE, as for the package's own submissions), else AC.
+//
+// The package is read into the check's own model: problem.yaml as its Meta,
+// each test as a TestCase whose answer is its .ans (the files an output
+// validator reads are found from its name, below data/), the limits as one
+// RunLimits, from which the cut-off is computed; a run's verdict is a Cell.
 #include "judge_mode.hpp"
 
 #include <algorithm>
@@ -34,6 +39,7 @@
 #include "problem_yaml.hpp"
 #include "process.hpp"
 #include "report.hpp"
+#include "testset.hpp"
 #include "zip.hpp"
 
 namespace pkg {
@@ -62,39 +68,38 @@ struct TempDir {
   TempDir& operator=(const TempDir&) = delete;
 };
 
-struct Test {
-  string name;  // e.g. "secret/07_largest"
-  fs::path in, ans;
-  string input, answer;
+// The limits a judge reads from a package: .timelimit's whole seconds,
+// problem.yaml's safety margin and memory (policy.hpp's when it gives none).
+// The cut-off is computed from them, never kept beside them.
+struct RunLimits {
+  int time = 0;       // seconds
+  double margin = 0;  // a run is cut off at time x margin
+  int memory_mb = 0;  // MiB
+  double cut() const { return time * margin; }
 };
 
-// What a judge reads from a package folder.
-struct Package {
-  Checker checker;
-  int time_limit = 0;
-  int memory_mb = 0;
-  double margin = 0;
-  vector<Test> tests;
-};
-
-Package read_package(const fs::path& dir, const fs::path& work) {
-  Package pk;
+// Tolerant, as a judge reads a setter's package: what it does not know is passed over.
+Meta read_yaml(const fs::path& dir) {
   fs::path yaml = dir / "problem.yaml";
   if (!fs::is_regular_file(yaml)) fail(dir.string() + ": no problem.yaml");
-  // Tolerant, as a judge reads a setter's package: what it does not know is passed over.
-  const Meta meta = read_meta(yaml);
-  pk.checker.tolerance = tolerance_of(meta.validator_flags);
-  pk.memory_mb = meta.memory_mb.value_or(policy.memory_mb);
-  pk.margin = meta.time_safety_margin.value_or(policy.time_safety_margin);
+  return read_meta(yaml);
+}
 
+RunLimits run_limits(const fs::path& dir, const Meta& meta) {
   fs::path timelimit = dir / ".timelimit";
   if (!fs::is_regular_file(timelimit)) fail(dir.string() + ": no .timelimit");
   string seconds = trim(read_file(timelimit.string()));
   if (seconds.empty() || seconds.size() > 6 || seconds.find_first_not_of("0123456789") != string::npos ||
       std::stoi(seconds) == 0)
     fail(timelimit.string() + ": \"" + seconds + "\" is not a whole number of seconds");
-  pk.time_limit = std::stoi(seconds);
+  return {std::stoi(seconds), meta.time_safety_margin.value_or(policy.time_safety_margin),
+          meta.memory_mb.value_or(policy.memory_mb)};
+}
 
+// The tests of data/sample then data/secret, each group in name order, every
+// .in with its .ans, which is the test's answer.
+vector<TestCase> read_tests(const fs::path& dir) {
+  vector<TestCase> tests;
   for (string group : {"sample", "secret"}) {
     fs::path folder = dir / "data" / group;
     if (!fs::is_directory(folder)) continue;
@@ -105,28 +110,38 @@ Package read_package(const fs::path& dir, const fs::path& work) {
     for (auto& in : ins) {
       fs::path ans = fs::path(in).replace_extension(".ans");
       if (!fs::is_regular_file(ans)) fail(in.string() + " has no .ans beside it");
-      pk.tests.push_back({group + "/" + in.stem().string(), in, ans, read_file(in.string()), read_file(ans.string())});
+      TestCase t;
+      t.name = group + "/" + in.stem().string();
+      t.input = read_file(in.string());
+      t.answer = read_file(ans.string());
+      tests.push_back(std::move(t));
     }
   }
-  if (pk.tests.empty()) fail(dir.string() + ": no tests in data/sample or data/secret");
+  if (tests.empty()) fail(dir.string() + ": no tests in data/sample or data/secret");
+  return tests;
+}
 
-  if (meta.custom) {
-    vector<fs::path> checkers;
-    if (fs::is_directory(dir / "output_validators"))
-      for (auto& e : fs::directory_iterator(dir / "output_validators"))
-        if (e.is_directory()) checkers.push_back(e.path());
-    if (checkers.size() != 1)
-      fail(dir.string() + ": validation is custom but output_validators/ holds " + std::to_string(checkers.size()) +
-           " checkers, not one");
-    string error;
-    Program p = compile(checkers[0], work / "checker" / checkers[0].filename(), error, dir);
-    if (!error.empty()) fail("the output validator " + first_line(error));
-    if (!p.args.empty()) fail("the output validator " + checkers[0].filename().string() + " is not compiled (C or C++)");
-    pk.checker.exe = p.path;
-    // A run must not change what the checker reads after it: the answers as read here.
-    pk.checker.fresh_copies = true;
-  }
-  return pk;
+// A test's files, which an output validator reads: below data/ under its name, as read_tests found them.
+TestFiles files_of(const fs::path& dir, const TestCase& t) {
+  fs::path base = dir / "data" / t.name;
+  return {base.string() + ".in", base.string() + ".ans", t.input, *t.answer};
+}
+
+// The one output validator of output_validators/, built below `work` with
+// the judge's command; the program to run.
+fs::path build_validator(const fs::path& dir, const fs::path& work) {
+  vector<fs::path> checkers;
+  if (fs::is_directory(dir / "output_validators"))
+    for (auto& e : fs::directory_iterator(dir / "output_validators"))
+      if (e.is_directory()) checkers.push_back(e.path());
+  if (checkers.size() != 1)
+    fail(dir.string() + ": validation is custom but output_validators/ holds " + std::to_string(checkers.size()) +
+         " checkers, not one");
+  string error;
+  Program p = compile(checkers[0], work / "checker" / checkers[0].filename(), error, dir);
+  if (!error.empty()) fail("the output validator " + first_line(error));
+  if (!p.args.empty()) fail("the output validator " + checkers[0].filename().string() + " is not compiled (C or C++)");
+  return p.path;
 }
 
 // The package folder of `package`: the folder itself, or a zip extracted
@@ -193,7 +208,7 @@ string pad(const string& s, size_t w, bool right = false) {
 }
 
 // What happened on the first failing test, in words.
-string what_happened(const Cell& c, const Outcome& o, const Package& pk, double cut) {
+string what_happened(const Cell& c, const Outcome& o, const RunLimits& l) {
   switch (c.verdict) {
     case Verdict::WA: {
       string m = trim(o.run.message);
@@ -201,11 +216,11 @@ string what_happened(const Cell& c, const Outcome& o, const Package& pk, double 
       return "wrong answer: " + (m.empty() ? "the output differs from the answer" : m);
     }
     case Verdict::TLE:
-      if (c.cut && (o.run.wall_bound || (o.run.cpu < cut && o.run.wall > cut + wall_slack)))
+      if (c.cut && (o.run.wall_bound || (o.run.cpu < l.cut() && o.run.wall > l.cut() + wall_slack)))
         return "cut off after " + seconds_text(o.run.wall) + " s of wall time, CPU " + seconds_text(o.run.cpu) + " s";
-      return c.cut ? "cut off at " + seconds_text(cut) + " s of CPU time (all its processes)"
-                   : "CPU " + seconds_text(c.cpu) + " s, over the time limit of " + std::to_string(pk.time_limit) + " s";
-    case Verdict::MLE: return "over the memory limit of " + std::to_string(pk.memory_mb) + " MiB";
+      return c.cut ? "cut off at " + seconds_text(l.cut()) + " s of CPU time (all its processes)"
+                   : "CPU " + seconds_text(c.cpu) + " s, over the time limit of " + std::to_string(l.time) + " s";
+    case Verdict::MLE: return "over the memory limit of " + std::to_string(l.memory_mb) + " MiB";
     case Verdict::OLE: return "output over the limit of " + std::to_string(output_limit >> 20) + " MiB";
     case Verdict::RTE: return "run-time error: a non-zero exit status, a signal, or too many processes";
     case Verdict::AC:
@@ -226,9 +241,19 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
   Pool pool(jobs);
 
   TempDir work;
-  const Package pk = read_package(package_folder(q.package, work.path), work.path);
-  const double limit = pk.time_limit, cut = limit * pk.margin;
-  const size_t n = q.submissions.size(), tests = pk.tests.size();
+  const fs::path dir = package_folder(q.package, work.path);
+  const Meta meta = read_yaml(dir);
+  Checker checker;
+  checker.tolerance = tolerance_of(meta.validator_flags);
+  const RunLimits lim = run_limits(dir, meta);
+  const vector<TestCase> cases = read_tests(dir);
+  if (meta.custom) {
+    checker.exe = build_validator(dir, work.path);
+    // A run must not change what the checker reads after it: the answers as read here.
+    checker.fresh_copies = true;
+  }
+  const double limit = lim.time, cut = lim.cut();
+  const size_t n = q.submissions.size(), tests = cases.size();
 
   vector<Program> progs(n);
   vector<string> build_errors(n);
@@ -245,11 +270,9 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
   vector<Outcome> outcomes(n * tests);
   vector<string> notes(n * tests);
   auto measure_one = [&](size_t k) {
-    const Test& t = pk.tests[k % tests];
-    TestFiles files{t.in, t.ans, t.input, t.answer};
     fs::path scratch = make_dir(work.path / "run", "");
     Outcome o;
-    o.run = measure(progs[k / tests], files, pk.checker, cut, scratch, o.faults, pk.memory_mb);
+    o.run = measure(progs[k / tests], files_of(dir, cases[k % tests]), checker, cut, scratch, o.faults, lim.memory_mb);
     notes[k] = remove_tree(scratch);
     o.done = true;
     o.alone = outcomes[k].alone;
@@ -300,7 +323,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
   for (size_t i = 0; i < n; ++i) shown[i] = std::min(tests, first_failing(i) + 1);
 
   size_t name_w = 4, bytes_w = 5;
-  for (auto& t : pk.tests) {
+  for (auto& t : cases) {
     name_w = std::max(name_w, t.name.size());
     bytes_w = std::max(bytes_w, std::to_string(t.input.size()).size());
   }
@@ -314,7 +337,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
       v = Verdict::CE;
       text += "== " + name + ": does not build\n" + trim(build_errors[i]) + "\n";
     } else {
-      text += "== " + name + ": " + progs[i].language + ", time limit " + std::to_string(pk.time_limit) +
+      text += "== " + name + ": " + progs[i].language + ", time limit " + std::to_string(lim.time) +
               " s, cut-off " + seconds_text(cut) + " s\n";
       text += pad("test", name_w) + "  " + pad("bytes", bytes_w, true) + "  verdict\n";
       int failing = -1, alone = 0;
@@ -322,7 +345,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
       for (size_t t = 0; t < tests; ++t) {
         const Outcome& o = outcomes[i * tests + t];
         if (t >= shown[i]) {
-          text += pad(pk.tests[t].name, name_w) + "  " + pad(std::to_string(pk.tests[t].input.size()), bytes_w, true) +
+          text += pad(cases[t].name, name_w) + "  " + pad(std::to_string(cases[t].input.size()), bytes_w, true) +
                   "  not run\n";
           continue;
         }
@@ -332,7 +355,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
         if (c.verdict != Verdict::AC && failing < 0) failing = static_cast<int>(t), v = c.verdict;
         peak = std::max(peak, c.kb);
         alone += o.alone;
-        text += pad(pk.tests[t].name, name_w) + "  " + pad(std::to_string(pk.tests[t].input.size()), bytes_w, true) +
+        text += pad(cases[t].name, name_w) + "  " + pad(std::to_string(cases[t].input.size()), bytes_w, true) +
                 "  " + cell_text(c) + (failing == static_cast<int>(t) ? " *" : "") + "\n";
       }
       text += string("(* = the first failing test") + (q.all ? "" : ", where judging stops");
@@ -340,7 +363,7 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
       text += ")\n";
       if (failing >= 0) {
         const Outcome& o = outcomes[i * tests + failing];
-        text += "first failing test " + pk.tests[failing].name + ": " + what_happened(verdict(o.run, limit, cut), o, pk, cut) +
+        text += "first failing test " + cases[failing].name + ": " + what_happened(verdict(o.run, limit, cut), o, lim) +
                 "\n";
       }
       text += "peak memory " + mb_text(peak) + " MB\n";
