@@ -19,6 +19,11 @@
 // none). What it is expected to be: expect= when
 // given (exactly), else what its judge folder asks for (where OLE counts as
 // WA and MLE as RTE, as for the package's own submissions), else AC.
+//
+// The package is read into the check's own model: problem.yaml as its Meta,
+// each test as a TestCase whose answer is its .ans (the files an output
+// validator reads are found from its name, below data/), the limits as one
+// RunLimits, from which the cut-off is computed; a run's verdict is a Cell.
 #include "judge_mode.hpp"
 
 #include <algorithm>
@@ -26,6 +31,7 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include <unistd.h>
 
@@ -35,6 +41,7 @@
 #include "problem_yaml.hpp"
 #include "process.hpp"
 #include "report.hpp"
+#include "testset.hpp"
 #include "zip.hpp"
 
 namespace pkg {
@@ -63,39 +70,38 @@ struct TempDir {
   TempDir& operator=(const TempDir&) = delete;
 };
 
-struct Test {
-  string name;  // e.g. "secret/07_largest"
-  fs::path in, ans;
-  string input, answer;
+// The limits a judge reads from a package: .timelimit's whole seconds,
+// problem.yaml's safety margin and memory (policy.hpp's when it gives none).
+// The cut-off is computed from them, never kept beside them.
+struct RunLimits {
+  int time = 0;       // seconds
+  double margin = 0;  // a run is cut off at time x margin
+  int memory_mb = 0;  // MiB
+  double cut() const { return time * margin; }
 };
 
-// What a judge reads from a package folder.
-struct Package {
-  Checker checker;
-  int time_limit = 0;
-  int memory_mb = 0;
-  double margin = 0;
-  vector<Test> tests;
-};
-
-Package read_package(const fs::path& dir, const fs::path& work) {
-  Package pk;
+// Tolerant, as a judge reads a setter's package: what it does not know is passed over.
+Meta read_yaml(const fs::path& dir) {
   fs::path yaml = dir / "problem.yaml";
   if (!fs::is_regular_file(yaml)) fail(dir.string() + ": no problem.yaml");
-  // Tolerant, as a judge reads a setter's package: what it does not know is passed over.
-  const Meta meta = read_meta(yaml);
-  pk.checker.tolerance = tolerance_of(meta.validator_flags);
-  pk.memory_mb = meta.memory_mb.value_or(policy.memory_mb);
-  pk.margin = meta.time_safety_margin.value_or(policy.time_safety_margin);
+  return read_meta(yaml);
+}
 
+RunLimits run_limits(const fs::path& dir, const Meta& meta) {
   fs::path timelimit = dir / ".timelimit";
   if (!fs::is_regular_file(timelimit)) fail(dir.string() + ": no .timelimit");
   string seconds = trim(read_file(timelimit.string()));
   if (seconds.empty() || seconds.size() > 6 || seconds.find_first_not_of("0123456789") != string::npos ||
       std::stoi(seconds) == 0)
     fail(timelimit.string() + ": \"" + seconds + "\" is not a whole number of seconds");
-  pk.time_limit = std::stoi(seconds);
+  return {std::stoi(seconds), meta.time_safety_margin.value_or(policy.time_safety_margin),
+          meta.memory_mb.value_or(policy.memory_mb)};
+}
 
+// The tests of data/sample then data/secret, each group in name order, every
+// .in with its .ans, which is the test's answer.
+vector<TestCase> read_tests(const fs::path& dir) {
+  vector<TestCase> tests;
   for (string group : {"sample", "secret"}) {
     fs::path folder = dir / "data" / group;
     if (!fs::is_directory(folder)) continue;
@@ -106,28 +112,38 @@ Package read_package(const fs::path& dir, const fs::path& work) {
     for (auto& in : ins) {
       fs::path ans = fs::path(in).replace_extension(".ans");
       if (!fs::is_regular_file(ans)) fail(in.string() + " has no .ans beside it");
-      pk.tests.push_back({group + "/" + in.stem().string(), in, ans, read_file(in.string()), read_file(ans.string())});
+      TestCase t;
+      t.name = group + "/" + in.stem().string();
+      t.input = read_file(in.string());
+      t.answer = read_file(ans.string());
+      tests.push_back(std::move(t));
     }
   }
-  if (pk.tests.empty()) fail(dir.string() + ": no tests in data/sample or data/secret");
+  if (tests.empty()) fail(dir.string() + ": no tests in data/sample or data/secret");
+  return tests;
+}
 
-  if (meta.custom) {
-    vector<fs::path> checkers;
-    if (fs::is_directory(dir / "output_validators"))
-      for (auto& e : fs::directory_iterator(dir / "output_validators"))
-        if (e.is_directory()) checkers.push_back(e.path());
-    if (checkers.size() != 1)
-      fail(dir.string() + ": validation is custom but output_validators/ holds " + std::to_string(checkers.size()) +
-           " checkers, not one");
-    string error;
-    Program p = compile(checkers[0], work / "checker" / checkers[0].filename(), error, dir);
-    if (!error.empty()) fail("the output validator " + first_line(error));
-    if (!p.args.empty()) fail("the output validator " + checkers[0].filename().string() + " is not compiled (C or C++)");
-    pk.checker.exe = p.path;
-    // A run must not change what the checker reads after it: the answers as read here.
-    pk.checker.fresh_copies = true;
-  }
-  return pk;
+// A test's files, which an output validator reads: below data/ under its name, as read_tests found them.
+TestFiles files_of(const fs::path& dir, const TestCase& t) {
+  fs::path base = dir / "data" / t.name;
+  return {base.string() + ".in", base.string() + ".ans", t.input, *t.answer};
+}
+
+// The one output validator of output_validators/, built below `work` with
+// the judge's command; the program to run.
+fs::path build_validator(const fs::path& dir, const fs::path& work) {
+  vector<fs::path> checkers;
+  if (fs::is_directory(dir / "output_validators"))
+    for (auto& e : fs::directory_iterator(dir / "output_validators"))
+      if (e.is_directory()) checkers.push_back(e.path());
+  if (checkers.size() != 1)
+    fail(dir.string() + ": validation is custom but output_validators/ holds " + std::to_string(checkers.size()) +
+         " checkers, not one");
+  string error;
+  Program p = compile(checkers[0], work / "checker" / checkers[0].filename(), error, dir);
+  if (!error.empty()) fail("the output validator " + first_line(error));
+  if (!p.args.empty()) fail("the output validator " + checkers[0].filename().string() + " is not compiled (C or C++)");
+  return p.path;
 }
 
 // The package folder of `package`: the folder itself, or a zip extracted
@@ -180,8 +196,120 @@ Expectation expectation(const JudgeRequest& q, const fs::path& submission) {
 struct Outcome {
   Run run;
   Faults faults;  // the checker failed: a judging error
+  string note;    // what of the run's folder could not be removed
   bool done = false, alone = false;
 };
+
+// One submission as judged: its program, or why it does not build, and its
+// run on each test.
+struct Entry {
+  fs::path given;  // as on the command line
+  Program prog;
+  string error;    // the build's message; "" when it built
+  vector<Outcome> runs;  // one per test, in test order
+};
+
+// The judge of the runs: the package's tests and checker under its limits.
+struct Judge {
+  fs::path dir;  // the package folder
+  const vector<TestCase>& tests;
+  const Checker& checker;
+  RunLimits limits;
+  fs::path scratch;  // the runs' folders go below it
+  bool all;          // every test runs, not only those up to the first failing one
+  int jobs;          // runs at once; with one, every run is alone
+
+  // Submission s on test t, in a folder with a name of its own, which no run
+  // can guess for another; a run re-run alone stays marked so.
+  void run(Entry& s, size_t t) const {
+    fs::path folder = make_dir(scratch, "");
+    Outcome o;
+    o.run = measure(s.prog, files_of(dir, tests[t]), checker, limits.cut(), folder, o.faults, limits.memory_mb);
+    o.note = remove_tree(folder);
+    o.done = true;
+    o.alone = s.runs[t].alone;
+    s.runs[t] = o;
+  }
+  Cell cell(const Outcome& o) const { return verdict(o.run, limits.time, limits.cut()); }
+  bool failed(const Outcome& o) const { return cell(o).verdict != Verdict::AC; }
+  bool near_limit(const Outcome& o) const { return o.run.cut || o.run.cpu >= limits.time / 2.0; }
+  // The first test whose run counts (alone, or not near the limit) and
+  // fails; the number of tests when none.
+  size_t first_failing(const Entry& s) const {
+    for (size_t t = 0; t < tests.size(); ++t) {
+      const Outcome& o = s.runs[t];
+      if (all || !o.done) continue;
+      if (failed(o) && (jobs == 1 || o.alone || !near_limit(o))) return t;
+    }
+    return tests.size();
+  }
+};
+
+// Every submission built, on the pool's slots, each into a folder of its own below `work`.
+vector<Entry> build(Pool& pool, const vector<fs::path>& given, size_t tests, const fs::path& work) {
+  vector<Entry> subs(given.size());
+  pool.each(subs.size(), [&](size_t i) {
+    Pool::Slot slot(pool);
+    Entry& s = subs[i];
+    s.given = given[i];
+    s.runs.resize(tests);
+    // Messages name the submission's files from the folder it is in.
+    fs::path source = fs::absolute(given[i]).lexically_normal();
+    if (source.filename().empty()) source = source.parent_path();
+    s.prog = compile(source, work / "bin" / std::to_string(i) / "prog", s.error, source.parent_path());
+  });
+  return subs;
+}
+
+using Runs = vector<std::pair<size_t, size_t>>;  // (submission, test)
+
+// One round on the pool: every built submission's tests not run yet before
+// its first failing one. A run that fails skips the later tests of its
+// submission not started yet. Returns the runs the round was to make.
+Runs run_round(Pool& pool, const Judge& j, vector<Entry>& subs) {
+  Runs runs;
+  vector<std::atomic<size_t>> stop(subs.size());
+  for (size_t i = 0; i < subs.size(); ++i) {
+    stop[i] = j.first_failing(subs[i]);
+    if (subs[i].error.empty())
+      for (size_t t = 0; t < stop[i]; ++t)
+        if (!subs[i].runs[t].done) runs.push_back({i, t});
+  }
+  pool.each(runs.size(), [&](size_t r) {
+    auto [i, t] = runs[r];
+    Pool::Slot slot(pool);
+    if (t >= stop[i].load()) return;
+    j.run(subs[i], t);
+    if (!j.all && j.failed(subs[i].runs[t]))
+      for (size_t was = stop[i].load(); t < was && !stop[i].compare_exchange_weak(was, t);) {
+      }
+  });
+  return runs;
+}
+
+// Each run of the round near the limit, up to its submission's first failing
+// test, run again with nothing else running: that run counts.
+void rerun_alone(const Judge& j, vector<Entry>& subs, const Runs& runs) {
+  for (auto [i, t] : runs) {
+    Outcome& o = subs[i].runs[t];
+    if (o.done && !o.alone && j.near_limit(o) && t <= j.first_failing(subs[i])) {
+      o.alone = true;
+      j.run(subs[i], t);
+    }
+  }
+}
+
+// Rounds until every built submission has run every test up to its first
+// failing one: a test skipped after a failure that its run alone undid runs
+// in the next round.
+void judge_all(Pool& pool, const Judge& j, vector<Entry>& subs) {
+  for (;;) {
+    Runs runs = run_round(pool, j, subs);
+    if (runs.empty()) return;
+    // With one job every run was alone already.
+    if (j.jobs > 1) rerun_alone(j, subs, runs);
+  }
+}
 
 string pad(const string& s, size_t w, bool right = false) {
   string fill(w > s.size() ? w - s.size() : 0, ' ');
@@ -189,19 +317,19 @@ string pad(const string& s, size_t w, bool right = false) {
 }
 
 // What happened on the first failing test, in words.
-string what_happened(const Cell& c, const Outcome& o, const Package& pk, double cut) {
+string what_happened(const Cell& c, const Run& run, const RunLimits& l) {
   switch (c.verdict) {
     case Verdict::WA: {
-      string m = trim(o.run.message);
+      string m = trim(run.message);
       if (m.size() > 500) m = m.substr(0, 500) + "...";
       return "wrong answer: " + (m.empty() ? "the output differs from the answer" : m);
     }
     case Verdict::TLE:
-      if (c.cut && (o.run.wall_bound || (o.run.cpu < cut && o.run.wall > cut + wall_slack)))
-        return "cut off after " + seconds_text(o.run.wall) + " s of wall time, CPU " + seconds_text(o.run.cpu) + " s";
-      return c.cut ? "cut off at " + seconds_text(cut) + " s of CPU time (all its processes)"
-                   : "CPU " + seconds_text(c.cpu) + " s, over the time limit of " + std::to_string(pk.time_limit) + " s";
-    case Verdict::MLE: return "over the memory limit of " + std::to_string(pk.memory_mb) + " MiB";
+      if (c.cut && (run.wall_bound || (run.cpu < l.cut() && run.wall > l.cut() + wall_slack)))
+        return "cut off after " + seconds_text(run.wall) + " s of wall time, CPU " + seconds_text(run.cpu) + " s";
+      return c.cut ? "cut off at " + seconds_text(l.cut()) + " s of CPU time (all its processes)"
+                   : "CPU " + seconds_text(c.cpu) + " s, over the time limit of " + std::to_string(l.time) + " s";
+    case Verdict::MLE: return "over the memory limit of " + std::to_string(l.memory_mb) + " MiB";
     case Verdict::OLE: return "output over the limit of " + std::to_string(output_limit >> 20) + " MiB";
     case Verdict::RTE: return "run-time error: a non-zero exit status, a signal, or too many processes";
     case Verdict::AC:
@@ -209,6 +337,77 @@ string what_happened(const Cell& c, const Outcome& o, const Package& pk, double 
     case Verdict::none: break;
   }
   return text(c.verdict);
+}
+
+// A built submission's table: a line per test, its cell up to the first
+// failing test and "not run" after it; then that test in words and the peak
+// memory. Its verdict goes to `v`, and the first checker failure on a test
+// shown to `fault` when that is still empty.
+string table(const Entry& s, const Judge& j, Verdict& v, string& fault) {
+  const vector<TestCase>& tests = j.tests;
+  size_t name_w = 4, bytes_w = 5;
+  for (auto& t : tests) {
+    name_w = std::max(name_w, t.name.size());
+    bytes_w = std::max(bytes_w, std::to_string(t.input.size()).size());
+  }
+  auto row = [&](size_t t) {
+    return pad(tests[t].name, name_w) + "  " + pad(std::to_string(tests[t].input.size()), bytes_w, true) + "  ";
+  };
+  string text = "== " + s.given.string() + ": " + s.prog.language + ", time limit " + std::to_string(j.limits.time) +
+                " s, cut-off " + seconds_text(j.limits.cut()) + " s\n";
+  text += pad("test", name_w) + "  " + pad("bytes", bytes_w, true) + "  verdict\n";
+  const size_t shown = std::min(tests.size(), j.first_failing(s) + 1);
+  int failing = -1, alone = 0;
+  long peak = 0;
+  v = Verdict::AC;
+  for (size_t t = 0; t < tests.size(); ++t) {
+    const Outcome& o = s.runs[t];
+    if (t >= shown) {
+      text += row(t) + "not run\n";
+      continue;
+    }
+    if (!o.note.empty()) text += "note: " + o.note + "\n";
+    Cell c = j.cell(o);
+    if (!o.faults.empty() && fault.empty()) fault = o.faults.lines().front();
+    if (c.verdict != Verdict::AC && failing < 0) failing = static_cast<int>(t), v = c.verdict;
+    peak = std::max(peak, c.kb);
+    alone += o.alone;
+    text += row(t) + cell_text(c) + (failing == static_cast<int>(t) ? " *" : "") + "\n";
+  }
+  text += string("(* = the first failing test") + (j.all ? "" : ", where judging stops");
+  if (alone > 0) text += "; " + std::to_string(alone) + " run(s) near the limit re-run alone";
+  text += ")\n";
+  if (failing >= 0) {
+    const Outcome& o = s.runs[failing];
+    text += "first failing test " + tests[failing].name + ": " + what_happened(j.cell(o), o.run, j.limits) + "\n";
+  }
+  return text + "peak memory " + mb_text(peak) + " MB\n";
+}
+
+// Every submission's table (or why it does not build) and verdict line;
+// then a judging error when a checker failed, else the sandbox line and a
+// line per submission with its verdict. Returns 0 when every verdict is the
+// expected one, else 1.
+int print(const JudgeRequest& q, const Judge& j, const vector<Entry>& subs, std::FILE* out) {
+  int status = 0;
+  string fault, finals;
+  for (auto& s : subs) {
+    Verdict v = Verdict::CE;
+    string text = s.error.empty() ? table(s, j, v, fault)
+                                  : "== " + s.given.string() + ": does not build\n" + trim(s.error) + "\n";
+    Expectation e = expectation(q, s.given);
+    bool ok = e.matches(v);
+    if (!ok) status = 1;
+    text += "verdict " + v + ", expected " + e.verdict + " (" + e.source + "): " + (ok ? "as expected" : "NOT as expected") +
+            "\n\n";
+    std::fputs(text.c_str(), out);
+    finals += s.given.string() + ": " + v + "\n";
+  }
+  if (!fault.empty()) fail("judging error: " + first_line(fault));
+  std::fputs(("sandbox: " + sandbox_text() + "\n").c_str(), out);
+  std::fputs(finals.c_str(), out);
+  std::fflush(out);
+  return status;
 }
 
 }  // namespace
@@ -222,138 +421,22 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
   Pool pool(jobs);
 
   TempDir work;
-  const Package pk = read_package(package_folder(q.package, work.path), work.path);
-  const double limit = pk.time_limit, cut = limit * pk.margin;
-  const size_t n = q.submissions.size(), tests = pk.tests.size();
-
-  vector<Program> progs(n);
-  vector<string> build_errors(n);
-  pool.each(n, [&](size_t i) {
-    Pool::Slot slot(pool);
-    // Messages name the submission's files from the folder it is in.
-    fs::path source = fs::absolute(q.submissions[i]).lexically_normal();
-    if (source.filename().empty()) source = source.parent_path();
-    progs[i] = compile(source, work.path / "bin" / std::to_string(i) / "prog", build_errors[i], source.parent_path());
-  });
-
-  // outcomes[i * tests + t]: submission i on test t. Each run has a folder
-  // with a name of its own, which no run can guess for another.
-  vector<Outcome> outcomes(n * tests);
-  vector<string> notes(n * tests);
-  auto measure_one = [&](size_t k) {
-    const Test& t = pk.tests[k % tests];
-    TestFiles files{t.in, t.ans, t.input, t.answer};
-    fs::path scratch = make_dir(work.path / "run", "");
-    Outcome o;
-    o.run = measure(progs[k / tests], files, pk.checker, cut, scratch, o.faults, pk.memory_mb);
-    notes[k] = remove_tree(scratch);
-    o.done = true;
-    o.alone = outcomes[k].alone;
-    outcomes[k] = o;
-  };
-  auto failed = [&](size_t k) { return verdict(outcomes[k].run, limit, cut).verdict != Verdict::AC; };
-  auto near_limit = [&](size_t k) { return outcomes[k].run.cut || outcomes[k].run.cpu >= limit / 2; };
-  // The first test whose run counts (alone, or not near the limit) and fails; `tests` when none.
-  auto first_failing = [&](size_t i) {
-    for (size_t t = 0; t < tests; ++t) {
-      size_t k = i * tests + t;
-      if (q.all || !outcomes[k].done) continue;
-      if (failed(k) && (jobs == 1 || outcomes[k].alone || !near_limit(k))) return t;
-    }
-    return tests;
-  };
-  for (;;) {
-    // This round: every test not run yet before the first failing one.
-    vector<size_t> runs;
-    vector<std::atomic<size_t>> stop(n);
-    for (size_t i = 0; i < n; ++i) {
-      stop[i] = first_failing(i);
-      if (build_errors[i].empty())
-        for (size_t t = 0; t < stop[i]; ++t)
-          if (!outcomes[i * tests + t].done) runs.push_back(i * tests + t);
-    }
-    if (runs.empty()) break;
-    // A run that fails skips the later tests of its submission not started yet.
-    pool.each(runs.size(), [&](size_t j) {
-      size_t k = runs[j], i = k / tests, t = k % tests;
-      Pool::Slot slot(pool);
-      if (t >= stop[i].load()) return;
-      measure_one(k);
-      if (!q.all && failed(k))
-        for (size_t was = stop[i].load(); t < was && !stop[i].compare_exchange_weak(was, t);) {
-        }
-    });
-    // With one job every run was alone already.
-    if (jobs > 1)
-      for (size_t k : runs)
-        if (outcomes[k].done && !outcomes[k].alone && near_limit(k) && k % tests <= first_failing(k / tests)) {
-          outcomes[k].alone = true;
-          measure_one(k);
-        }
+  const fs::path dir = package_folder(q.package, work.path);
+  const Meta meta = read_yaml(dir);
+  Checker checker;
+  checker.tolerance = tolerance_of(meta.validator_flags);
+  const RunLimits limits = run_limits(dir, meta);
+  const vector<TestCase> tests = read_tests(dir);
+  if (meta.custom) {
+    checker.exe = build_validator(dir, work.path);
+    // A run must not change what the checker reads after it: the answers as read here.
+    checker.fresh_copies = true;
   }
-  // What is shown: the tests up to the first failing one.
-  vector<size_t> shown(n);
-  for (size_t i = 0; i < n; ++i) shown[i] = std::min(tests, first_failing(i) + 1);
+  const Judge judge{dir, tests, checker, limits, work.path / "run", q.all, jobs};
 
-  size_t name_w = 4, bytes_w = 5;
-  for (auto& t : pk.tests) {
-    name_w = std::max(name_w, t.name.size());
-    bytes_w = std::max(bytes_w, std::to_string(t.input.size()).size());
-  }
-  int status = 0;
-  string judging_error, finals;
-  for (size_t i = 0; i < n; ++i) {
-    const string name = q.submissions[i].string();
-    string text;
-    Verdict v = Verdict::AC;
-    if (!build_errors[i].empty()) {
-      v = Verdict::CE;
-      text += "== " + name + ": does not build\n" + trim(build_errors[i]) + "\n";
-    } else {
-      text += "== " + name + ": " + progs[i].language + ", time limit " + std::to_string(pk.time_limit) +
-              " s, cut-off " + seconds_text(cut) + " s\n";
-      text += pad("test", name_w) + "  " + pad("bytes", bytes_w, true) + "  verdict\n";
-      int failing = -1, alone = 0;
-      long peak = 0;
-      for (size_t t = 0; t < tests; ++t) {
-        const Outcome& o = outcomes[i * tests + t];
-        if (t >= shown[i]) {
-          text += pad(pk.tests[t].name, name_w) + "  " + pad(std::to_string(pk.tests[t].input.size()), bytes_w, true) +
-                  "  not run\n";
-          continue;
-        }
-        if (!notes[i * tests + t].empty()) text += "note: " + notes[i * tests + t] + "\n";
-        Cell c = verdict(o.run, limit, cut);
-        if (!o.faults.empty() && judging_error.empty()) judging_error = o.faults.lines().front();
-        if (c.verdict != Verdict::AC && failing < 0) failing = static_cast<int>(t), v = c.verdict;
-        peak = std::max(peak, c.kb);
-        alone += o.alone;
-        text += pad(pk.tests[t].name, name_w) + "  " + pad(std::to_string(pk.tests[t].input.size()), bytes_w, true) +
-                "  " + cell_text(c) + (failing == static_cast<int>(t) ? " *" : "") + "\n";
-      }
-      text += string("(* = the first failing test") + (q.all ? "" : ", where judging stops");
-      if (alone > 0) text += "; " + std::to_string(alone) + " run(s) near the limit re-run alone";
-      text += ")\n";
-      if (failing >= 0) {
-        const Outcome& o = outcomes[i * tests + failing];
-        text += "first failing test " + pk.tests[failing].name + ": " + what_happened(verdict(o.run, limit, cut), o, pk, cut) +
-                "\n";
-      }
-      text += "peak memory " + mb_text(peak) + " MB\n";
-    }
-    Expectation e = expectation(q, q.submissions[i]);
-    bool ok = e.matches(v);
-    if (!ok) status = 1;
-    text += "verdict " + v + ", expected " + e.verdict + " (" + e.source + "): " + (ok ? "as expected" : "NOT as expected") +
-            "\n\n";
-    std::fputs(text.c_str(), out);
-    finals += name + ": " + v + "\n";
-  }
-  if (!judging_error.empty()) fail("judging error: " + first_line(judging_error));
-  std::fputs(("sandbox: " + sandbox_text() + "\n").c_str(), out);
-  std::fputs(finals.c_str(), out);
-  std::fflush(out);
-  return status;
+  vector<Entry> subs = build(pool, q.submissions, tests.size(), work.path);
+  judge_all(pool, judge, subs);
+  return print(q, judge, subs, out);
 }
 
 }  // namespace pkg
