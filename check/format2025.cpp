@@ -138,56 +138,44 @@ std::map<string, string> calls_of(const fs::path& tests_txt) {
   return calls;
 }
 
-// data/ of the legacy package into `to` (.in, .ans as they are, each .desc as
-// the test's <test>.yaml `description:`), and the data: part of
-// generators.yaml that rebuilds it. Every file of data/ is a test's.
-void write_data(const fs::path& legacy, const fs::path& to, const Extra2025& extra, Recipe& recipe) {
-  fs::path from = legacy / "data";
-  std::map<string, string> calls = calls_of(legacy / "generators" / "tests.txt");
-  vector<fs::path> groups;
-  for (auto& e : fs::directory_iterator(from)) {
-    if (!e.is_directory()) throw std::runtime_error(e.path().string() + " is not in a test group");
-    groups.push_back(e.path());
-  }
-  std::sort(groups.begin(), groups.end());
-  for (auto& g : groups) {
-    string group = g.filename().string();
-    vector<fs::path> files;
-    for (auto& e : fs::directory_iterator(g)) {
-      if (!e.is_regular_file()) throw std::runtime_error(e.path().string() + " is not a test's file");
-      string ext = e.path().extension().string();
-      if (ext != ".in" && ext != ".ans" && ext != ".desc") throw std::runtime_error(e.path().string() + " is not a test's file");
-      if (!fs::exists(fs::path(e.path()).replace_extension(".in")))
-        throw std::runtime_error(e.path().string() + " belongs to no test (no .in)");
-      files.push_back(e.path());
+// data/ of the package into `to` (.in, .ans as they are, each desc as the
+// test's <test>.yaml `description:`), each group in name order, and the
+// data: part of generators.yaml that rebuilds it.
+void write_data(const Legacy& pkg, const fs::path& legacy, const fs::path& to, const Extra2025& extra,
+                Recipe& recipe) {
+  vector<const TestCase*> tests;
+  for (auto& t : pkg.tests) tests.push_back(&t);
+  // In the order of the files' names: the group, then the .in's file name.
+  std::sort(tests.begin(), tests.end(), [](const TestCase* a, const TestCase* b) {
+    return std::pair(fs::path(a->name).parent_path(), a->name + ".in") <
+           std::pair(fs::path(b->name).parent_path(), b->name + ".in");
+  });
+  string group;
+  for (const TestCase* t : tests) {
+    string g = fs::path(t->name).parent_path().string(), stem = fs::path(t->name).filename().string();
+    if (g != group) {
+      group = g;
+      fs::create_directories(to / group);
+      recipe.start(group);
     }
-    std::sort(files.begin(), files.end());
-    fs::create_directories(to / group);
-    recipe.start(group);
-    for (auto& f : files) {
-      fs::path base = to / group / f.stem();
-      if (f.extension() == ".desc") {
-        write_file(fs::path(base).replace_extension(".yaml"), "description: " + yaml_string(description_of(f)) + "\n");
-        continue;
-      }
-      fs::copy_file(f, to / group / f.filename(), fs::copy_options::overwrite_existing);
-      if (f.extension() != ".in") continue;
-      // The recipe of this test: its call or its bytes, and the answer
-      // inline where the reference does not write it (samples: always).
-      string test = group + "/" + f.stem().string();
-      auto call = calls.find(test);
-      vector<std::pair<string, string>> bytes;
-      if (call == calls.end()) bytes.push_back({"in", slurp(f)});
-      fs::path ans = fs::path(f).replace_extension(".ans");
-      if (group == "sample" || extra.answers_by_hand.count(test)) bytes.push_back({"ans", slurp(ans)});
-      if (call != calls.end()) {
-        string gen = call->second.substr(0, call->second.find(' '));
-        if (!fs::exists(legacy / "generators" / gen))
-          throw std::runtime_error(test + ": its call names " + gen + ", which is not in generators/");
-      }
-      recipe.entry(f.stem().string(), call == calls.end() ? "" : call->second, bytes,
-                   description_of(fs::path(f).replace_extension(".desc")));
+    fs::path base = to / t->name;
+    string description = t->desc;
+    while (!description.empty() && description.back() == '\n') description.pop_back();
+    if (!t->desc.empty()) write_file(base.string() + ".yaml", "description: " + yaml_string(description) + "\n");
+    write_file(base.string() + ".in", t->input);
+    if (t->answer) write_file(base.string() + ".ans", *t->answer);
+    // The recipe of this test: its call or its bytes, and the answer
+    // inline where the reference does not write it (samples: always).
+    bool called = !t->call.empty() && t->call.rfind("written by hand", 0) != 0;
+    vector<std::pair<string, string>> bytes;
+    if (!called) bytes.push_back({"in", t->input});
+    if (group == "sample" || extra.answers_by_hand.count(t->name)) bytes.push_back({"ans", t->answer.value_or("")});
+    if (called) {
+      string gen = t->call.substr(0, t->call.find(' '));
+      if (!fs::exists(legacy / "generators" / gen))
+        throw std::runtime_error(t->name + ": its call names " + gen + ", which is not in generators/");
     }
+    recipe.entry(stem, called ? t->call : "", bytes, description);
   }
 }
 
@@ -259,26 +247,66 @@ vector<string> missing_parts(const Parts& p) {
   return missing;
 }
 
-void write_2025(const fs::path& legacy_dir, const fs::path& to_dir, const fs::path& zip, const Extra2025& extra) {
-  vector<string> missing = missing_parts(extra.parts);
-  if (!missing.empty()) {
-    string s;
-    for (auto& m : missing) s += (s.empty() ? "" : ", ") + m;
-    throw std::runtime_error(legacy_dir.string() + " is partial (it lacks " + s + "): no 2025-09 version");
-  }
+Legacy read_legacy(const fs::path& legacy_dir) {
+  Legacy pkg;
   // Our own problem.yaml: a line this writer does not know would be lost.
   vector<string> unknown;
-  Meta meta = read_meta(legacy_dir / "problem.yaml", &unknown);
+  pkg.meta = read_meta(legacy_dir / "problem.yaml", &unknown);
   if (!unknown.empty()) throw std::runtime_error((legacy_dir / "problem.yaml").string() + ": " + unknown[0]);
-  string time_limit = trim(slurp(legacy_dir / ".timelimit"));
-  if (time_limit.empty() || time_limit.find_first_not_of("0123456789.") != string::npos)
-    throw std::runtime_error(legacy_dir.string() + "/.timelimit is not a number: " + time_limit);
+  pkg.time_limit = trim(slurp(legacy_dir / ".timelimit"));
+  if (pkg.time_limit.empty() || pkg.time_limit.find_first_not_of("0123456789.") != string::npos)
+    throw std::runtime_error(legacy_dir.string() + "/.timelimit is not a number: " + pkg.time_limit);
+  // Every file of data/ is a test's.
+  std::map<string, string> calls = calls_of(legacy_dir / "generators" / "tests.txt");
+  fs::path from = legacy_dir / "data";
+  vector<fs::path> files;
+  for (auto& e : fs::directory_iterator(from)) {
+    if (!e.is_directory()) throw std::runtime_error(e.path().string() + " is not in a test group");
+    for (auto& f : fs::directory_iterator(e.path())) {
+      if (!f.is_regular_file()) throw std::runtime_error(f.path().string() + " is not a test's file");
+      string ext = f.path().extension().string();
+      if (ext != ".in" && ext != ".ans" && ext != ".desc") throw std::runtime_error(f.path().string() + " is not a test's file");
+      if (!fs::exists(fs::path(f.path()).replace_extension(".in")))
+        throw std::runtime_error(f.path().string() + " belongs to no test (no .in)");
+      if (ext == ".in") files.push_back(f.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (auto& in : files) {
+    TestCase t;
+    t.name = in.parent_path().filename().string() + "/" + in.stem().string();
+    t.input = slurp(in);
+    if (fs::path ans = fs::path(in).replace_extension(".ans"); fs::exists(ans)) t.answer = slurp(ans);
+    t.desc = description_of(fs::path(in).replace_extension(".desc"));
+    if (auto c = calls.find(t.name); c != calls.end()) t.call = c->second;
+    pkg.tests.push_back(std::move(t));
+  }
+  return pkg;
+}
 
+// A partial package gets no 2025-09 version: what it lacks, named.
+static void refuse_partial(const fs::path& legacy_dir, const Extra2025& extra) {
+  vector<string> missing = missing_parts(extra.parts);
+  if (missing.empty()) return;
+  string s;
+  for (auto& m : missing) s += (s.empty() ? "" : ", ") + m;
+  throw std::runtime_error(legacy_dir.string() + " is partial (it lacks " + s + "): no 2025-09 version");
+}
+
+void write_2025(const fs::path& legacy_dir, const fs::path& to_dir, const fs::path& zip, const Extra2025& extra) {
+  refuse_partial(legacy_dir, extra);
+  write_2025(read_legacy(legacy_dir), legacy_dir, to_dir, zip, extra);
+}
+
+void write_2025(const Legacy& pkg, const fs::path& legacy_dir, const fs::path& to_dir, const fs::path& zip,
+                const Extra2025& extra) {
+  refuse_partial(legacy_dir, extra);
+  const Meta& meta = pkg.meta;
   string solution = solution_of(legacy_dir, extra.reference);
 
   fs::remove_all(to_dir);
   fs::create_directories(to_dir);
-  write_file(to_dir / "problem.yaml", problem_yaml(meta, time_limit));
+  write_file(to_dir / "problem.yaml", problem_yaml(meta, pkg.time_limit));
   copy_tree(legacy_dir / "problem_statement", to_dir / "statement");
   if (fs::exists(to_dir / "statement" / "problem.pdf"))
     fs::rename(to_dir / "statement" / "problem.pdf", to_dir / "statement" / "problem.en.pdf");
@@ -290,7 +318,7 @@ void write_2025(const fs::path& legacy_dir, const fs::path& to_dir, const fs::pa
     recipe.text += "test_group.yaml:\n  " + args;
   }
   recipe.text += "data:\n";
-  write_data(legacy_dir, to_dir / "data", extra, recipe);
+  write_data(pkg, legacy_dir, to_dir / "data", extra, recipe);
   write_cases(extra.cases, to_dir / "data", recipe);
   copy_tree(legacy_dir / "input_validators", to_dir / "input_validators");
   if (meta.custom) {

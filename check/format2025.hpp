@@ -39,6 +39,9 @@
 #include <string>
 #include <vector>
 
+#include "problem_yaml.hpp"
+#include "testset.hpp"
+
 namespace pkg {
 
 // The bytes of an .ans file for a program's output: the output with a final
@@ -87,12 +90,33 @@ struct Extra2025 {
   Parts parts = {};  // what the check wrote into the legacy package: only a complete one is written
 };
 
-// Writes the 2025-09 version of the complete legacy package `legacy_dir` into
-// `to_dir` (emptied first) and, when `zip` is not empty, its archive there.
-// Throws std::runtime_error when the package is partial (extra.parts; naming
-// what it lacks), when its problem.yaml holds a line read_meta passes over or
-// a value it refuses, when the reference is not among its accepted
-// submissions, or when a test's call names no generator of generators/.
+// The legacy package as the 2025-09 version is written from it: its
+// problem.yaml, its time limit, and its tests (name "group/name", input,
+// answer, the .desc line as desc, the generator call of generators/tests.txt
+// as call, "" or "written by hand: ..." for none). The flow gives the one it
+// holds; read_legacy reads a package folder into it.
+struct Legacy {
+  Meta meta;
+  std::string time_limit;  // as .timelimit says it
+  std::vector<TestCase> tests;
+};
+
+// A legacy package folder read back: throws std::runtime_error when its
+// problem.yaml holds a line read_meta passes over or a value it refuses,
+// when its .timelimit is not a number, or when data/ holds a file that is no
+// test's (outside the groups, not .in/.ans/.desc, no .in beside it).
+Legacy read_legacy(const std::filesystem::path& legacy_dir);
+
+// Writes the 2025-09 version of the complete legacy package `pkg` into
+// `to_dir` (emptied first) and, when `zip` is not empty, its archive there;
+// its sources (statement, validators, submissions, generators) are copied
+// from the package folder `legacy_dir`. Throws std::runtime_error when the
+// package is partial (extra.parts; naming what it lacks), when the
+// reference is not among its accepted submissions, or when a test's call
+// names no generator of generators/.
+void write_2025(const Legacy& pkg, const std::filesystem::path& legacy_dir, const std::filesystem::path& to_dir,
+                const std::filesystem::path& zip, const Extra2025& extra);
+// The same for a package folder, read with read_legacy once it is complete.
 void write_2025(const std::filesystem::path& legacy_dir, const std::filesystem::path& to_dir,
                 const std::filesystem::path& zip, const Extra2025& extra);
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cases.hpp"
+#include "package.hpp"
 #include "pdf.hpp"
 
 namespace {
@@ -139,6 +140,47 @@ TEST(Format2025, AnswerFilesEndWithANewline) {
 }
 
 // ---------------------------------------------------------------- the tree
+
+// The check writes the 2025-09 version from the tests it holds; a package
+// folder is read back into the same model. Both must give the same bytes for
+// a package the check writes: a sample, a generated test, a test written by
+// hand (its call is no generator's), names whose file order is not their
+// order as strings ("02_a-b" before "02_a"), a description with a quote.
+TEST(Format2025, TheHeldTestsAndTheirFolderGiveTheSameVersion) {
+  Temp t;
+  fs::path from = legacy(t.dir, false);
+  auto test = [](string name, string desc, string input, string answer, string call) {
+    pkg::TestCase c;
+    c.name = name, c.desc = desc, c.input = input, c.answer = answer, c.call = call;
+    return c;
+  };
+  vector<pkg::TestCase> held = {
+      test("sample/small", "", "1 2\n", "3\n", ""),
+      test("secret/01_random", "random values; tiny_gen seed=1 n=5", "5 7\n", "12\n", "tiny_gen seed=1 n=5"),
+      test("secret/02_a", "by hand; written by hand: tests/a.in", "0 0", "0\n", "written by hand: tests/a.in"),
+      test("secret/02_a-b", "a \"zero\" case", "0 1\n", "1\n", "tiny_gen seed=2 n=1"),
+  };
+  vector<string> answers;
+  for (auto& c : held) answers.push_back(*c.answer);
+  fs::remove_all(from / "data");
+  pkg::write_tests(from, held, answers);
+  pkg::Problem pb;
+  pb.generator = "tiny_gen";
+  pkg::write_calls(from, pb, held);
+  pkg::Extra2025 extra = tiny_extra;
+  extra.answers_by_hand = {"secret/02_a"};
+  pkg::write_2025(from, t.dir / "read", {}, extra);
+  pkg::Legacy model{pkg::read_meta(from / "problem.yaml"), "3", held};
+  pkg::write_2025(model, from, t.dir / "held", {}, extra);
+  std::set<string> files = files_under(t.dir / "read");
+  EXPECT_EQ(files_under(t.dir / "held"), files);
+  EXPECT_TRUE(files.count("data/secret/02_a-b.yaml") && files.count("generators/by_hand/secret/02_a.in"));
+  for (auto& f : files) EXPECT_EQ(slurp(t.dir / "held" / f), slurp(t.dir / "read" / f)) << f;
+  // The recipe lists the tests in the order of their files' names.
+  string recipe = slurp(t.dir / "held" / "generators" / "generators.yaml");
+  EXPECT_LT(recipe.find("      02_a-b:\n"), recipe.find("      02_a:\n")) << recipe;
+}
+
 
 TEST(Format2025, WritesEveryPartWithTheSameBytes) {
   Temp t;

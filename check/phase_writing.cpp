@@ -103,7 +103,10 @@ void finish(Build& b) {
   fs::path new2025 = format2025_dir(out, pb.name), zip2025 = format2025_zip(out, pb.name);
   bool good = b.faults.empty();
   if (good) write_zip(b.dir, b.work / "package.zip");
-  if (good && !r.partial()) write_2025(b.dir, b.work / "2025-09", b.work / "2025-09.zip", extra);
+  // The 2025-09 version from what the check holds; its sources from the package's copies.
+  if (good && !r.partial())
+    write_2025({meta_of(pb, policy), to_string(r.time_limit), b.tests}, b.dir, b.work / "2025-09", b.work / "2025-09.zip",
+               extra);
   halt_if_stopping();
   install(b.dir, b.final);
   install(b.work / "package.zip", zip);
