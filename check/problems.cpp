@@ -118,40 +118,92 @@ vector<string> problem_folders(const fs::path& source_dir) {
   return v;
 }
 
-Problem read_problem(const fs::path& source_dir, const string& name) {
-  Problem pb;
-  pb.name = name;
-  pb.dir = source_dir / name;
-  pb.file = pb.dir / "package.txt";
-  std::ifstream in(pb.file);
-  if (!in) throw DeclarationError(pb.file.string() + ": cannot be read (every problem folder declares its package there)");
-  fs::path limits_file = pb.dir / (name + "_limits.hpp");
-  pb.limits = fs::exists(limits_file);
-  if (pb.limits) pb.contest = read_limits(pb.dir, name);
-  if (pb.limits) pb.title = statement_title(pb.dir);
+namespace {
 
-  int number = 0;
-  auto fail = [&](const string& why) -> DeclarationError {
-    return DeclarationError(pb.file.string() + (number ? ":" + std::to_string(number) : "") + ": " + why);
-  };
-  // The "WHAT" of a test or case line, which opens at the quote at q1.
-  auto description = [&](const string& line, size_t q1, size_t q2) {
-    string what = line.substr(q1 + 1, q2 - q1 - 1);
+// One line of package.txt, split once into what its readers look at: its
+// words; as a "<key>: <value>" line, the key and the value; as a test or case
+// line, "<kind> <name> "<what>": <rest>", the quotes and what follows them.
+struct Line {
+  string text;            // without a trailing \r
+  vector<string> words;
+  size_t colon;           // the first ':', or npos
+  string key, value;      // before it (trimmed) and after it (leading blanks dropped)
+  vector<string> values;  // the words of value
+  size_t q1, q2;          // the quotes around "what", npos when missing
+  size_t head;            // the number of words before q1
+  vector<string> rest;    // the words after the ':' that follows q2
+
+  // The form of a test or case line: a name, a quoted "what" and a ':' right after it.
+  bool quoted() const { return words.size() >= 3 && q2 != string::npos && text.compare(q2 + 1, 1, ":") == 0; }
+};
+
+Line split(const string& text) {
+  Line l;
+  l.text = text;
+  if (!l.text.empty() && l.text.back() == '\r') l.text.pop_back();
+  l.words = words(l.text);
+  l.colon = l.text.find(':');
+  if (l.colon != string::npos) {
+    l.key = l.text.substr(0, l.colon);
+    l.key.erase(0, l.key.find_first_not_of(" \t"));
+    l.key.erase(l.key.find_last_not_of(" \t") + 1);
+    l.value = l.text.substr(l.colon + 1);
+    l.value.erase(0, l.value.find_first_not_of(" \t"));
+    l.values = words(l.value);
+  }
+  l.q1 = l.text.find('"');
+  l.q2 = l.q1 == string::npos ? l.q1 : l.text.find('"', l.q1 + 1);
+  l.head = words(l.text.substr(0, l.q1)).size();
+  if (l.quoted()) l.rest = words(l.text.substr(l.q2 + 2));
+  return l;
+}
+
+// Reads a declaration into pb one line at a time: each line goes by its key
+// (keys(), one row per key) to the handler of that key, which checks the line
+// and records it; check() then looks across the lines. A fault throws at once,
+// so the first one found is the one reported.
+struct Reader {
+  Problem pb;
+  string name;         // the problem's, as messages name it
+  fs::path limits_file;
+  int number = 0;      // the line being read
+  // What check() looks back at.
+  int reference_line = 0, growth_line = 0;
+  vector<int> case_lines;  // the line of each case
+  string growth_step;      // quick growth steps as growth does
+  bool called = false;     // a growth_call was read
+
+  Reader(const fs::path& source_dir, const string& name) : name(name) {
+    pb.name = name;
+    pb.dir = source_dir / name;
+    pb.file = pb.dir / "package.txt";
+    limits_file = pb.dir / (name + "_limits.hpp");
+  }
+
+  // "<file>:<line>: <why>", or "<file>: <why>" for line 0 (the file as a whole).
+  DeclarationError fail(const string& why, int line) const {
+    return DeclarationError(pb.file.string() + (line ? ":" + std::to_string(line) : "") + ": " + why);
+  }
+  DeclarationError fail(const string& why) const { return fail(why, number); }
+
+  // The "WHAT" of a test or case line.
+  string description(const Line& l) const {
+    string what = l.text.substr(l.q1 + 1, l.q2 - l.q1 - 1);
     if (size_t at = bad_utf8(what); at != string::npos) {
       char byte[8];
       snprintf(byte, sizeof byte, "0x%02x", static_cast<unsigned char>(what[at]));
-      throw fail("the description is not UTF-8 (byte " + string(byte) + " at column " + std::to_string(q1 + 2 + at) + ")");
+      throw fail("the description is not UTF-8 (byte " + string(byte) + " at column " + std::to_string(l.q1 + 2 + at) + ")");
     }
     return what;
-  };
-  auto program = [&](const string& p) {
+  }
+  string program(const string& p) const {
     if (!is_name(p)) throw fail("\"" + p + "\" is not a program name (lower-case letters, digits, _)");
     if (source_of(pb, p).empty())
       throw fail("unknown program " + p + ": there is no " + name + "/" + p + extension_list(" or "));
     return p;
-  };
+  }
   // key=value arguments; @...@ must name a limit (or, in growth_call, size).
-  auto arguments = [&](const vector<string>& ws, bool size) {
+  vector<string> arguments(const vector<string>& ws, bool size) const {
     for (auto& a : ws) {
       size_t eq = a.find('=');
       if (eq == string::npos || eq == 0 || !is_name(a.substr(0, eq)))
@@ -167,12 +219,12 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
       });
     }
     return ws;
-  };
-  auto one = [&](const vector<string>& ws, const string& key) {
-    if (ws.size() != 1) throw fail(key + " takes one program");
-    return program(ws[0]);
-  };
-  auto options = [&](const vector<string>& ws, const std::set<string>& keys) {
+  }
+  string one(const Line& l) const {
+    if (l.values.size() != 1) throw fail(l.key + " takes one program");
+    return program(l.values[0]);
+  }
+  std::map<string, string> options(const vector<string>& ws, const std::set<string>& keys) const {
     std::map<string, string> m;
     for (auto& a : ws) {
       size_t eq = a.find('=');
@@ -181,8 +233,8 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
       m[k] = a.substr(eq + 1);
     }
     return m;
-  };
-  auto sizes = [&](Series& s, const string& from, const string& to, const string& step) {
+  }
+  void sizes(Series& s, const string& from, const string& to, const string& step) const {
     if (!is_number(from) || !is_number(to) || std::stoll(from) < 1 || std::stoll(from) > std::stoll(to))
       throw fail("from and to must be whole numbers, 1 <= from <= to");
     bool times = step.size() > 1 && step[0] == 'x', plus = step.size() > 1 && step[0] == '+';
@@ -191,178 +243,217 @@ Problem read_problem(const fs::path& source_dir, const string& name) {
     long long d = std::stoll(step.substr(1));
     s.sizes.clear();
     for (long long v = std::stoll(from); v <= std::stoll(to); v = times ? v * d : v + d) s.sizes.push_back(v);
-  };
-  string growth_step;
-  bool growth_call = false;
-  int reference_line = 0, growth_line = 0;
-  vector<int> case_lines;  // the line of each case
+  }
 
-  for (string line; std::getline(in, line);) {
+  // The handlers, one per key.
+
+  // test NAME "WHAT": ARGS
+  void test(const Line& l) {
+    if (!l.quoted()) throw fail("a test is: test <name> \"<what it is>\": <key=value>...");
+    add(l, {l.words[1], description(l), arguments(l.rest, false), {}});
+  }
+  // file NAME "WHAT": FILE
+  void file(const Line& l) {
+    if (!l.quoted()) throw fail("a file test is: file <name> \"<what it is>\": <file of the problem folder>");
+    Problem::Test t{l.words[1], description(l), {}, {}};
+    if (l.rest.size() != 1 || !fs::is_regular_file(pb.dir / l.rest[0]))
+      throw fail("file test " + l.words[1] + ": no file " + (l.rest.empty() ? string("named") : l.rest[0]) + " in " + name + "/");
+    t.file = l.rest[0];
+    add(l, t);
+  }
+  void add(const Line& l, const Problem::Test& t) {
+    if (!is_name(t.name) || l.head != 2) throw fail("test name \"" + l.words[1] + "\" is not lower-case letters, digits and _");
+    for (auto& o : pb.tests)
+      if (o.name == t.name) throw fail("test " + t.name + " is declared twice");
+    pb.tests.push_back(t);
+  }
+  // invalid_input NAME "WHAT": FILE, or valid_output / invalid_output NAME "WHAT": INPUT OUTPUT
+  void validation_case(const Line& l) {
+    bool input_only = l.words[0] == "invalid_input";
+    string form = l.words[0] + " <name> \"<what it is>\": " +
+                  (input_only ? "<input file>" : "<input file> <output file>") + " (files of the problem folder)";
+    if (!l.quoted() || l.head != 2 || l.rest.size() != (input_only ? 1u : 2u)) throw fail("a case is: " + form);
+    Problem::Case c{l.words[0], l.words[1], description(l), l.rest[0], input_only ? "" : l.rest[1]};
+    if (!is_name(c.name) || c.name == "test_group")
+      throw fail("case name \"" + c.name + "\" is not lower-case letters, digits and _ (nor test_group)");
+    for (auto& f : l.rest)
+      if (!fs::is_regular_file(pb.dir / f)) throw fail(c.kind + " " + c.name + ": no file " + f + " in " + name + "/");
+    for (auto& o : pb.cases)
+      if (o.kind == c.kind && o.name == c.name) throw fail(c.kind + " " + c.name + " is declared twice");
+    pb.cases.push_back(c);
+    case_lines.push_back(number);
+  }
+  // accepted: P..., and likewise each folder of submissions/
+  void submissions(const Line& l) {
+    Folder folder = *folder_named(l.key);
+    for (auto& p : l.values) {
+      program(p);
+      for (auto& s : pb.submissions)
+        if (s.name == p) throw fail(p + " is already a submission, in " + s.folder);
+      pb.submissions.push_back({p, folder});
+    }
+  }
+  void reference(const Line& l) {
+    pb.reference = one(l);
+    reference_line = number;
+  }
+  void generator(const Line& l) { pb.generator = one(l); }
+  void validator(const Line& l) { pb.validator = one(l); }
+  void checker(const Line& l) { pb.checker = one(l); }
+  void source(const Line& l) {
+    pb.source = l.value;
+    pb.source.erase(pb.source.find_last_not_of(" \t") + 1);
+    if (pb.source.empty()) throw fail("source: names nothing");
+  }
+  void validator_flags(const Line& l) { pb.validator_flags = l.value; }
+  void quick(const Line& l) {
+    for (auto& a : l.values) {
+      size_t eq = a.find('=');
+      string k = a.substr(0, eq);
+      if (eq == string::npos || !is_number(a.substr(eq + 1))) throw fail("\"" + a + "\" is not limit=number");
+      if (!pb.contest.count(k)) throw fail("unknown limit " + k);
+      pb.quick[k] = std::stoll(a.substr(eq + 1));
+      if (pb.quick[k] > pb.contest[k]) throw fail("the quick " + k + " is above the limit, " + std::to_string(pb.contest[k]));
+    }
+  }
+  void search(const Line& l) { pb.shapes.push_back(arguments(l.values, false)); }
+  void stress(const Line& l) { pb.stress.push_back(arguments(l.values, false)); }
+  void probe(const Line& l) {
+    vector<Option> region;
+    for (auto& a : l.values) {
+      size_t eq = a.find('='), dots = a.find("..", eq);
+      string k = a.substr(0, eq), lo = a.substr(eq + 1, dots == string::npos ? string::npos : dots - eq - 1),
+             hi = dots == string::npos ? lo : a.substr(dots + 2);
+      if (eq == string::npos || eq == 0 || k == "seed" || !is_number(lo) || !is_number(hi) ||
+          std::stoll(lo) > std::stoll(hi))
+        throw fail("\"" + a + "\" is not key=low..high or key=value (whole numbers, low <= high, no seed)");
+      for (auto& o : region)
+        if (o.key == k) throw fail("probe names " + k + " twice");
+      region.push_back({k, std::stoll(lo), std::stoll(hi)});
+    }
+    if (region.empty()) throw fail("probe names no option");
+    pb.probes.push_back(region);
+  }
+  void shrink(const Line& l) {
+    for (auto& a : l.values) {
+      size_t eq = a.find('=');
+      if (eq == string::npos || !is_number(a.substr(eq + 1))) throw fail("\"" + a + "\" is not key=minimum");
+      pb.sizes.push_back({a.substr(0, eq), std::stoull(a.substr(eq + 1))});
+    }
+  }
+  void growth(const Line& l) {
+    auto o = options(l.values, {"key", "from", "to", "step", "programs", "fit"});
+    for (const char* k : {"key", "from", "to", "step", "programs"})
+      if (!o.count(k)) throw fail(string("growth needs ") + k + "=");
+    if (o.count("fit") && o["fit"] != "power" && o["fit"] != "factor") throw fail("fit is power or factor");
+    Series s;
+    s.key = o["key"];
+    s.exponential = o.count("fit") && o["fit"] == "factor";
+    sizes(s, o["from"], o["to"], o["step"]);
+    growth_step = o["step"];
+    for (size_t i = 0; i <= o["programs"].size();) {
+      size_t comma = std::min(o["programs"].find(',', i), o["programs"].size());
+      s.programs.push_back(program(o["programs"].substr(i, comma - i)));
+      i = comma + 1;
+    }
+    pb.growth = s;
+    growth_line = number;
+  }
+  void growth_call(const Line& l) {
+    if (!pb.growth) throw fail("growth_call comes after growth");
+    pb.growth->call = arguments(l.values, true);
+    called = true;
+  }
+  void quick_growth(const Line& l) {
+    if (!pb.growth) throw fail("quick growth comes after growth");
+    auto o = options(l.values, {"from", "to"});
+    pb.quick_growth = *pb.growth;
+    sizes(*pb.quick_growth, o.count("from") ? o["from"] : std::to_string(pb.growth->sizes.front()),
+          o.count("to") ? o["to"] : std::to_string(pb.growth->sizes.back()), growth_step);
+  }
+
+  // The keys and their handlers. A "<key>: <value>" line goes by its key; a
+  // quoted one ("<key> <name> "<what>": ...") by its first word.
+  struct Entry {
+    bool quoted;
+    void (Reader::*handle)(const Line&);
+  };
+  static const std::map<string, Entry>& keys() {
+    static const std::map<string, Entry> table = [] {
+      std::map<string, Entry> t = {
+          {"test", {true, &Reader::test}},
+          {"file", {true, &Reader::file}},
+          {"reference", {false, &Reader::reference}},
+          {"generator", {false, &Reader::generator}},
+          {"validator", {false, &Reader::validator}},
+          {"checker", {false, &Reader::checker}},
+          {"source", {false, &Reader::source}},
+          {"validator_flags", {false, &Reader::validator_flags}},
+          {"quick", {false, &Reader::quick}},
+          {"search", {false, &Reader::search}},
+          {"stress", {false, &Reader::stress}},
+          {"probe", {false, &Reader::probe}},
+          {"shrink", {false, &Reader::shrink}},
+          {"growth", {false, &Reader::growth}},
+          {"growth_call", {false, &Reader::growth_call}},
+          {"quick growth", {false, &Reader::quick_growth}},
+      };
+      for (auto& k : case_kinds) t[k] = {true, &Reader::validation_case};
+      for (Folder f : all_folders) t[pkg::name(f)] = {false, &Reader::submissions};
+      return t;
+    }();
+    return table;
+  }
+
+  // Reads the next line of the file.
+  void read(const string& text) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    vector<string> ws = words(line);
-    if (ws.empty() || ws[0][0] == '#') continue;
-    if (std::find(case_kinds.begin(), case_kinds.end(), ws[0]) != case_kinds.end()) {
-      // invalid_input NAME "WHAT": FILE, or valid_output / invalid_output NAME "WHAT": INPUT OUTPUT
-      bool input_only = ws[0] == "invalid_input";
-      string form = ws[0] + " <name> \"<what it is>\": " +
-                    (input_only ? "<input file>" : "<input file> <output file>") + " (files of the problem folder)";
-      size_t q1 = line.find('"'), q2 = q1 == string::npos ? q1 : line.find('"', q1 + 1);
-      if (ws.size() < 3 || q2 == string::npos || line.compare(q2 + 1, 1, ":") != 0 ||
-          words(line.substr(0, q1)).size() != 2)
-        throw fail("a case is: " + form);
-      vector<string> rest = words(line.substr(q2 + 2));
-      if (rest.size() != (input_only ? 1u : 2u)) throw fail("a case is: " + form);
-      Problem::Case c{ws[0], ws[1], description(line, q1, q2), rest[0], input_only ? "" : rest[1]};
-      if (!is_name(c.name) || c.name == "test_group")
-        throw fail("case name \"" + c.name + "\" is not lower-case letters, digits and _ (nor test_group)");
-      for (auto& f : rest)
-        if (!fs::is_regular_file(pb.dir / f)) throw fail(c.kind + " " + c.name + ": no file " + f + " in " + name + "/");
-      for (auto& o : pb.cases)
-        if (o.kind == c.kind && o.name == c.name) throw fail(c.kind + " " + c.name + " is declared twice");
-      pb.cases.push_back(c);
-      case_lines.push_back(number);
-      continue;
+    Line l = split(text);
+    if (l.words.empty() || l.words[0][0] == '#') return;  // blank or a comment
+    auto e = keys().find(l.words[0]);
+    if (e == keys().end() || !e->second.quoted) {
+      if (l.colon == string::npos) throw fail("expected \"<key>: <value>\" or a test");
+      e = keys().find(l.key);
+      if (e == keys().end() || e->second.quoted) throw fail("unknown key \"" + l.key + "\"");
     }
-    if (ws[0] == "test" || ws[0] == "file") {
-      // test NAME "WHAT": ARGS, or file NAME "WHAT": FILE
-      bool file = ws[0] == "file";
-      size_t q1 = line.find('"'), q2 = q1 == string::npos ? q1 : line.find('"', q1 + 1);
-      if (ws.size() < 3 || q2 == string::npos || line.compare(q2 + 1, 1, ":") != 0)
-        throw fail(file ? "a file test is: file <name> \"<what it is>\": <file of the problem folder>"
-                        : "a test is: test <name> \"<what it is>\": <key=value>...");
-      vector<string> rest = words(line.substr(q2 + 2));
-      Problem::Test t{ws[1], description(line, q1, q2), file ? vector<string>{} : arguments(rest, false), {}};
-      if (file) {
-        if (rest.size() != 1 || !fs::is_regular_file(pb.dir / rest[0]))
-          throw fail("file test " + ws[1] + ": no file " + (rest.empty() ? string("named") : rest[0]) + " in " + name + "/");
-        t.file = rest[0];
-      }
-      if (!is_name(t.name) || words(line.substr(0, q1)).size() != 2)
-        throw fail("test name \"" + ws[1] + "\" is not lower-case letters, digits and _");
-      for (auto& o : pb.tests)
-        if (o.name == t.name) throw fail("test " + t.name + " is declared twice");
-      pb.tests.push_back(t);
-      continue;
-    }
-    size_t colon = line.find(':');
-    if (colon == string::npos) throw fail("expected \"<key>: <value>\" or a test");
-    string key = line.substr(0, colon);
-    key.erase(0, key.find_first_not_of(" \t"));
-    key.erase(key.find_last_not_of(" \t") + 1);
-    vector<string> v = words(line.substr(colon + 1));
-    if (auto folder = folder_named(key)) {
-      for (auto& p : v) {
-        program(p);
-        for (auto& s : pb.submissions)
-          if (s.name == p) throw fail(p + " is already a submission, in " + s.folder);
-        pb.submissions.push_back({p, *folder});
-      }
-    } else if (key == "reference") {
-      pb.reference = one(v, key);
-      reference_line = number;
-    } else if (key == "generator") {
-      pb.generator = one(v, key);
-    } else if (key == "validator") {
-      pb.validator = one(v, key);
-    } else if (key == "checker") {
-      pb.checker = one(v, key);
-    } else if (key == "source") {
-      pb.source = line.substr(colon + 1);
-      pb.source.erase(0, pb.source.find_first_not_of(" \t"));
-      pb.source.erase(pb.source.find_last_not_of(" \t") + 1);
-      if (pb.source.empty()) throw fail("source: names nothing");
-    } else if (key == "validator_flags") {
-      pb.validator_flags = line.substr(colon + 1);
-      pb.validator_flags.erase(0, pb.validator_flags.find_first_not_of(" \t"));
-    } else if (key == "quick") {
-      for (auto& a : v) {
-        size_t eq = a.find('=');
-        string l = a.substr(0, eq);
-        if (eq == string::npos || !is_number(a.substr(eq + 1))) throw fail("\"" + a + "\" is not limit=number");
-        if (!pb.contest.count(l)) throw fail("unknown limit " + l);
-        pb.quick[l] = std::stoll(a.substr(eq + 1));
-        if (pb.quick[l] > pb.contest[l]) throw fail("the quick " + l + " is above the limit, " + std::to_string(pb.contest[l]));
-      }
-    } else if (key == "search") {
-      pb.shapes.push_back(arguments(v, false));
-    } else if (key == "stress") {
-      pb.stress.push_back(arguments(v, false));
-    } else if (key == "probe") {
-      vector<Option> region;
-      for (auto& a : v) {
-        size_t eq = a.find('='), dots = a.find("..", eq);
-        string k = a.substr(0, eq), lo = a.substr(eq + 1, dots == string::npos ? string::npos : dots - eq - 1),
-               hi = dots == string::npos ? lo : a.substr(dots + 2);
-        if (eq == string::npos || eq == 0 || k == "seed" || !is_number(lo) || !is_number(hi) ||
-            std::stoll(lo) > std::stoll(hi))
-          throw fail("\"" + a + "\" is not key=low..high or key=value (whole numbers, low <= high, no seed)");
-        for (auto& o : region)
-          if (o.key == k) throw fail("probe names " + k + " twice");
-        region.push_back({k, std::stoll(lo), std::stoll(hi)});
-      }
-      if (region.empty()) throw fail("probe names no option");
-      pb.probes.push_back(region);
-    } else if (key == "shrink") {
-      for (auto& a : v) {
-        size_t eq = a.find('=');
-        if (eq == string::npos || !is_number(a.substr(eq + 1))) throw fail("\"" + a + "\" is not key=minimum");
-        pb.sizes.push_back({a.substr(0, eq), std::stoull(a.substr(eq + 1))});
-      }
-    } else if (key == "growth") {
-      auto o = options(v, {"key", "from", "to", "step", "programs", "fit"});
-      for (const char* k : {"key", "from", "to", "step", "programs"})
-        if (!o.count(k)) throw fail(string("growth needs ") + k + "=");
-      if (o.count("fit") && o["fit"] != "power" && o["fit"] != "factor") throw fail("fit is power or factor");
-      Series s;
-      s.key = o["key"];
-      s.exponential = o.count("fit") && o["fit"] == "factor";
-      sizes(s, o["from"], o["to"], o["step"]);
-      growth_step = o["step"];
-      for (size_t i = 0; i <= o["programs"].size();) {
-        size_t comma = std::min(o["programs"].find(',', i), o["programs"].size());
-        s.programs.push_back(program(o["programs"].substr(i, comma - i)));
-        i = comma + 1;
-      }
-      pb.growth = s;
-      growth_line = number;
-    } else if (key == "growth_call") {
-      if (!pb.growth) throw fail("growth_call comes after growth");
-      pb.growth->call = arguments(v, true);
-      growth_call = true;
-    } else if (key == "quick growth") {
-      if (!pb.growth) throw fail("quick growth comes after growth");
-      auto o = options(v, {"from", "to"});
-      pb.quick_growth = *pb.growth;
-      sizes(*pb.quick_growth, o.count("from") ? o["from"] : std::to_string(pb.growth->sizes.front()),
-            o.count("to") ? o["to"] : std::to_string(pb.growth->sizes.back()), growth_step);
-    } else {
-      throw fail("unknown key \"" + key + "\"");
-    }
+    (this->*e->second.handle)(l);
   }
-  number = growth_line;
-  if (pb.growth && !growth_call) throw fail("growth without growth_call");
-  number = reference_line;
-  if (pb.quick_growth) pb.quick_growth->call = pb.growth->call;
-  vector<string> accepted = pb.in(Folder::accepted);
-  if (!pb.reference.empty() && std::find(accepted.begin(), accepted.end(), pb.reference) == accepted.end())
-    throw fail("the reference " + pb.reference + " is not among the accepted submissions");
-  number = 0;
-  if (pb.reference.empty() && !pb.in(Folder::accepted).empty())
-    throw fail("accepted submissions but no reference to write the answers");
-  if (std::any_of(pb.tests.begin(), pb.tests.end(), [](auto& t) { return t.file.empty(); }) && pb.generator.empty())
-    throw fail("tests but no generator");
-  if (!pb.shapes.empty() && pb.generator.empty()) throw fail("a search but no generator");
-  if (!pb.probes.empty() && pb.generator.empty()) throw fail("a probe but no generator");
-  for (size_t i = 0; i < pb.cases.size(); ++i) {
-    number = case_lines[i];
-    const Problem::Case& c = pb.cases[i];
-    if (c.kind == "invalid_input" && pb.validator.empty()) throw fail("invalid_input " + c.name + " but no input validator");
-    if (c.kind != "invalid_input" && pb.reference.empty())
-      throw fail(c.kind + " " + c.name + " but no reference to write its answer");
+
+  // The checks across lines, once all are read, in this order.
+  void check() const {
+    if (pb.growth && !called) throw fail("growth without growth_call", growth_line);
+    vector<string> accepted = pb.in(Folder::accepted);
+    if (!pb.reference.empty() && std::find(accepted.begin(), accepted.end(), pb.reference) == accepted.end())
+      throw fail("the reference " + pb.reference + " is not among the accepted submissions", reference_line);
+    if (pb.reference.empty() && !accepted.empty()) throw fail("accepted submissions but no reference to write the answers", 0);
+    if (std::any_of(pb.tests.begin(), pb.tests.end(), [](auto& t) { return t.file.empty(); }) && pb.generator.empty())
+      throw fail("tests but no generator", 0);
+    if (!pb.shapes.empty() && pb.generator.empty()) throw fail("a search but no generator", 0);
+    if (!pb.probes.empty() && pb.generator.empty()) throw fail("a probe but no generator", 0);
+    for (size_t i = 0; i < pb.cases.size(); ++i) {
+      const Problem::Case& c = pb.cases[i];
+      if (c.kind == "invalid_input" && pb.validator.empty())
+        throw fail("invalid_input " + c.name + " but no input validator", case_lines[i]);
+      if (c.kind != "invalid_input" && pb.reference.empty())
+        throw fail(c.kind + " " + c.name + " but no reference to write its answer", case_lines[i]);
+    }
+    if (pb.limits && pb.validator.empty()) throw fail("contest limits but no input validator", 0);
   }
-  number = 0;
-  if (pb.limits && pb.validator.empty()) throw fail("contest limits but no input validator");
+};
+
+}  // namespace
+
+Problem read_problem(const fs::path& source_dir, const string& name) {
+  Reader r(source_dir, name);
+  Problem& pb = r.pb;
+  std::ifstream in(pb.file);
+  if (!in) throw DeclarationError(pb.file.string() + ": cannot be read (every problem folder declares its package there)");
+  pb.limits = fs::exists(r.limits_file);
+  if (pb.limits) pb.contest = read_limits(pb.dir, name);
+  if (pb.limits) pb.title = statement_title(pb.dir);
+  for (string text; std::getline(in, text);) r.read(text);
+  r.check();
+  if (pb.quick_growth) pb.quick_growth->call = pb.growth->call;  // wherever growth_call stood
   return pb;
 }
 

@@ -318,3 +318,67 @@ TEST(Declaration, RejectsWithFileLineAndReason) {
   EXPECT_THROW(pkg::read_problem(root, "toy"), pkg::DeclarationError);
   fs::remove_all(root);
 }
+
+// The faults no case above reaches, and which of two faults is reported: the
+// first one of the file, the line's own before the checks across lines, and
+// those in the order they are made (within a line; then growth, reference,
+// generator, cases, validator).
+TEST(Declaration, ReportsTheFirstFaultOfEach) {
+  const vector<std::pair<string, string>> cases = {
+      {base + "test: n=3\n", "package.txt:5: unknown key \"test\""},  // a test's kind is no key
+      {base + "invalid_input: tests/bad.in\n", "package.txt:5: unknown key \"invalid_input\""},
+      {base + "reference: toy_main toy_slow\n", "package.txt:5: reference takes one program"},
+      {base + "validator:\n", "package.txt:5: validator takes one program"},
+      {base + "growth_call: n=@size@\n", "package.txt:5: growth_call comes after growth"},
+      {base + "quick growth: to=8\n", "package.txt:5: quick growth comes after growth"},
+      {"accepted: toy_main\nvalidator: toy_validate\n", "package.txt: accepted submissions but no reference to write"},
+      {"validator: toy_validate\ntest a \"x\": n=3\n", "package.txt: tests but no generator"},
+      {"validator: toy_validate\nsearch: n=3\n", "package.txt: a search but no generator"},
+      // Two faults: the one named is the first.
+      {base + "acepted: x\njust words\n", "package.txt:5: unknown key \"acepted\""},
+      {"reference: toy_slow\njust words\n", "package.txt:2: expected \"<key>: <value>\" or a test"},
+      {base + "test a \"caf\xe9\": n\n", "package.txt:5: the description is not UTF-8"},
+      {base + "test A \"x\": n\n", "package.txt:5: \"n\" is not a key=value argument"},
+      {base + "file A \"x\": tests/none.in\n", "package.txt:5: file test A: no file tests/none.in in toy/"},
+      {base + "invalid_input Bad \"x\": tests/none.in\n", "package.txt:5: case name \"Bad\" is not lower-case"},
+      {"accepted: toy_main\nreference: toy_slow\ngrowth: key=n from=1 to=4 step=x2 programs=toy_main\n",
+       "package.txt:3: growth without growth_call"},
+      {"accepted: toy_slow\nreference: toy_main\n", "package.txt:2: the reference toy_main is not among the accepted"},
+      {"validator: toy_validate\ntest a \"x\": n=3\nsearch: n=1\nprobe: n=1..2\n", "package.txt: tests but no generator"},
+      {"validator: toy_validate\nsearch: n=1\nprobe: n=1..2\n", "package.txt: a search but no generator"},
+      {"test a \"x\": n=3\ninvalid_input bad \"x\": tests/bad.in\n", "package.txt: tests but no generator"},
+      {"generator: toy_gen\ninvalid_input bad \"x\": tests/bad.in\n", "package.txt:2: invalid_input bad but no input validator"},
+  };
+  for (auto& [text, where] : cases) {
+    fs::path root = toy(text);
+    try {
+      pkg::read_problem(root, "toy");
+      ADD_FAILURE() << "accepted:\n" << text;
+    } catch (const pkg::DeclarationError& e) {
+      string what = e.what();
+      EXPECT_EQ(what.rfind((root / "toy").string(), 0), 0u) << what;
+      EXPECT_NE(what.find(where), string::npos) << what << "\nwanted: " << where;
+    }
+    fs::remove_all(root);
+  }
+}
+
+// A line may end in \r; the quick series takes the growth's call, also from a
+// growth_call that stands after quick growth.
+TEST(Declaration, ReadsCarriageReturnsAndALateGrowthCall) {
+  fs::path root = toy(base +
+                      "validator_flags: float_tolerance 1e-6\r\n"
+                      "test t \"x\": n=3\r\n"
+                      "growth: key=n from=2 to=16 step=x2 programs=toy_main\n"
+                      "quick growth: to=4\n"
+                      "growth_call: n=@size@\n");
+  pkg::Problem pb = pkg::read_problem(root, "toy");
+  EXPECT_EQ(pb.validator_flags, "float_tolerance 1e-6");
+  ASSERT_EQ(pb.tests.size(), 1u);
+  EXPECT_EQ(pb.tests[0].args, vector<string>{"n=3"});
+  auto q = pkg::series(pb, true);
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->sizes, (vector<long long>{2, 4}));
+  EXPECT_EQ(q->args(4), vector<string>{"n=4"});
+  fs::remove_all(root);
+}
