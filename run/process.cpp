@@ -125,92 +125,130 @@ std::string prefix_of(const std::string& program) {
   return program;
 }
 
+// The strings as a null-terminated argv or envp; valid while `strings` is.
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (auto& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+// bwrap's path, "" when it is not installed.
+std::string find_bwrap() {
+  for (const char* c : {"/usr/bin/bwrap", "/bin/bwrap", "/usr/local/bin/bwrap"})
+    if (access(c, X_OK) == 0) return c;
+  return "";
+}
+
+// bwrap's options that every run shares: namespaces and a session of its
+// own, no capability, an empty environment, and /usr with the /bin, /lib*
+// beside it read-only (a link where the system has a link).
+std::vector<std::string> system_args(const std::string& bwrap) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> a = {bwrap, "--die-with-parent", "--unshare-all", "--new-session", "--clearenv",
+                                "--cap-drop", "ALL", "--hostname", "run"};
+  // As root bwrap makes no user namespace of itself; one is needed for an
+  // unprivileged uid inside.
+  if (geteuid() == 0) a.insert(a.end(), {"--unshare-user", "--uid", "65534", "--gid", "65534"});
+  a.insert(a.end(), {"--ro-bind", "/usr", "/usr"});
+  for (const char* d : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+    std::error_code ec;
+    if (fs::is_symlink(d, ec))
+      a.insert(a.end(), {"--symlink", fs::read_symlink(d, ec).string(), d});
+    else if (fs::is_directory(d, ec))
+      a.insert(a.end(), {"--ro-bind", d, d});
+  }
+  return a;
+}
+
+// Removes the /etc copies in `tmp` (pkg-etc-PID-*, this user's) whose process
+// is gone: one that was killed ran no atexit.
+void remove_stale_etc(const std::filesystem::path& tmp) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string n = it->path().filename().string();
+    struct stat st;
+    if (n.rfind("pkg-etc-", 0) != 0 || lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != geteuid())
+      continue;
+    long pid = std::strtol(n.c_str() + 8, nullptr, 10);
+    std::error_code gone;
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), gone);
+  }
+}
+
+// The /etc files a program needs, copied into a fresh folder of this process
+// that is bound whole: one mount per run in place of one per file (every
+// mount is paid by every run). Named by this process's pid, so that one left
+// by a process that was killed is found and removed by the next. "" when the
+// folder cannot be made.
+std::string copy_etc() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path tmp = fs::temp_directory_path(ec);
+  remove_stale_etc(tmp);
+  std::string etc = (tmp / ("pkg-etc-" + std::to_string(getpid()) + "-XXXXXX")).string();
+  if (!mkdtemp(etc.data())) return "";
+  fs::permissions(etc, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec, ec);
+  for (const char* f : {"ld.so.cache", "ld.so.conf", "ld.so.conf.d", "alternatives", "localtime", "passwd", "group",
+                        "nsswitch.conf"})
+    if (fs::exists(fs::symlink_status(fs::path("/etc") / f, ec)))
+      fs::copy(fs::path("/etc") / f, fs::path(etc) / f, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
+               ec);
+  return etc;
+}
+
+// The run's /proc, and the device nodes a program may open bound one by one
+// instead of bwrap's --dev, a tmpfs with a dozen mounts of its own; the root
+// is remounted read-only, so the run makes no other /dev entry (and no
+// /dev/shm: shared memory is not there at all).
+void add_proc_and_devices(std::vector<std::string>& a) {
+  a.insert(a.end(), {"--proc", "/proc"});
+  for (const char* d : {"/dev/null", "/dev/zero", "/dev/full", "/dev/random", "/dev/urandom"})
+    if (access(d, F_OK) == 0) a.insert(a.end(), {"--dev-bind", d, d});
+}
+
+// Whether bwrap can make its namespaces here at all (user namespaces may be
+// off): /bin/true run under `args` and a read-only root.
+bool namespaces_work(const std::string& bwrap, std::vector<std::string> args) {
+  args.insert(args.end(), {"--remount-ro", "/", "--", "/bin/true"});
+  std::vector<char*> argv = pointers(args);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int st = -1;
+  char* none[] = {nullptr};
+  if (posix_spawn(&pid, bwrap.c_str(), &actions, nullptr, argv.data(), none) == 0)
+    while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+  posix_spawn_file_actions_destroy(&actions);
+  return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
 const sandbox_base& base() {
   static sandbox_base b;
   static std::once_flag once;
   std::call_once(once, [] {
-    namespace fs = std::filesystem;
-    for (const char* c : {"/usr/bin/bwrap", "/bin/bwrap", "/usr/local/bin/bwrap"})
-      if (access(c, X_OK) == 0) {
-        b.bwrap = c;
-        break;
-      }
+    b.bwrap = find_bwrap();
     if (b.bwrap.empty()) {
       b.why = "no sandbox: bwrap (bubblewrap) is not installed; the run sees the whole machine";
       return;
     }
-    auto& a = b.args;
-    a = {b.bwrap, "--die-with-parent", "--unshare-all", "--new-session", "--clearenv", "--cap-drop", "ALL",
-         "--hostname", "run"};
-    // As root bwrap makes no user namespace of itself; one is needed for an
-    // unprivileged uid inside.
-    if (geteuid() == 0) a.insert(a.end(), {"--unshare-user", "--uid", "65534", "--gid", "65534"});
-    a.insert(a.end(), {"--ro-bind", "/usr", "/usr"});
-    for (const char* d : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
-      std::error_code ec;
-      if (fs::is_symlink(d, ec))
-        a.insert(a.end(), {"--symlink", fs::read_symlink(d, ec).string(), d});
-      else if (fs::is_directory(d, ec))
-        a.insert(a.end(), {"--ro-bind", d, d});
-    }
-    // The /etc files a program needs, copied once into a folder of this
-    // process that is bound whole: one mount per run in place of one per
-    // file (every mount is paid by every run). Likewise the
-    // device nodes a program may open are bound one by one instead of
-    // bwrap's --dev, a tmpfs with a dozen mounts of its own; the root is
-    // remounted read-only, so the run makes no other /dev entry (and no
-    // /dev/shm: shared memory is not there at all).
-    // Named by this process's pid, so that one left by a process that was
-    // killed (no atexit) is found and removed by the next.
-    std::error_code ec;
-    const fs::path tmp = fs::temp_directory_path(ec);
-    for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
-      std::string n = it->path().filename().string();
-      struct stat st;
-      if (n.rfind("pkg-etc-", 0) != 0 || lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-          st.st_uid != geteuid())
-        continue;
-      long pid = std::strtol(n.c_str() + 8, nullptr, 10);
-      std::error_code gone;
-      if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), gone);
-    }
-    std::string etc = (tmp / ("pkg-etc-" + std::to_string(getpid()) + "-XXXXXX")).string();
-    if (mkdtemp(etc.data())) {
-      b.etc = etc;
-      fs::permissions(etc, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec, ec);
-      for (const char* f : {"ld.so.cache", "ld.so.conf", "ld.so.conf.d", "alternatives", "localtime", "passwd",
-                            "group", "nsswitch.conf"})
-        if (fs::exists(fs::symlink_status(fs::path("/etc") / f, ec)))
-          fs::copy(fs::path("/etc") / f, fs::path(etc) / f,
-                   fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    b.args = system_args(b.bwrap);
+    b.etc = copy_etc();
+    if (!b.etc.empty()) {
       std::atexit([] {
         std::error_code ec;
-        fs::remove_all(b.etc, ec);
+        std::filesystem::remove_all(b.etc, ec);
       });
-      a.insert(a.end(), {"--ro-bind", etc, "/etc"});
+      b.args.insert(b.args.end(), {"--ro-bind", b.etc, "/etc"});
     }
-    a.insert(a.end(), {"--proc", "/proc"});
-    for (const char* d : {"/dev/null", "/dev/zero", "/dev/full", "/dev/random", "/dev/urandom"})
-      if (access(d, F_OK) == 0) a.insert(a.end(), {"--dev-bind", d, d});
-    // Whether the namespaces can be made here at all (user namespaces may be off).
-    std::vector<std::string> probe = a;
-    probe.insert(probe.end(), {"--remount-ro", "/", "--", "/bin/true"});
-    std::vector<char*> argv;
-    for (auto& s : probe) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int st = -1;
-    char* none[] = {nullptr};
-    if (posix_spawn(&pid, b.bwrap.c_str(), &actions, nullptr, argv.data(), none) == 0)
-      while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-      }
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+    add_proc_and_devices(b.args);
+    if (!namespaces_work(b.bwrap, b.args)) {
       b.why = "no sandbox: bwrap cannot make its namespaces here (user namespaces off?); the run sees the whole machine";
       b.bwrap.clear();
     }
