@@ -287,104 +287,142 @@ namespace {
 std::mutex missing_lock;
 std::set<std::string> missing_seen;  // every Result::missing sentence of this process's runs
 
-Result run_once(const std::string& path, const std::string& input, const Options& options) {
-  namespace fs = std::filesystem;
-  std::signal(SIGPIPE, SIG_IGN);  // the child may stop reading before stdin is drained
-  Result r;
-  // Close-on-exec everywhere: the child gets exactly its three standard
-  // streams, and pkg_spawn its report pipe as fd 3.
+const char* const pkg_spawn = PKG_SPAWN;
+
+// The run's descriptors, all close-on-exec, so that the helper gets exactly
+// the four the spawn gives it and no other process any. Each pipe is {read
+// end, write end}. The helper's ends (in[0], out[1] or out_file, err[1],
+// rep[1]) become its fds 0, 1, 2, 3, and this process closes its copies as
+// soon as the helper runs, so a read end here sees its end of file only when
+// nothing of the run holds the other end any more. The other ends (in[1],
+// out[0], err[0], rep[0]) stay this process's until the run is over.
+struct run_fds {
   int in[2], out[2], err[2], rep[2];
-  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC) || pipe2(rep, O_CLOEXEC))
+  int out_file = -1;  // stdout_path opened here, else -1: stdout is out[1]
+};
+
+run_fds open_fds(const Options& options) {
+  run_fds f;
+  if (pipe2(f.in, O_CLOEXEC) || pipe2(f.out, O_CLOEXEC) || pipe2(f.err, O_CLOEXEC) || pipe2(f.rep, O_CLOEXEC))
     fail("pipe");
-  int out_file = -1;
   if (!options.stdout_path.empty()) {
-    out_file = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out_file < 0) fail("open " + options.stdout_path);
+    f.out_file = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (f.out_file < 0) fail("open " + options.stdout_path);
   }
+  return f;
+}
+
+// What a run is, decided before anything of it starts.
+struct plan {
+  bool sandboxed = false;         // in bwrap's namespaces
+  bool tmpfs = false;             // its folder is a capped tmpfs that pkg_spawn mounts
+  int processes = 0;              // pkg_spawn's process cap; 0: none
+  std::filesystem::path scratch;  // the run's folder; empty: none
+};
+
+// Whether the run is sandboxed and how; each protection asked for and not
+// had is named in r.missing.
+plan choose(const Options& options, Result& r) {
+  plan p;
   const bool sandboxed_ask = options.sandbox < 0 ? sandbox_default.load() : options.sandbox > 0;
   if (sandboxed_ask && without("bwrap"))
     r.missing.push_back("no sandbox: bwrap was turned off (PKG_SANDBOX_WITHOUT); the run sees the whole machine");
   else if (sandboxed_ask && !base().why.empty())
     r.missing.push_back(base().why);
-  const bool sandboxed = sandboxed_ask && r.missing.empty();
-  const bool tmpfs = sandboxed && geteuid() == 0 && !without("tmpfs");
-  if (sandboxed && without("cgroup"))
+  p.sandboxed = sandboxed_ask && r.missing.empty();
+  p.tmpfs = p.sandboxed && geteuid() == 0 && !without("tmpfs");
+  if (p.sandboxed && without("cgroup"))
     r.missing.push_back("no cgroup (turned off by PKG_SANDBOX_WITHOUT): CPU of reaped children not counted, "
                         "process cap polled, memory as address space");
-  if (sandboxed && !tmpfs)
+  if (p.sandboxed && !p.tmpfs)
     r.missing.push_back("no tmpfs folder (not root): the run's folder is on disk, its size and files not capped");
-  fs::path scratch;
-  if (options.workdir || sandboxed) {
-    fs::path parent = options.workdir_parent.empty() ? fs::temp_directory_path() : fs::path(options.workdir_parent);
-    std::string name = (parent / "pkg-run-XXXXXX").string();
-    if (!mkdtemp(name.data())) fail("mkdtemp " + name);
-    scratch = name;
-  }
+  p.processes = options.max_processes > 0 ? options.max_processes : p.sandboxed ? 256 : 0;
+  return p;
+}
 
-  // The program is started by pkg_spawn, a small static helper, so that its
-  // peak memory is its own (a child exec'd straight from this process would
-  // count this process's size into its ru_maxrss) and so that the whole run
-  // can be watched and ended (see pkg_spawn.cpp).
-  const std::string spawn = PKG_SPAWN;
-  std::vector<std::string> argv_s{spawn, "-p", std::to_string(getpid())};
+// A fresh folder with an unpredictable name, under workdir_parent, else the temp dir.
+std::filesystem::path make_folder(const Options& options) {
+  namespace fs = std::filesystem;
+  fs::path parent = options.workdir_parent.empty() ? fs::temp_directory_path() : fs::path(options.workdir_parent);
+  std::string name = (parent / "pkg-run-XXXXXX").string();
+  if (!mkdtemp(name.data())) fail("mkdtemp " + name);
+  return name;
+}
+
+// bwrap's command line for one run, up to the program: the shared part, then
+// read-only what the program needs from outside the system folders (itself
+// or its installation, its interpreter's, `readable`, the files its
+// arguments name), `writable`, the folder `dir`, and the fixed environment.
+void add_sandbox_args(const std::string& program, const Options& options, const std::string& dir,
+                      std::vector<std::string>& argv_s) {
+  namespace fs = std::filesystem;
+  const sandbox_base& b = base();
+  argv_s.insert(argv_s.end(), b.args.begin(), b.args.end());
+  auto ro = [&](const std::string& p) { argv_s.insert(argv_s.end(), {"--ro-bind", p, p}); };
+  auto listed = [&](const std::string& p) {
+    return std::find(options.writable.begin(), options.writable.end(), p) != options.writable.end();
+  };
+  std::error_code ec;
+  if (program[0] == '/' && !in_system(program)) ro(interpreter(program).empty() ? program : prefix_of(program));
+  if (std::string i = interpreter(program); !i.empty() && i[0] == '/' && !in_system(i)) ro(prefix_of(i));
+  for (auto& p : options.readable) ro(p);
+  for (auto& a : options.args)
+    if (a.size() > 1 && a[0] == '/' && !in_system(a) && !listed(a) && fs::exists(a, ec)) ro(a);
+  for (auto& p : options.writable) argv_s.insert(argv_s.end(), {"--bind", p, p});
+  argv_s.insert(argv_s.end(), {"--bind", dir, dir, "--remount-ro", "/", "--chdir", dir, "--setenv", "PATH",
+                               "/usr/local/bin:/usr/bin:/bin", "--setenv", "HOME", dir, "--setenv", "TMPDIR", dir,
+                               "--setenv", "LANG", "C.UTF-8"});
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* v = std::getenv(name);
+    std::string value = v ? v
+                        : name[0] == 'A' ? "exitcode=86:detect_leaks=1"
+                                         : "exitcode=87:halt_on_error=1:print_stacktrace=1";
+    argv_s.insert(argv_s.end(), {"--setenv", name, value});
+  }
+  argv_s.push_back("--");
+}
+
+// The program is started by pkg_spawn, a small static helper, so that its
+// peak memory is its own (a child exec'd straight from this process would
+// count this process's size into its ru_maxrss) and so that the whole run
+// can be watched and ended (see pkg_spawn.cpp). Its command line: the limits
+// it keeps, "--", bwrap and its options when sandboxed, then the program and
+// its arguments.
+std::vector<std::string> helper_args(const std::string& path, const Options& options, const plan& p) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> argv_s{pkg_spawn, "-p", std::to_string(getpid())};
   auto option = [&](const char* flag, const std::string& value) { argv_s.insert(argv_s.end(), {flag, value}); };
   if (options.cpu_limit > 0) option("-c", std::to_string(options.cpu_limit));
   if (options.memory_mb > 0) option("-m", std::to_string(options.memory_mb));
   if (options.output_limit_bytes > 0) option("-f", std::to_string(options.output_limit_bytes));
-  const int processes = options.max_processes > 0 ? options.max_processes : sandboxed ? 256 : 0;
-  if (processes > 0) option("-n", std::to_string(processes));
-  const double wall = options.wall_limit > 0                     ? options.wall_limit
-                      : sandboxed && options.cpu_limit > 0 ? options.cpu_limit + 0.5
+  if (p.processes > 0) option("-n", std::to_string(p.processes));
+  const double wall = options.wall_limit > 0                       ? options.wall_limit
+                      : p.sandboxed && options.cpu_limit > 0 ? options.cpu_limit + 0.5
                                                                : 0;
   if (wall > 0) option("-W", std::to_string(wall));
-  if (sandboxed && !without("cgroup")) argv_s.push_back("-g");
-  if (tmpfs) {
+  if (p.sandboxed && !without("cgroup")) argv_s.push_back("-g");
+  if (p.tmpfs) {
     long long bytes = options.folder_bytes > 0          ? options.folder_bytes
                       : options.output_limit_bytes > 0 ? options.output_limit_bytes
                                                        : 256LL << 20;
-    option("-t", scratch.string());
+    option("-t", p.scratch.string());
     option("-b", std::to_string(bytes));
     option("-i", std::to_string(options.folder_files > 0 ? options.folder_files : 4096));
   }
-  if (!scratch.empty() && !sandboxed) option("-d", scratch.string());
-  bool relative = (!scratch.empty() || sandboxed) && path.find('/') != std::string::npos && path[0] != '/';
+  if (!p.scratch.empty() && !p.sandboxed) option("-d", p.scratch.string());
+  bool relative = (!p.scratch.empty() || p.sandboxed) && path.find('/') != std::string::npos && path[0] != '/';
   const std::string program = relative ? fs::absolute(path).string() : path;
   argv_s.push_back("--");
-  if (sandboxed) {
-    const sandbox_base& b = base();
-    argv_s.insert(argv_s.end(), b.args.begin(), b.args.end());
-    auto ro = [&](const std::string& p) { argv_s.insert(argv_s.end(), {"--ro-bind", p, p}); };
-    auto listed = [&](const std::string& p) {
-      return std::find(options.writable.begin(), options.writable.end(), p) != options.writable.end();
-    };
-    std::error_code ec;
-    if (program[0] == '/' && !in_system(program)) ro(interpreter(program).empty() ? program : prefix_of(program));
-    if (std::string i = interpreter(program); !i.empty() && i[0] == '/' && !in_system(i)) ro(prefix_of(i));
-    for (auto& p : options.readable) ro(p);
-    for (auto& a : options.args)
-      if (a.size() > 1 && a[0] == '/' && !in_system(a) && !listed(a) && fs::exists(a, ec)) ro(a);
-    for (auto& p : options.writable) argv_s.insert(argv_s.end(), {"--bind", p, p});
-    const std::string dir = scratch.string();
-    argv_s.insert(argv_s.end(), {"--bind", dir, dir, "--remount-ro", "/", "--chdir", dir, "--setenv", "PATH",
-                                 "/usr/local/bin:/usr/bin:/bin", "--setenv", "HOME", dir, "--setenv", "TMPDIR", dir,
-                                 "--setenv", "LANG", "C.UTF-8"});
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-      const char* v = std::getenv(name);
-      std::string value = v ? v
-                          : name[0] == 'A' ? "exitcode=86:detect_leaks=1"
-                                           : "exitcode=87:halt_on_error=1:print_stacktrace=1";
-      argv_s.insert(argv_s.end(), {"--setenv", name, value});
-    }
-    argv_s.push_back("--");
-  }
+  if (p.sandboxed) add_sandbox_args(program, options, p.scratch.string(), argv_s);
   argv_s.push_back(program);
   argv_s.insert(argv_s.end(), options.args.begin(), options.args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_s) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  return argv_s;
+}
 
-  // Sanitizer reports get exit statuses of their own, distinct from the
-  // programs' statuses 1 and 101, unless the caller configured them.
+// This process's environment for the helper. Sanitizer reports get exit
+// statuses of their own, distinct from the programs' statuses 1 and 101,
+// unless the caller configured them.
+std::vector<std::string> helper_env() {
   std::vector<std::string> env_s;
   bool asan = false, ubsan = false;
   for (char** e = environ; *e; ++e) {
@@ -394,19 +432,31 @@ Result run_once(const std::string& path, const std::string& input, const Options
   }
   if (!asan) env_s.push_back("ASAN_OPTIONS=exitcode=86:detect_leaks=1");
   if (!ubsan) env_s.push_back("UBSAN_OPTIONS=exitcode=87:halt_on_error=1:print_stacktrace=1");
-  std::vector<char*> envp;
-  for (auto& e : env_s) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  return env_s;
+}
 
-  // posix_spawn instead of fork: no copy of a large (sanitizer) address space.
-  // The helper leads a process group of its own, and starts with the signals
-  // that end a run blocked, so that one sent at once waits for it.
+// A helper started, or posix_spawn's error (then nothing was started).
+struct helper {
+  int error = 0;
+  pid_t pid = 0;
+  int slot = -1;  // its slot in `running`; -1: none free
+  std::chrono::steady_clock::time_point start;  // just before the spawn
+};
+
+// Starts pkg_spawn with the helper's ends of `f` as its fds 0-3 and enrolls
+// it for stop_all_runs; a stop_all_runs that ran while it started is passed
+// on to it. posix_spawn instead of fork: no copy of a large (sanitizer)
+// address space. The helper leads a process group of its own, and starts
+// with the signals that end a run blocked, so that one sent at once waits
+// for it.
+helper start_helper(const run_fds& f, std::vector<std::string>& argv_s, std::vector<std::string>& env_s) {
+  std::vector<char*> argv = pointers(argv_s), envp = pointers(env_s);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out_file >= 0 ? out_file : out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  posix_spawn_file_actions_adddup2(&actions, rep[1], 3);
+  posix_spawn_file_actions_adddup2(&actions, f.in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, f.out_file >= 0 ? f.out_file : f.out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, f.err[1], 2);
+  posix_spawn_file_actions_adddup2(&actions, f.rep[1], 3);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t defaults, blocked;
@@ -419,45 +469,80 @@ Result run_once(const std::string& path, const std::string& input, const Options
   posix_spawnattr_setpgroup(&attr, 0);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
-  auto start = std::chrono::steady_clock::now();
+  helper h;
+  h.start = std::chrono::steady_clock::now();
   unsigned epoch = stops.load();
-  pid_t pid = 0;
-  int spawn_error = posix_spawn(&pid, spawn.c_str(), &actions, &attr, argv.data(), envp.data());
+  h.error = posix_spawn(&h.pid, pkg_spawn, &actions, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  if (spawn_error) {
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], rep[0], rep[1], out_file})
+  if (h.error) return h;
+  h.slot = enroll(h.pid);
+  if (stops.load() != epoch) kill(h.pid, SIGTERM);  // stop_all_runs ran while this one started
+  return h;
+}
+
+// One run, step by step. What each way out leaves:
+//  - before the helper is started (a pipe, stdout_path, the folder, the
+//    program's absolute path): an exception, and the descriptors and the
+//    folder made so far are not closed nor removed;
+//  - the helper cannot be started: every descriptor closed, the folder
+//    removed, status 127 and why in err;
+//  - the helper cannot start the program: its "error" line, status 127;
+//  - poll fails: an exception, with the helper still going, its slot held
+//    and this process's pipe ends open;
+//  - waitpid fails: an exception, the slot freed, the folder left;
+//  - every other end, a stop included (stop_all_runs or a signal to the
+//    helper: it ends the run as at any end and reports it as stopped): the
+//    helper has killed and reaped the run (every process of it, given /proc
+//    and the subreaper) and removed its cgroup, if any (a tmpfs folder goes
+//    with its mount namespace); this process's ends are closed, the helper
+//    is reaped and the folder removed. A helper that did not answer within
+//    5 s is killed with its group and reaped; what it had not ended of the
+//    run yet is not looked for.
+// A caller killed outright leaves its run's folder behind: the helper ends
+// the run at its parent-death signal, and nothing removes the folder.
+Result run_once(const std::string& path, const std::string& input, const Options& options) {
+  std::signal(SIGPIPE, SIG_IGN);  // the child may stop reading before stdin is drained
+  Result r;
+  run_fds f = open_fds(options);
+  plan p = choose(options, r);
+  if (options.workdir || p.sandboxed) p.scratch = make_folder(options);
+  std::vector<std::string> argv_s = helper_args(path, options, p);
+  std::vector<std::string> env_s = helper_env();
+
+  helper h = start_helper(f, argv_s, env_s);
+  if (h.error) {
+    for (int fd : {f.in[0], f.in[1], f.out[0], f.out[1], f.err[0], f.err[1], f.rep[0], f.rep[1], f.out_file})
       if (fd >= 0) close(fd);
-    if (!scratch.empty()) remove_tree(scratch);
+    if (!p.scratch.empty()) remove_tree(p.scratch);
     r.status = 127;
-    r.err = "exec " + spawn + ": " + std::strerror(spawn_error) + "\n";
+    r.err = std::string("exec ") + pkg_spawn + ": " + std::strerror(h.error) + "\n";
     return r;
   }
-  int slot = enroll(pid);
-  if (stops.load() != epoch) kill(pid, SIGTERM);  // stop_all_runs ran while this one started
-  for (int fd : {in[0], out[1], err[1], rep[1], out_file})
+  for (int fd : {f.in[0], f.out[1], f.err[1], f.rep[1], f.out_file})
     if (fd >= 0) close(fd);
-  set_nonblocking(in[1]);
-  set_nonblocking(out[0]);
-  set_nonblocking(err[0]);
-  set_nonblocking(rep[0]);
+
+  set_nonblocking(f.in[1]);
+  set_nonblocking(f.out[0]);
+  set_nonblocking(f.err[0]);
+  set_nonblocking(f.rep[0]);
 
   std::string report;  // pkg_spawn's lines
   std::string tail;    // the end of stderr
   size_t written = 0;
-  int to_child = in[1];
+  int to_child = f.in[1];
   if (input.empty()) close(to_child), to_child = -1;
-  int from_out = out[0], from_err = err[0], from_rep = rep[0];
-  auto deadline = start + std::chrono::duration<double>(options.timeout);
+  int from_out = f.out[0], from_err = f.err[0], from_rep = f.rep[0];
+  auto deadline = h.start + std::chrono::duration<double>(options.timeout);
   auto give_up = deadline;  // once the helper was told to end the run
   bool ending = false;
   auto end_run = [&] {
     if (ending) return;
     ending = true;
-    kill(pid, SIGUSR1);  // the helper is not reaped yet: the pid is its own
+    kill(h.pid, SIGUSR1);  // the helper is not reaped yet: the pid is its own
     give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   };
-  const size_t out_cap = options.output_limit_bytes > 0 && out_file < 0
+  const size_t out_cap = options.output_limit_bytes > 0 && f.out_file < 0
                              ? static_cast<size_t>(options.output_limit_bytes)
                              : std::string::npos;
   const size_t err_cap = options.output_limit_bytes > 0 ? err_keep : std::string::npos;
@@ -517,15 +602,15 @@ Result run_once(const std::string& path, const std::string& input, const Options
   }
   for (int fd : {to_child, from_out, from_err, from_rep})
     if (fd >= 0) close(fd);
-  kill(-pid, SIGKILL);  // a helper that did not finish; its group is still held
-  leave(slot, pid);
+  kill(-h.pid, SIGKILL);  // a helper that did not finish; its group is still held
+  leave(h.slot, h.pid);
   int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0)
+  while (waitpid(h.pid, &wstatus, 0) < 0)
     if (errno != EINTR) fail("waitpid");
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!scratch.empty()) {
-    if (!tmpfs) measure(scratch, r);
-    remove_tree(scratch);
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - h.start).count();
+  if (!p.scratch.empty()) {
+    if (!p.tmpfs) measure(p.scratch, r);
+    remove_tree(p.scratch);
   }
 
   // The helper's lines: "missing TEXT"s, then "exit S U M V F L T K",
@@ -547,18 +632,18 @@ Result run_once(const std::string& path, const std::string& input, const Options
   } else if (fields == 9 && (std::strcmp(kind, "exit") == 0 || std::strcmp(kind, "signal") == 0)) {
     (kind[0] == 'e' ? r.status : r.signal) = static_cast<int>(value);
     // bwrap passes a death by signal S on as status 128 + S.
-    if (sandboxed && r.status > 128 && r.status <= 128 + 64) r.signal = r.status - 128, r.status = -1;
+    if (p.sandboxed && r.status > 128 && r.status <= 128 + 64) r.signal = r.status - 128, r.status = -1;
     // The program is bwrap's child, not the helper's: a death by SIGXFSZ
     // shows only in that status.
-    if (sandboxed && r.signal == SIGXFSZ && options.output_limit_bytes > 0) r.output_exceeded = true;
-    r.sandboxed = sandboxed;
+    if (p.sandboxed && r.signal == SIGXFSZ && options.output_limit_bytes > 0) r.output_exceeded = true;
+    r.sandboxed = p.sandboxed;
     r.cpu_seconds = static_cast<double>(cpu_us) / 1e6;
     r.max_rss_kb = static_cast<long>(kb);
     r.vm_peak_kb = static_cast<long>(vm_kb);
     r.memory_peak_kb = static_cast<long>(peak);
-    if (tmpfs) r.workdir_largest = largest, r.workdir_total = total;
+    if (p.tmpfs) r.workdir_largest = largest, r.workdir_total = total;
     r.cpu_exceeded = options.cpu_limit > 0 && (flags & 1);
-    r.processes_exceeded = processes > 0 && (flags & 2);
+    r.processes_exceeded = p.processes > 0 && (flags & 2);
     r.output_exceeded |= options.output_limit_bytes > 0 && (flags & 4);
     r.stopped = flags & 8;
     r.wall_exceeded = flags & 16;
