@@ -481,6 +481,214 @@ helper start_helper(const run_fds& f, std::vector<std::string>& argv_s, std::vec
   return h;
 }
 
+// Keeps up to `cap` bytes of a stream in `to`; true when bytes were dropped.
+bool keep(std::string& to, const char* data, size_t n, size_t cap) {
+  size_t room = cap - std::min(cap, to.size());
+  to.append(data, std::min(n, room));
+  return n > room;
+}
+
+// The run seen from here while it goes on: feeds its stdin, drains its
+// stdout, stderr and the helper's report, and tells the helper to end the
+// run at the time-out or when piped stdout passes its cap. It holds this
+// process's ends of the pipes, each -1 once closed; close_rest() closes
+// what is still open.
+class watch {
+ public:
+  using instant = decltype(std::chrono::steady_clock::now() + std::chrono::duration<double>());
+
+  std::string report;  // pkg_spawn's lines
+  std::string tail;    // the end of stderr
+
+  watch(const helper& h, const run_fds& f, const std::string& input, const Options& options, Result& r)
+      : pid_(h.pid),
+        input_(input),
+        r_(r),
+        to_child_(f.in[1]),
+        from_out_(f.out[0]),
+        from_err_(f.err[0]),
+        from_rep_(f.rep[0]),
+        deadline_(h.start + std::chrono::duration<double>(options.timeout)),
+        give_up_(deadline_),
+        out_cap_(options.output_limit_bytes > 0 && f.out_file < 0 ? static_cast<size_t>(options.output_limit_bytes)
+                                                                  : std::string::npos),
+        err_cap_(options.output_limit_bytes > 0 ? err_keep : std::string::npos) {
+    set_nonblocking(to_child_);
+    set_nonblocking(from_out_);
+    set_nonblocking(from_err_);
+    set_nonblocking(from_rep_);
+    if (input.empty()) close(to_child_), to_child_ = -1;
+  }
+
+  // The run is over when the helper has ended it, that is reported and
+  // exited, and the program's streams are drained; or when the helper,
+  // told to end the run, has not within 5 s (then it is killed, see reap).
+  void until_end() {
+    while (from_out_ >= 0 || from_err_ >= 0 || from_rep_ >= 0) {
+      auto now = std::chrono::steady_clock::now();
+      if (!ending_ && now >= deadline_) r_.timed_out = true, end_run();
+      if (ending_ && now >= give_up_) break;  // the helper does not answer: killed below
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>((ending_ ? give_up_ : deadline_) - now);
+      pump(static_cast<int>(std::clamp<long long>(left.count(), 1, 1000)));
+    }
+  }
+
+  void close_rest() {
+    for (int fd : {to_child_, from_out_, from_err_, from_rep_})
+      if (fd >= 0) close(fd);
+  }
+
+ private:
+  void end_run() {
+    if (ending_) return;
+    ending_ = true;
+    kill(pid_, SIGUSR1);  // the helper is not reaped yet: the pid is its own
+    give_up_ = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  }
+
+  // Reads what is ready on the open pipes for up to `wait_ms` and feeds stdin.
+  void pump(int wait_ms) {
+    pollfd fds[4];
+    int nfds = 0;
+    for (int fd : {to_child_, from_out_, from_err_, from_rep_})
+      if (fd >= 0) fds[nfds++] = {fd, static_cast<short>(fd == to_child_ ? POLLOUT : POLLIN), 0};
+    int ready = poll(fds, nfds, wait_ms);
+    if (ready < 0 && errno != EINTR) fail("poll");
+    for (int i = 0; i < nfds && ready > 0; ++i) {
+      if (!fds[i].revents) continue;
+      if (fds[i].fd == to_child_)
+        feed();
+      else
+        take(fds[i].fd);
+    }
+  }
+
+  // Writes what the pipe takes of the input; closes it when all is written
+  // or the child closed its stdin.
+  void feed() {
+    ssize_t w = write(to_child_, input_.data() + written_, input_.size() - written_);
+    if (w > 0) written_ += static_cast<size_t>(w);
+    if (w < 0 && errno != EAGAIN) written_ = input_.size();  // child closed its stdin
+    if (written_ == input_.size()) close(to_child_), to_child_ = -1;
+  }
+
+  // Reads one chunk of stdout, stderr or the report; closes the pipe at its
+  // end of file or an error.
+  void take(int fd) {
+    int& open_fd = fd == from_out_ ? from_out_ : fd == from_err_ ? from_err_ : from_rep_;
+    ssize_t got = read(fd, buf_, sizeof buf_);
+    if (got > 0) {
+      auto n = static_cast<size_t>(got);
+      if (fd == from_rep_) {
+        report.append(buf_, n);
+      } else if (fd == from_out_) {
+        if (keep(r_.out, buf_, n, out_cap_) && !r_.output_exceeded) r_.output_exceeded = true, end_run();
+      } else {
+        size_t before = r_.err.size();
+        if (keep(r_.err, buf_, n, err_cap_)) r_.err_dropped += static_cast<long long>(n - (r_.err.size() - before));
+        tail.append(buf_, n);
+        if (tail.size() > 2 * tail_keep) tail.erase(0, tail.size() - tail_keep);
+      }
+    } else if (got == 0 || errno != EAGAIN) {
+      close(fd);
+      open_fd = -1;
+    }
+  }
+
+  const pid_t pid_;  // the helper
+  const std::string& input_;
+  Result& r_;
+  int to_child_, from_out_, from_err_, from_rep_;
+  size_t written_ = 0;   // bytes of the input fed
+  bool ending_ = false;  // the helper was told to end the run
+  const instant deadline_;
+  instant give_up_;  // once the helper was told to end the run
+  const size_t out_cap_, err_cap_;
+  char buf_[65536];
+};
+
+// Kills the group of a helper that did not finish (it is not reaped yet, so
+// the group is still its own), frees its slot before it is reaped, as
+// stop_all_runs needs, and reaps it. Its wait status.
+int reap(const helper& h) {
+  kill(-h.pid, SIGKILL);  // a helper that did not finish; its group is still held
+  leave(h.slot, h.pid);
+  int wstatus = 0;
+  while (waitpid(h.pid, &wstatus, 0) < 0)
+    if (errno != EINTR) fail("waitpid");
+  return wstatus;
+}
+
+// The helper's lines: "missing TEXT"s, then "exit S U M V F L T K",
+// "signal S U M V F L T K" or "error E". This one takes the "missing"s.
+void read_missing(const std::string& report, Result& r) {
+  for (size_t at = 0; (at = report.find("missing ", at)) != std::string::npos;) {
+    size_t end = report.find('\n', at);
+    if (at == 0 || report[at - 1] == '\n') r.missing.push_back(report.substr(at + 8, end - at - 8));
+    at = end;
+  }
+}
+
+// The last line: how the program ended and the run's figures, into `r`;
+// without one, how the helper itself ended (`wstatus`). The memory cgroup's
+// peak in KiB, 0 without one.
+long long read_end(const std::string& report, const std::string& path, const Options& options, const plan& p,
+                   int wstatus, Result& r) {
+  std::string last = report.substr(report.rfind('\n', report.size() - 2) + 1);
+  char kind[8] = "";
+  long long value = 0, cpu_us = 0, kb = 0, vm_kb = 0, largest = 0, total = 0, peak = 0;
+  unsigned flags = 0;
+  int fields = std::sscanf(last.c_str(), "%7s %lld %lld %lld %lld %u %lld %lld %lld", kind, &value, &cpu_us, &kb,
+                           &vm_kb, &flags, &largest, &total, &peak);
+  if (fields == 2 && std::strcmp(kind, "error") == 0) {
+    r.status = 127;
+    r.err = "exec " + path + ": " + std::strerror(static_cast<int>(value)) + "\n";
+  } else if (fields == 9 && (std::strcmp(kind, "exit") == 0 || std::strcmp(kind, "signal") == 0)) {
+    (kind[0] == 'e' ? r.status : r.signal) = static_cast<int>(value);
+    // bwrap passes a death by signal S on as status 128 + S.
+    if (p.sandboxed && r.status > 128 && r.status <= 128 + 64) r.signal = r.status - 128, r.status = -1;
+    // The program is bwrap's child, not the helper's: a death by SIGXFSZ
+    // shows only in that status.
+    if (p.sandboxed && r.signal == SIGXFSZ && options.output_limit_bytes > 0) r.output_exceeded = true;
+    r.sandboxed = p.sandboxed;
+    r.cpu_seconds = static_cast<double>(cpu_us) / 1e6;
+    r.max_rss_kb = static_cast<long>(kb);
+    r.vm_peak_kb = static_cast<long>(vm_kb);
+    r.memory_peak_kb = static_cast<long>(peak);
+    if (p.tmpfs) r.workdir_largest = largest, r.workdir_total = total;
+    r.cpu_exceeded = options.cpu_limit > 0 && (flags & 1);
+    r.processes_exceeded = p.processes > 0 && (flags & 2);
+    r.output_exceeded |= options.output_limit_bytes > 0 && (flags & 4);
+    r.stopped = flags & 8;
+    r.wall_exceeded = flags & 16;
+    if (options.memory_mb > 0 && (flags & 32)) r.memory_exceeded = true;
+  } else {
+    // No report: the helper itself did not finish; say how it ended.
+    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
+  }
+  return peak;
+}
+
+// memory_exceeded under memory_mb (see Result), once the run's other
+// figures are in: the failures that follow a refused allocation, with a
+// memory cgroup (`memory_group`) on top of its oom kill, else besides a
+// peak RSS past the limit.
+void judge_memory(const Options& options, bool memory_group, const std::string& tail, Result& r) {
+  if (options.memory_mb <= 0) return;
+  bool failed = r.signal != 0 || r.status != 0;
+  bool other =
+      r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped || r.wall_exceeded;
+  bool bad_alloc = tail.find("std::bad_alloc") != std::string::npos;
+  if (memory_group) {
+    r.memory_exceeded |= failed && !other && bad_alloc;
+    return;
+  }
+  long limit_kb = options.memory_mb << 10;
+  bool refused = bad_alloc || r.vm_peak_kb * 2 >= limit_kb;
+  r.memory_exceeded = r.max_rss_kb > limit_kb || (failed && !other && refused);
+}
+
 // One run, step by step. What each way out leaves:
 //  - before the helper is started (a pipe, stdout_path, the folder, the
 //    program's absolute path): an exception, and the descriptors and the
@@ -522,151 +730,19 @@ Result run_once(const std::string& path, const std::string& input, const Options
   for (int fd : {f.in[0], f.out[1], f.err[1], f.rep[1], f.out_file})
     if (fd >= 0) close(fd);
 
-  set_nonblocking(f.in[1]);
-  set_nonblocking(f.out[0]);
-  set_nonblocking(f.err[0]);
-  set_nonblocking(f.rep[0]);
-
-  std::string report;  // pkg_spawn's lines
-  std::string tail;    // the end of stderr
-  size_t written = 0;
-  int to_child = f.in[1];
-  if (input.empty()) close(to_child), to_child = -1;
-  int from_out = f.out[0], from_err = f.err[0], from_rep = f.rep[0];
-  auto deadline = h.start + std::chrono::duration<double>(options.timeout);
-  auto give_up = deadline;  // once the helper was told to end the run
-  bool ending = false;
-  auto end_run = [&] {
-    if (ending) return;
-    ending = true;
-    kill(h.pid, SIGUSR1);  // the helper is not reaped yet: the pid is its own
-    give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  };
-  const size_t out_cap = options.output_limit_bytes > 0 && f.out_file < 0
-                             ? static_cast<size_t>(options.output_limit_bytes)
-                             : std::string::npos;
-  const size_t err_cap = options.output_limit_bytes > 0 ? err_keep : std::string::npos;
-  // Keeps up to `cap` bytes of a stream in `to`; true when bytes were dropped.
-  auto keep = [](std::string& to, const char* data, size_t n, size_t cap) {
-    size_t room = cap - std::min(cap, to.size());
-    to.append(data, std::min(n, room));
-    return n > room;
-  };
-  char buf[65536];
-  // Reads what is ready on the open pipes for up to `wait_ms` and feeds stdin.
-  auto pump = [&](int wait_ms) {
-    pollfd fds[4];
-    int nfds = 0;
-    for (int fd : {to_child, from_out, from_err, from_rep})
-      if (fd >= 0) fds[nfds++] = {fd, static_cast<short>(fd == to_child ? POLLOUT : POLLIN), 0};
-    int ready = poll(fds, nfds, wait_ms);
-    if (ready < 0 && errno != EINTR) fail("poll");
-    for (int i = 0; i < nfds && ready > 0; ++i) {
-      if (!fds[i].revents) continue;
-      int fd = fds[i].fd;
-      if (fd == to_child) {
-        ssize_t w = write(fd, input.data() + written, input.size() - written);
-        if (w > 0) written += static_cast<size_t>(w);
-        if (w < 0 && errno != EAGAIN) written = input.size();  // child closed its stdin
-        if (written == input.size()) close(fd), to_child = -1;
-        continue;
-      }
-      int& open_fd = fd == from_out ? from_out : fd == from_err ? from_err : from_rep;
-      ssize_t got = read(fd, buf, sizeof buf);
-      if (got > 0) {
-        auto n = static_cast<size_t>(got);
-        if (fd == from_rep) {
-          report.append(buf, n);
-        } else if (fd == from_out) {
-          if (keep(r.out, buf, n, out_cap) && !r.output_exceeded) r.output_exceeded = true, end_run();
-        } else {
-          size_t before = r.err.size();
-          if (keep(r.err, buf, n, err_cap)) r.err_dropped += static_cast<long long>(n - (r.err.size() - before));
-          tail.append(buf, n);
-          if (tail.size() > 2 * tail_keep) tail.erase(0, tail.size() - tail_keep);
-        }
-      } else if (got == 0 || errno != EAGAIN) {
-        close(fd);
-        open_fd = -1;
-      }
-    }
-  };
-  // The run is over when the helper has ended it, that is reported and
-  // exited, and the program's streams are drained.
-  while (from_out >= 0 || from_err >= 0 || from_rep >= 0) {
-    auto now = std::chrono::steady_clock::now();
-    if (!ending && now >= deadline) r.timed_out = true, end_run();
-    if (ending && now >= give_up) break;  // the helper does not answer: killed below
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>((ending ? give_up : deadline) - now);
-    pump(static_cast<int>(std::clamp<long long>(left.count(), 1, 1000)));
-  }
-  for (int fd : {to_child, from_out, from_err, from_rep})
-    if (fd >= 0) close(fd);
-  kill(-h.pid, SIGKILL);  // a helper that did not finish; its group is still held
-  leave(h.slot, h.pid);
-  int wstatus = 0;
-  while (waitpid(h.pid, &wstatus, 0) < 0)
-    if (errno != EINTR) fail("waitpid");
+  watch w(h, f, input, options, r);
+  w.until_end();
+  w.close_rest();
+  int wstatus = reap(h);
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - h.start).count();
   if (!p.scratch.empty()) {
     if (!p.tmpfs) measure(p.scratch, r);
     remove_tree(p.scratch);
   }
 
-  // The helper's lines: "missing TEXT"s, then "exit S U M V F L T K",
-  // "signal S U M V F L T K" or "error E".
-  for (size_t at = 0; (at = report.find("missing ", at)) != std::string::npos;) {
-    size_t end = report.find('\n', at);
-    if (at == 0 || report[at - 1] == '\n') r.missing.push_back(report.substr(at + 8, end - at - 8));
-    at = end;
-  }
-  std::string last = report.substr(report.rfind('\n', report.size() - 2) + 1);
-  char kind[8] = "";
-  long long value = 0, cpu_us = 0, kb = 0, vm_kb = 0, largest = 0, total = 0, peak = 0;
-  unsigned flags = 0;
-  int fields = std::sscanf(last.c_str(), "%7s %lld %lld %lld %lld %u %lld %lld %lld", kind, &value, &cpu_us, &kb,
-                           &vm_kb, &flags, &largest, &total, &peak);
-  if (fields == 2 && std::strcmp(kind, "error") == 0) {
-    r.status = 127;
-    r.err = "exec " + path + ": " + std::strerror(static_cast<int>(value)) + "\n";
-  } else if (fields == 9 && (std::strcmp(kind, "exit") == 0 || std::strcmp(kind, "signal") == 0)) {
-    (kind[0] == 'e' ? r.status : r.signal) = static_cast<int>(value);
-    // bwrap passes a death by signal S on as status 128 + S.
-    if (p.sandboxed && r.status > 128 && r.status <= 128 + 64) r.signal = r.status - 128, r.status = -1;
-    // The program is bwrap's child, not the helper's: a death by SIGXFSZ
-    // shows only in that status.
-    if (p.sandboxed && r.signal == SIGXFSZ && options.output_limit_bytes > 0) r.output_exceeded = true;
-    r.sandboxed = p.sandboxed;
-    r.cpu_seconds = static_cast<double>(cpu_us) / 1e6;
-    r.max_rss_kb = static_cast<long>(kb);
-    r.vm_peak_kb = static_cast<long>(vm_kb);
-    r.memory_peak_kb = static_cast<long>(peak);
-    if (p.tmpfs) r.workdir_largest = largest, r.workdir_total = total;
-    r.cpu_exceeded = options.cpu_limit > 0 && (flags & 1);
-    r.processes_exceeded = p.processes > 0 && (flags & 2);
-    r.output_exceeded |= options.output_limit_bytes > 0 && (flags & 4);
-    r.stopped = flags & 8;
-    r.wall_exceeded = flags & 16;
-    if (options.memory_mb > 0 && (flags & 32)) r.memory_exceeded = true;
-  } else {
-    // No report: the helper itself did not finish; say how it ended.
-    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
-  }
-  const bool memory_group = peak > 0;
-  if (options.memory_mb > 0 && memory_group) {
-    bool failed = r.signal != 0 || r.status != 0;
-    bool other = r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped ||
-                 r.wall_exceeded;
-    r.memory_exceeded |= failed && !other && tail.find("std::bad_alloc") != std::string::npos;
-  } else if (options.memory_mb > 0) {
-    long limit_kb = options.memory_mb << 10;
-    bool failed = r.signal != 0 || r.status != 0;
-    bool other = r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped ||
-                 r.wall_exceeded;
-    bool refused = tail.find("std::bad_alloc") != std::string::npos || r.vm_peak_kb * 2 >= limit_kb;
-    r.memory_exceeded = r.max_rss_kb > limit_kb || (failed && !other && refused);
-  }
+  read_missing(w.report, r);
+  const long long peak = read_end(w.report, path, options, p, wstatus, r);
+  judge_memory(options, peak > 0, w.tail, r);
   return r;
 }
 
