@@ -290,12 +290,14 @@ std::set<std::string> missing_seen;  // every Result::missing sentence of this p
 const char* const pkg_spawn = PKG_SPAWN;
 
 // The run's descriptors, all close-on-exec, so that the helper gets exactly
-// the four the spawn gives it and no other process any. Each pipe is {read
-// end, write end}. The helper's ends (in[0], out[1] or out_file, err[1],
-// rep[1]) become its fds 0, 1, 2, 3, and this process closes its copies as
-// soon as the helper runs, so a read end here sees its end of file only when
-// nothing of the run holds the other end any more. The other ends (in[1],
-// out[0], err[0], rep[0]) stay this process's until the run is over.
+// the four the spawn gives it and no other program this process starts gets
+// any. Each pipe is {read end, write end}. The helper's ends (in[0], out[1]
+// or out_file, err[1], rep[1]) become its fds 0, 1, 2, 3, and this process
+// closes its copies as soon as the helper runs, so a read end here sees its
+// end of file only when nothing of the run holds the other end any more
+// (out[0] at once when stdout goes to out_file). The other ends (in[1],
+// out[0], err[0], rep[0]) are this process's: the watch closes each at its
+// end (all input written, end of file) or when the run is over.
 struct run_fds {
   int in[2], out[2], err[2], rep[2];
   int out_file = -1;  // stdout_path opened here, else -1: stdout is out[1]
@@ -396,9 +398,9 @@ std::vector<std::string> helper_args(const std::string& path, const Options& opt
   if (options.memory_mb > 0) option("-m", std::to_string(options.memory_mb));
   if (options.output_limit_bytes > 0) option("-f", std::to_string(options.output_limit_bytes));
   if (p.processes > 0) option("-n", std::to_string(p.processes));
-  const double wall = options.wall_limit > 0                       ? options.wall_limit
+  const double wall = options.wall_limit > 0                 ? options.wall_limit
                       : p.sandboxed && options.cpu_limit > 0 ? options.cpu_limit + 0.5
-                                                               : 0;
+                                                             : 0;
   if (wall > 0) option("-W", std::to_string(wall));
   if (p.sandboxed && !without("cgroup")) argv_s.push_back("-g");
   if (p.tmpfs) {
@@ -602,7 +604,7 @@ class watch {
   size_t written_ = 0;   // bytes of the input fed
   bool ending_ = false;  // the helper was told to end the run
   const instant deadline_;
-  instant give_up_;  // once the helper was told to end the run
+  instant give_up_;  // when the helper was told to end the run: the end of waiting for it
   const size_t out_cap_, err_cap_;
   char buf_[65536];
 };
@@ -611,7 +613,7 @@ class watch {
 // the group is still its own), frees its slot before it is reaped, as
 // stop_all_runs needs, and reaps it. Its wait status.
 int reap(const helper& h) {
-  kill(-h.pid, SIGKILL);  // a helper that did not finish; its group is still held
+  kill(-h.pid, SIGKILL);
   leave(h.slot, h.pid);
   int wstatus = 0;
   while (waitpid(h.pid, &wstatus, 0) < 0)
@@ -619,7 +621,7 @@ int reap(const helper& h) {
   return wstatus;
 }
 
-// The helper's lines: "missing TEXT"s, then "exit S U M V F L T K",
+// The helper's lines: "pid P", "missing TEXT"s, then "exit S U M V F L T K",
 // "signal S U M V F L T K" or "error E". This one takes the "missing"s.
 void read_missing(const std::string& report, Result& r) {
   for (size_t at = 0; (at = report.find("missing ", at)) != std::string::npos;) {
@@ -692,7 +694,7 @@ void judge_memory(const Options& options, bool memory_group, const std::string& 
 // One run, step by step. What each way out leaves:
 //  - before the helper is started (a pipe, stdout_path, the folder, the
 //    program's absolute path): an exception, and the descriptors and the
-//    folder made so far are not closed nor removed;
+//    folder made so far are neither closed nor removed;
 //  - the helper cannot be started: every descriptor closed, the folder
 //    removed, status 127 and why in err;
 //  - the helper cannot start the program: its "error" line, status 127;
