@@ -125,92 +125,130 @@ std::string prefix_of(const std::string& program) {
   return program;
 }
 
+// The strings as a null-terminated argv or envp; valid while `strings` is.
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (auto& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+// bwrap's path, "" when it is not installed.
+std::string find_bwrap() {
+  for (const char* c : {"/usr/bin/bwrap", "/bin/bwrap", "/usr/local/bin/bwrap"})
+    if (access(c, X_OK) == 0) return c;
+  return "";
+}
+
+// bwrap's options that every run shares: namespaces and a session of its
+// own, no capability, an empty environment, and /usr with the /bin, /lib*
+// beside it read-only (a link where the system has a link).
+std::vector<std::string> system_args(const std::string& bwrap) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> a = {bwrap, "--die-with-parent", "--unshare-all", "--new-session", "--clearenv",
+                                "--cap-drop", "ALL", "--hostname", "run"};
+  // As root bwrap makes no user namespace of itself; one is needed for an
+  // unprivileged uid inside.
+  if (geteuid() == 0) a.insert(a.end(), {"--unshare-user", "--uid", "65534", "--gid", "65534"});
+  a.insert(a.end(), {"--ro-bind", "/usr", "/usr"});
+  for (const char* d : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+    std::error_code ec;
+    if (fs::is_symlink(d, ec))
+      a.insert(a.end(), {"--symlink", fs::read_symlink(d, ec).string(), d});
+    else if (fs::is_directory(d, ec))
+      a.insert(a.end(), {"--ro-bind", d, d});
+  }
+  return a;
+}
+
+// Removes the /etc copies in `tmp` (pkg-etc-PID-*, this user's) whose process
+// is gone: one that was killed ran no atexit.
+void remove_stale_etc(const std::filesystem::path& tmp) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string n = it->path().filename().string();
+    struct stat st;
+    if (n.rfind("pkg-etc-", 0) != 0 || lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != geteuid())
+      continue;
+    long pid = std::strtol(n.c_str() + 8, nullptr, 10);
+    std::error_code gone;
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), gone);
+  }
+}
+
+// The /etc files a program needs, copied into a fresh folder of this process
+// that is bound whole: one mount per run in place of one per file (every
+// mount is paid by every run). Named by this process's pid, so that one left
+// by a process that was killed is found and removed by the next. "" when the
+// folder cannot be made.
+std::string copy_etc() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path tmp = fs::temp_directory_path(ec);
+  remove_stale_etc(tmp);
+  std::string etc = (tmp / ("pkg-etc-" + std::to_string(getpid()) + "-XXXXXX")).string();
+  if (!mkdtemp(etc.data())) return "";
+  fs::permissions(etc, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec, ec);
+  for (const char* f : {"ld.so.cache", "ld.so.conf", "ld.so.conf.d", "alternatives", "localtime", "passwd", "group",
+                        "nsswitch.conf"})
+    if (fs::exists(fs::symlink_status(fs::path("/etc") / f, ec)))
+      fs::copy(fs::path("/etc") / f, fs::path(etc) / f, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
+               ec);
+  return etc;
+}
+
+// The run's /proc, and the device nodes a program may open bound one by one
+// instead of bwrap's --dev, a tmpfs with a dozen mounts of its own; the root
+// is remounted read-only, so the run makes no other /dev entry (and no
+// /dev/shm: shared memory is not there at all).
+void add_proc_and_devices(std::vector<std::string>& a) {
+  a.insert(a.end(), {"--proc", "/proc"});
+  for (const char* d : {"/dev/null", "/dev/zero", "/dev/full", "/dev/random", "/dev/urandom"})
+    if (access(d, F_OK) == 0) a.insert(a.end(), {"--dev-bind", d, d});
+}
+
+// Whether bwrap can make its namespaces here at all (user namespaces may be
+// off): /bin/true run under `args` and a read-only root.
+bool namespaces_work(const std::string& bwrap, std::vector<std::string> args) {
+  args.insert(args.end(), {"--remount-ro", "/", "--", "/bin/true"});
+  std::vector<char*> argv = pointers(args);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int st = -1;
+  char* none[] = {nullptr};
+  if (posix_spawn(&pid, bwrap.c_str(), &actions, nullptr, argv.data(), none) == 0)
+    while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+  posix_spawn_file_actions_destroy(&actions);
+  return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
 const sandbox_base& base() {
   static sandbox_base b;
   static std::once_flag once;
   std::call_once(once, [] {
-    namespace fs = std::filesystem;
-    for (const char* c : {"/usr/bin/bwrap", "/bin/bwrap", "/usr/local/bin/bwrap"})
-      if (access(c, X_OK) == 0) {
-        b.bwrap = c;
-        break;
-      }
+    b.bwrap = find_bwrap();
     if (b.bwrap.empty()) {
       b.why = "no sandbox: bwrap (bubblewrap) is not installed; the run sees the whole machine";
       return;
     }
-    auto& a = b.args;
-    a = {b.bwrap, "--die-with-parent", "--unshare-all", "--new-session", "--clearenv", "--cap-drop", "ALL",
-         "--hostname", "run"};
-    // As root bwrap makes no user namespace of itself; one is needed for an
-    // unprivileged uid inside.
-    if (geteuid() == 0) a.insert(a.end(), {"--unshare-user", "--uid", "65534", "--gid", "65534"});
-    a.insert(a.end(), {"--ro-bind", "/usr", "/usr"});
-    for (const char* d : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
-      std::error_code ec;
-      if (fs::is_symlink(d, ec))
-        a.insert(a.end(), {"--symlink", fs::read_symlink(d, ec).string(), d});
-      else if (fs::is_directory(d, ec))
-        a.insert(a.end(), {"--ro-bind", d, d});
-    }
-    // The /etc files a program needs, copied once into a folder of this
-    // process that is bound whole: one mount per run in place of one per
-    // file (every mount is paid by every run). Likewise the
-    // device nodes a program may open are bound one by one instead of
-    // bwrap's --dev, a tmpfs with a dozen mounts of its own; the root is
-    // remounted read-only, so the run makes no other /dev entry (and no
-    // /dev/shm: shared memory is not there at all).
-    // Named by this process's pid, so that one left by a process that was
-    // killed (no atexit) is found and removed by the next.
-    std::error_code ec;
-    const fs::path tmp = fs::temp_directory_path(ec);
-    for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
-      std::string n = it->path().filename().string();
-      struct stat st;
-      if (n.rfind("pkg-etc-", 0) != 0 || lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-          st.st_uid != geteuid())
-        continue;
-      long pid = std::strtol(n.c_str() + 8, nullptr, 10);
-      std::error_code gone;
-      if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), gone);
-    }
-    std::string etc = (tmp / ("pkg-etc-" + std::to_string(getpid()) + "-XXXXXX")).string();
-    if (mkdtemp(etc.data())) {
-      b.etc = etc;
-      fs::permissions(etc, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec, ec);
-      for (const char* f : {"ld.so.cache", "ld.so.conf", "ld.so.conf.d", "alternatives", "localtime", "passwd",
-                            "group", "nsswitch.conf"})
-        if (fs::exists(fs::symlink_status(fs::path("/etc") / f, ec)))
-          fs::copy(fs::path("/etc") / f, fs::path(etc) / f,
-                   fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    b.args = system_args(b.bwrap);
+    b.etc = copy_etc();
+    if (!b.etc.empty()) {
       std::atexit([] {
         std::error_code ec;
-        fs::remove_all(b.etc, ec);
+        std::filesystem::remove_all(b.etc, ec);
       });
-      a.insert(a.end(), {"--ro-bind", etc, "/etc"});
+      b.args.insert(b.args.end(), {"--ro-bind", b.etc, "/etc"});
     }
-    a.insert(a.end(), {"--proc", "/proc"});
-    for (const char* d : {"/dev/null", "/dev/zero", "/dev/full", "/dev/random", "/dev/urandom"})
-      if (access(d, F_OK) == 0) a.insert(a.end(), {"--dev-bind", d, d});
-    // Whether the namespaces can be made here at all (user namespaces may be off).
-    std::vector<std::string> probe = a;
-    probe.insert(probe.end(), {"--remount-ro", "/", "--", "/bin/true"});
-    std::vector<char*> argv;
-    for (auto& s : probe) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int st = -1;
-    char* none[] = {nullptr};
-    if (posix_spawn(&pid, b.bwrap.c_str(), &actions, nullptr, argv.data(), none) == 0)
-      while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-      }
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+    add_proc_and_devices(b.args);
+    if (!namespaces_work(b.bwrap, b.args)) {
       b.why = "no sandbox: bwrap cannot make its namespaces here (user namespaces off?); the run sees the whole machine";
       b.bwrap.clear();
     }
@@ -249,104 +287,144 @@ namespace {
 std::mutex missing_lock;
 std::set<std::string> missing_seen;  // every Result::missing sentence of this process's runs
 
-Result run_once(const std::string& path, const std::string& input, const Options& options) {
-  namespace fs = std::filesystem;
-  std::signal(SIGPIPE, SIG_IGN);  // the child may stop reading before stdin is drained
-  Result r;
-  // Close-on-exec everywhere: the child gets exactly its three standard
-  // streams, and pkg_spawn its report pipe as fd 3.
+const char* const pkg_spawn = PKG_SPAWN;
+
+// The run's descriptors, all close-on-exec, so that the helper gets exactly
+// the four the spawn gives it and no other program this process starts gets
+// any. Each pipe is {read end, write end}. The helper's ends (in[0], out[1]
+// or out_file, err[1], rep[1]) become its fds 0, 1, 2, 3, and this process
+// closes its copies as soon as the helper runs, so a read end here sees its
+// end of file only when nothing of the run holds the other end any more
+// (out[0] at once when stdout goes to out_file). The other ends (in[1],
+// out[0], err[0], rep[0]) are this process's: the watch closes each at its
+// end (all input written, end of file) or when the run is over.
+struct run_fds {
   int in[2], out[2], err[2], rep[2];
-  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC) || pipe2(rep, O_CLOEXEC))
+  int out_file = -1;  // stdout_path opened here, else -1: stdout is out[1]
+};
+
+run_fds open_fds(const Options& options) {
+  run_fds f;
+  if (pipe2(f.in, O_CLOEXEC) || pipe2(f.out, O_CLOEXEC) || pipe2(f.err, O_CLOEXEC) || pipe2(f.rep, O_CLOEXEC))
     fail("pipe");
-  int out_file = -1;
   if (!options.stdout_path.empty()) {
-    out_file = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out_file < 0) fail("open " + options.stdout_path);
+    f.out_file = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (f.out_file < 0) fail("open " + options.stdout_path);
   }
+  return f;
+}
+
+// What a run is, decided before anything of it starts.
+struct plan {
+  bool sandboxed = false;         // in bwrap's namespaces
+  bool tmpfs = false;             // its folder is a capped tmpfs that pkg_spawn mounts
+  int processes = 0;              // pkg_spawn's process cap; 0: none
+  std::filesystem::path scratch;  // the run's folder; empty: none
+};
+
+// Whether the run is sandboxed and how; each protection asked for and not
+// had is named in r.missing.
+plan choose(const Options& options, Result& r) {
+  plan p;
   const bool sandboxed_ask = options.sandbox < 0 ? sandbox_default.load() : options.sandbox > 0;
   if (sandboxed_ask && without("bwrap"))
     r.missing.push_back("no sandbox: bwrap was turned off (PKG_SANDBOX_WITHOUT); the run sees the whole machine");
   else if (sandboxed_ask && !base().why.empty())
     r.missing.push_back(base().why);
-  const bool sandboxed = sandboxed_ask && r.missing.empty();
-  const bool tmpfs = sandboxed && geteuid() == 0 && !without("tmpfs");
-  if (sandboxed && without("cgroup"))
+  p.sandboxed = sandboxed_ask && r.missing.empty();
+  p.tmpfs = p.sandboxed && geteuid() == 0 && !without("tmpfs");
+  if (p.sandboxed && without("cgroup"))
     r.missing.push_back("no cgroup (turned off by PKG_SANDBOX_WITHOUT): CPU of reaped children not counted, "
                         "process cap polled, memory as address space");
-  if (sandboxed && !tmpfs)
+  if (p.sandboxed && !p.tmpfs)
     r.missing.push_back("no tmpfs folder (not root): the run's folder is on disk, its size and files not capped");
-  fs::path scratch;
-  if (options.workdir || sandboxed) {
-    fs::path parent = options.workdir_parent.empty() ? fs::temp_directory_path() : fs::path(options.workdir_parent);
-    std::string name = (parent / "pkg-run-XXXXXX").string();
-    if (!mkdtemp(name.data())) fail("mkdtemp " + name);
-    scratch = name;
-  }
+  p.processes = options.max_processes > 0 ? options.max_processes : p.sandboxed ? 256 : 0;
+  return p;
+}
 
-  // The program is started by pkg_spawn, a small static helper, so that its
-  // peak memory is its own (a child exec'd straight from this process would
-  // count this process's size into its ru_maxrss) and so that the whole run
-  // can be watched and ended (see pkg_spawn.cpp).
-  const std::string spawn = PKG_SPAWN;
-  std::vector<std::string> argv_s{spawn, "-p", std::to_string(getpid())};
+// A fresh folder with an unpredictable name, under workdir_parent, else the temp dir.
+std::filesystem::path make_folder(const Options& options) {
+  namespace fs = std::filesystem;
+  fs::path parent = options.workdir_parent.empty() ? fs::temp_directory_path() : fs::path(options.workdir_parent);
+  std::string name = (parent / "pkg-run-XXXXXX").string();
+  if (!mkdtemp(name.data())) fail("mkdtemp " + name);
+  return name;
+}
+
+// bwrap's command line for one run, up to the program: the shared part, then
+// read-only what the program needs from outside the system folders (itself
+// or its installation, its interpreter's, `readable`, the files its
+// arguments name), `writable`, the folder `dir`, and the fixed environment.
+void add_sandbox_args(const std::string& program, const Options& options, const std::string& dir,
+                      std::vector<std::string>& argv_s) {
+  namespace fs = std::filesystem;
+  const sandbox_base& b = base();
+  argv_s.insert(argv_s.end(), b.args.begin(), b.args.end());
+  auto ro = [&](const std::string& p) { argv_s.insert(argv_s.end(), {"--ro-bind", p, p}); };
+  auto listed = [&](const std::string& p) {
+    return std::find(options.writable.begin(), options.writable.end(), p) != options.writable.end();
+  };
+  std::error_code ec;
+  if (program[0] == '/' && !in_system(program)) ro(interpreter(program).empty() ? program : prefix_of(program));
+  if (std::string i = interpreter(program); !i.empty() && i[0] == '/' && !in_system(i)) ro(prefix_of(i));
+  for (auto& p : options.readable) ro(p);
+  for (auto& a : options.args)
+    if (a.size() > 1 && a[0] == '/' && !in_system(a) && !listed(a) && fs::exists(a, ec)) ro(a);
+  for (auto& p : options.writable) argv_s.insert(argv_s.end(), {"--bind", p, p});
+  argv_s.insert(argv_s.end(), {"--bind", dir, dir, "--remount-ro", "/", "--chdir", dir, "--setenv", "PATH",
+                               "/usr/local/bin:/usr/bin:/bin", "--setenv", "HOME", dir, "--setenv", "TMPDIR", dir,
+                               "--setenv", "LANG", "C.UTF-8"});
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* v = std::getenv(name);
+    std::string value = v ? v
+                        : name[0] == 'A' ? "exitcode=86:detect_leaks=1"
+                                         : "exitcode=87:halt_on_error=1:print_stacktrace=1";
+    argv_s.insert(argv_s.end(), {"--setenv", name, value});
+  }
+  argv_s.push_back("--");
+}
+
+// The program is started by pkg_spawn, a small static helper, so that its
+// peak memory is its own (a child exec'd straight from this process would
+// count this process's size into its ru_maxrss) and so that the whole run
+// can be watched and ended (see pkg_spawn.cpp). Its command line: the limits
+// it keeps, "--", bwrap and its options when sandboxed, then the program and
+// its arguments.
+std::vector<std::string> helper_args(const std::string& path, const Options& options, const plan& p) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> argv_s{pkg_spawn, "-p", std::to_string(getpid())};
   auto option = [&](const char* flag, const std::string& value) { argv_s.insert(argv_s.end(), {flag, value}); };
   if (options.cpu_limit > 0) option("-c", std::to_string(options.cpu_limit));
   if (options.memory_mb > 0) option("-m", std::to_string(options.memory_mb));
   if (options.output_limit_bytes > 0) option("-f", std::to_string(options.output_limit_bytes));
-  const int processes = options.max_processes > 0 ? options.max_processes : sandboxed ? 256 : 0;
-  if (processes > 0) option("-n", std::to_string(processes));
-  const double wall = options.wall_limit > 0                     ? options.wall_limit
-                      : sandboxed && options.cpu_limit > 0 ? options.cpu_limit + 0.5
-                                                               : 0;
+  if (p.processes > 0) option("-n", std::to_string(p.processes));
+  const double wall = options.wall_limit > 0                 ? options.wall_limit
+                      : p.sandboxed && options.cpu_limit > 0 ? options.cpu_limit + 0.5
+                                                             : 0;
   if (wall > 0) option("-W", std::to_string(wall));
-  if (sandboxed && !without("cgroup")) argv_s.push_back("-g");
-  if (tmpfs) {
+  if (p.sandboxed && !without("cgroup")) argv_s.push_back("-g");
+  if (p.tmpfs) {
     long long bytes = options.folder_bytes > 0          ? options.folder_bytes
                       : options.output_limit_bytes > 0 ? options.output_limit_bytes
                                                        : 256LL << 20;
-    option("-t", scratch.string());
+    option("-t", p.scratch.string());
     option("-b", std::to_string(bytes));
     option("-i", std::to_string(options.folder_files > 0 ? options.folder_files : 4096));
   }
-  if (!scratch.empty() && !sandboxed) option("-d", scratch.string());
-  bool relative = (!scratch.empty() || sandboxed) && path.find('/') != std::string::npos && path[0] != '/';
+  if (!p.scratch.empty() && !p.sandboxed) option("-d", p.scratch.string());
+  bool relative = (!p.scratch.empty() || p.sandboxed) && path.find('/') != std::string::npos && path[0] != '/';
   const std::string program = relative ? fs::absolute(path).string() : path;
   argv_s.push_back("--");
-  if (sandboxed) {
-    const sandbox_base& b = base();
-    argv_s.insert(argv_s.end(), b.args.begin(), b.args.end());
-    auto ro = [&](const std::string& p) { argv_s.insert(argv_s.end(), {"--ro-bind", p, p}); };
-    auto listed = [&](const std::string& p) {
-      return std::find(options.writable.begin(), options.writable.end(), p) != options.writable.end();
-    };
-    std::error_code ec;
-    if (program[0] == '/' && !in_system(program)) ro(interpreter(program).empty() ? program : prefix_of(program));
-    if (std::string i = interpreter(program); !i.empty() && i[0] == '/' && !in_system(i)) ro(prefix_of(i));
-    for (auto& p : options.readable) ro(p);
-    for (auto& a : options.args)
-      if (a.size() > 1 && a[0] == '/' && !in_system(a) && !listed(a) && fs::exists(a, ec)) ro(a);
-    for (auto& p : options.writable) argv_s.insert(argv_s.end(), {"--bind", p, p});
-    const std::string dir = scratch.string();
-    argv_s.insert(argv_s.end(), {"--bind", dir, dir, "--remount-ro", "/", "--chdir", dir, "--setenv", "PATH",
-                                 "/usr/local/bin:/usr/bin:/bin", "--setenv", "HOME", dir, "--setenv", "TMPDIR", dir,
-                                 "--setenv", "LANG", "C.UTF-8"});
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-      const char* v = std::getenv(name);
-      std::string value = v ? v
-                          : name[0] == 'A' ? "exitcode=86:detect_leaks=1"
-                                           : "exitcode=87:halt_on_error=1:print_stacktrace=1";
-      argv_s.insert(argv_s.end(), {"--setenv", name, value});
-    }
-    argv_s.push_back("--");
-  }
+  if (p.sandboxed) add_sandbox_args(program, options, p.scratch.string(), argv_s);
   argv_s.push_back(program);
   argv_s.insert(argv_s.end(), options.args.begin(), options.args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_s) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  return argv_s;
+}
 
-  // Sanitizer reports get exit statuses of their own, distinct from the
-  // programs' statuses 1 and 101, unless the caller configured them.
+// This process's environment for the helper. Sanitizer reports get exit
+// statuses of their own, distinct from the programs' statuses 1 and 101,
+// unless the caller configured them.
+std::vector<std::string> helper_env() {
   std::vector<std::string> env_s;
   bool asan = false, ubsan = false;
   for (char** e = environ; *e; ++e) {
@@ -356,19 +434,31 @@ Result run_once(const std::string& path, const std::string& input, const Options
   }
   if (!asan) env_s.push_back("ASAN_OPTIONS=exitcode=86:detect_leaks=1");
   if (!ubsan) env_s.push_back("UBSAN_OPTIONS=exitcode=87:halt_on_error=1:print_stacktrace=1");
-  std::vector<char*> envp;
-  for (auto& e : env_s) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  return env_s;
+}
 
-  // posix_spawn instead of fork: no copy of a large (sanitizer) address space.
-  // The helper leads a process group of its own, and starts with the signals
-  // that end a run blocked, so that one sent at once waits for it.
+// A helper started, or posix_spawn's error (then nothing was started).
+struct helper {
+  int error = 0;
+  pid_t pid = 0;
+  int slot = -1;  // its slot in `running`; -1: none free
+  std::chrono::steady_clock::time_point start;  // just before the spawn
+};
+
+// Starts pkg_spawn with the helper's ends of `f` as its fds 0-3 and enrolls
+// it for stop_all_runs; a stop_all_runs that ran while it started is passed
+// on to it. posix_spawn instead of fork: no copy of a large (sanitizer)
+// address space. The helper leads a process group of its own, and starts
+// with the signals that end a run blocked, so that one sent at once waits
+// for it.
+helper start_helper(const run_fds& f, std::vector<std::string>& argv_s, std::vector<std::string>& env_s) {
+  std::vector<char*> argv = pointers(argv_s), envp = pointers(env_s);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out_file >= 0 ? out_file : out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  posix_spawn_file_actions_adddup2(&actions, rep[1], 3);
+  posix_spawn_file_actions_adddup2(&actions, f.in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, f.out_file >= 0 ? f.out_file : f.out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, f.err[1], 2);
+  posix_spawn_file_actions_adddup2(&actions, f.rep[1], 3);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t defaults, blocked;
@@ -381,122 +471,171 @@ Result run_once(const std::string& path, const std::string& input, const Options
   posix_spawnattr_setpgroup(&attr, 0);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
-  auto start = std::chrono::steady_clock::now();
+  helper h;
+  h.start = std::chrono::steady_clock::now();
   unsigned epoch = stops.load();
-  pid_t pid = 0;
-  int spawn_error = posix_spawn(&pid, spawn.c_str(), &actions, &attr, argv.data(), envp.data());
+  h.error = posix_spawn(&h.pid, pkg_spawn, &actions, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  if (spawn_error) {
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], rep[0], rep[1], out_file})
-      if (fd >= 0) close(fd);
-    if (!scratch.empty()) remove_tree(scratch);
-    r.status = 127;
-    r.err = "exec " + spawn + ": " + std::strerror(spawn_error) + "\n";
-    return r;
-  }
-  int slot = enroll(pid);
-  if (stops.load() != epoch) kill(pid, SIGTERM);  // stop_all_runs ran while this one started
-  for (int fd : {in[0], out[1], err[1], rep[1], out_file})
-    if (fd >= 0) close(fd);
-  set_nonblocking(in[1]);
-  set_nonblocking(out[0]);
-  set_nonblocking(err[0]);
-  set_nonblocking(rep[0]);
+  if (h.error) return h;
+  h.slot = enroll(h.pid);
+  if (stops.load() != epoch) kill(h.pid, SIGTERM);  // stop_all_runs ran while this one started
+  return h;
+}
+
+// Keeps up to `cap` bytes of a stream in `to`; true when bytes were dropped.
+bool keep(std::string& to, const char* data, size_t n, size_t cap) {
+  size_t room = cap - std::min(cap, to.size());
+  to.append(data, std::min(n, room));
+  return n > room;
+}
+
+// The run seen from here while it goes on: feeds its stdin, drains its
+// stdout, stderr and the helper's report, and tells the helper to end the
+// run at the time-out or when piped stdout passes its cap. It holds this
+// process's ends of the pipes, each -1 once closed; close_rest() closes
+// what is still open.
+class watch {
+ public:
+  using instant = decltype(std::chrono::steady_clock::now() + std::chrono::duration<double>());
 
   std::string report;  // pkg_spawn's lines
   std::string tail;    // the end of stderr
-  size_t written = 0;
-  int to_child = in[1];
-  if (input.empty()) close(to_child), to_child = -1;
-  int from_out = out[0], from_err = err[0], from_rep = rep[0];
-  auto deadline = start + std::chrono::duration<double>(options.timeout);
-  auto give_up = deadline;  // once the helper was told to end the run
-  bool ending = false;
-  auto end_run = [&] {
-    if (ending) return;
-    ending = true;
-    kill(pid, SIGUSR1);  // the helper is not reaped yet: the pid is its own
-    give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  };
-  const size_t out_cap = options.output_limit_bytes > 0 && out_file < 0
-                             ? static_cast<size_t>(options.output_limit_bytes)
-                             : std::string::npos;
-  const size_t err_cap = options.output_limit_bytes > 0 ? err_keep : std::string::npos;
-  // Keeps up to `cap` bytes of a stream in `to`; true when bytes were dropped.
-  auto keep = [](std::string& to, const char* data, size_t n, size_t cap) {
-    size_t room = cap - std::min(cap, to.size());
-    to.append(data, std::min(n, room));
-    return n > room;
-  };
-  char buf[65536];
+
+  watch(const helper& h, const run_fds& f, const std::string& input, const Options& options, Result& r)
+      : pid_(h.pid),
+        input_(input),
+        r_(r),
+        to_child_(f.in[1]),
+        from_out_(f.out[0]),
+        from_err_(f.err[0]),
+        from_rep_(f.rep[0]),
+        deadline_(h.start + std::chrono::duration<double>(options.timeout)),
+        give_up_(deadline_),
+        out_cap_(options.output_limit_bytes > 0 && f.out_file < 0 ? static_cast<size_t>(options.output_limit_bytes)
+                                                                  : std::string::npos),
+        err_cap_(options.output_limit_bytes > 0 ? err_keep : std::string::npos) {
+    set_nonblocking(to_child_);
+    set_nonblocking(from_out_);
+    set_nonblocking(from_err_);
+    set_nonblocking(from_rep_);
+    if (input.empty()) close(to_child_), to_child_ = -1;
+  }
+
+  // The run is over when the helper has ended it, that is reported and
+  // exited, and the program's streams are drained; or when the helper,
+  // told to end the run, has not within 5 s (then it is killed, see reap).
+  void until_end() {
+    while (from_out_ >= 0 || from_err_ >= 0 || from_rep_ >= 0) {
+      auto now = std::chrono::steady_clock::now();
+      if (!ending_ && now >= deadline_) r_.timed_out = true, end_run();
+      if (ending_ && now >= give_up_) break;  // the helper does not answer: killed below
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>((ending_ ? give_up_ : deadline_) - now);
+      pump(static_cast<int>(std::clamp<long long>(left.count(), 1, 1000)));
+    }
+  }
+
+  void close_rest() {
+    for (int fd : {to_child_, from_out_, from_err_, from_rep_})
+      if (fd >= 0) close(fd);
+  }
+
+ private:
+  void end_run() {
+    if (ending_) return;
+    ending_ = true;
+    kill(pid_, SIGUSR1);  // the helper is not reaped yet: the pid is its own
+    give_up_ = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  }
+
   // Reads what is ready on the open pipes for up to `wait_ms` and feeds stdin.
-  auto pump = [&](int wait_ms) {
+  void pump(int wait_ms) {
     pollfd fds[4];
     int nfds = 0;
-    for (int fd : {to_child, from_out, from_err, from_rep})
-      if (fd >= 0) fds[nfds++] = {fd, static_cast<short>(fd == to_child ? POLLOUT : POLLIN), 0};
+    for (int fd : {to_child_, from_out_, from_err_, from_rep_})
+      if (fd >= 0) fds[nfds++] = {fd, static_cast<short>(fd == to_child_ ? POLLOUT : POLLIN), 0};
     int ready = poll(fds, nfds, wait_ms);
     if (ready < 0 && errno != EINTR) fail("poll");
     for (int i = 0; i < nfds && ready > 0; ++i) {
       if (!fds[i].revents) continue;
-      int fd = fds[i].fd;
-      if (fd == to_child) {
-        ssize_t w = write(fd, input.data() + written, input.size() - written);
-        if (w > 0) written += static_cast<size_t>(w);
-        if (w < 0 && errno != EAGAIN) written = input.size();  // child closed its stdin
-        if (written == input.size()) close(fd), to_child = -1;
-        continue;
-      }
-      int& open_fd = fd == from_out ? from_out : fd == from_err ? from_err : from_rep;
-      ssize_t got = read(fd, buf, sizeof buf);
-      if (got > 0) {
-        auto n = static_cast<size_t>(got);
-        if (fd == from_rep) {
-          report.append(buf, n);
-        } else if (fd == from_out) {
-          if (keep(r.out, buf, n, out_cap) && !r.output_exceeded) r.output_exceeded = true, end_run();
-        } else {
-          size_t before = r.err.size();
-          if (keep(r.err, buf, n, err_cap)) r.err_dropped += static_cast<long long>(n - (r.err.size() - before));
-          tail.append(buf, n);
-          if (tail.size() > 2 * tail_keep) tail.erase(0, tail.size() - tail_keep);
-        }
-      } else if (got == 0 || errno != EAGAIN) {
-        close(fd);
-        open_fd = -1;
-      }
+      if (fds[i].fd == to_child_)
+        feed();
+      else
+        take(fds[i].fd);
     }
-  };
-  // The run is over when the helper has ended it, that is reported and
-  // exited, and the program's streams are drained.
-  while (from_out >= 0 || from_err >= 0 || from_rep >= 0) {
-    auto now = std::chrono::steady_clock::now();
-    if (!ending && now >= deadline) r.timed_out = true, end_run();
-    if (ending && now >= give_up) break;  // the helper does not answer: killed below
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>((ending ? give_up : deadline) - now);
-    pump(static_cast<int>(std::clamp<long long>(left.count(), 1, 1000)));
-  }
-  for (int fd : {to_child, from_out, from_err, from_rep})
-    if (fd >= 0) close(fd);
-  kill(-pid, SIGKILL);  // a helper that did not finish; its group is still held
-  leave(slot, pid);
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0)
-    if (errno != EINTR) fail("waitpid");
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!scratch.empty()) {
-    if (!tmpfs) measure(scratch, r);
-    remove_tree(scratch);
   }
 
-  // The helper's lines: "missing TEXT"s, then "exit S U M V F L T K",
-  // "signal S U M V F L T K" or "error E".
+  // Writes what the pipe takes of the input; closes it when all is written
+  // or the child closed its stdin.
+  void feed() {
+    ssize_t w = write(to_child_, input_.data() + written_, input_.size() - written_);
+    if (w > 0) written_ += static_cast<size_t>(w);
+    if (w < 0 && errno != EAGAIN) written_ = input_.size();  // child closed its stdin
+    if (written_ == input_.size()) close(to_child_), to_child_ = -1;
+  }
+
+  // Reads one chunk of stdout, stderr or the report; closes the pipe at its
+  // end of file or an error.
+  void take(int fd) {
+    int& open_fd = fd == from_out_ ? from_out_ : fd == from_err_ ? from_err_ : from_rep_;
+    ssize_t got = read(fd, buf_, sizeof buf_);
+    if (got > 0) {
+      auto n = static_cast<size_t>(got);
+      if (fd == from_rep_) {
+        report.append(buf_, n);
+      } else if (fd == from_out_) {
+        if (keep(r_.out, buf_, n, out_cap_) && !r_.output_exceeded) r_.output_exceeded = true, end_run();
+      } else {
+        size_t before = r_.err.size();
+        if (keep(r_.err, buf_, n, err_cap_)) r_.err_dropped += static_cast<long long>(n - (r_.err.size() - before));
+        tail.append(buf_, n);
+        if (tail.size() > 2 * tail_keep) tail.erase(0, tail.size() - tail_keep);
+      }
+    } else if (got == 0 || errno != EAGAIN) {
+      close(fd);
+      open_fd = -1;
+    }
+  }
+
+  const pid_t pid_;  // the helper
+  const std::string& input_;
+  Result& r_;
+  int to_child_, from_out_, from_err_, from_rep_;
+  size_t written_ = 0;   // bytes of the input fed
+  bool ending_ = false;  // the helper was told to end the run
+  const instant deadline_;
+  instant give_up_;  // when the helper was told to end the run: the end of waiting for it
+  const size_t out_cap_, err_cap_;
+  char buf_[65536];
+};
+
+// Kills the group of a helper that did not finish (it is not reaped yet, so
+// the group is still its own), frees its slot before it is reaped, as
+// stop_all_runs needs, and reaps it. Its wait status.
+int reap(const helper& h) {
+  kill(-h.pid, SIGKILL);
+  leave(h.slot, h.pid);
+  int wstatus = 0;
+  while (waitpid(h.pid, &wstatus, 0) < 0)
+    if (errno != EINTR) fail("waitpid");
+  return wstatus;
+}
+
+// The helper's lines: "pid P", "missing TEXT"s, then "exit S U M V F L T K",
+// "signal S U M V F L T K" or "error E". This one takes the "missing"s.
+void read_missing(const std::string& report, Result& r) {
   for (size_t at = 0; (at = report.find("missing ", at)) != std::string::npos;) {
     size_t end = report.find('\n', at);
     if (at == 0 || report[at - 1] == '\n') r.missing.push_back(report.substr(at + 8, end - at - 8));
     at = end;
   }
+}
+
+// The last line: how the program ended and the run's figures, into `r`;
+// without one, how the helper itself ended (`wstatus`). The memory cgroup's
+// peak in KiB, 0 without one.
+long long read_end(const std::string& report, const std::string& path, const Options& options, const plan& p,
+                   int wstatus, Result& r) {
   std::string last = report.substr(report.rfind('\n', report.size() - 2) + 1);
   char kind[8] = "";
   long long value = 0, cpu_us = 0, kb = 0, vm_kb = 0, largest = 0, total = 0, peak = 0;
@@ -509,18 +648,18 @@ Result run_once(const std::string& path, const std::string& input, const Options
   } else if (fields == 9 && (std::strcmp(kind, "exit") == 0 || std::strcmp(kind, "signal") == 0)) {
     (kind[0] == 'e' ? r.status : r.signal) = static_cast<int>(value);
     // bwrap passes a death by signal S on as status 128 + S.
-    if (sandboxed && r.status > 128 && r.status <= 128 + 64) r.signal = r.status - 128, r.status = -1;
+    if (p.sandboxed && r.status > 128 && r.status <= 128 + 64) r.signal = r.status - 128, r.status = -1;
     // The program is bwrap's child, not the helper's: a death by SIGXFSZ
     // shows only in that status.
-    if (sandboxed && r.signal == SIGXFSZ && options.output_limit_bytes > 0) r.output_exceeded = true;
-    r.sandboxed = sandboxed;
+    if (p.sandboxed && r.signal == SIGXFSZ && options.output_limit_bytes > 0) r.output_exceeded = true;
+    r.sandboxed = p.sandboxed;
     r.cpu_seconds = static_cast<double>(cpu_us) / 1e6;
     r.max_rss_kb = static_cast<long>(kb);
     r.vm_peak_kb = static_cast<long>(vm_kb);
     r.memory_peak_kb = static_cast<long>(peak);
-    if (tmpfs) r.workdir_largest = largest, r.workdir_total = total;
+    if (p.tmpfs) r.workdir_largest = largest, r.workdir_total = total;
     r.cpu_exceeded = options.cpu_limit > 0 && (flags & 1);
-    r.processes_exceeded = processes > 0 && (flags & 2);
+    r.processes_exceeded = p.processes > 0 && (flags & 2);
     r.output_exceeded |= options.output_limit_bytes > 0 && (flags & 4);
     r.stopped = flags & 8;
     r.wall_exceeded = flags & 16;
@@ -530,20 +669,82 @@ Result run_once(const std::string& path, const std::string& input, const Options
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
     if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
   }
-  const bool memory_group = peak > 0;
-  if (options.memory_mb > 0 && memory_group) {
-    bool failed = r.signal != 0 || r.status != 0;
-    bool other = r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped ||
-                 r.wall_exceeded;
-    r.memory_exceeded |= failed && !other && tail.find("std::bad_alloc") != std::string::npos;
-  } else if (options.memory_mb > 0) {
-    long limit_kb = options.memory_mb << 10;
-    bool failed = r.signal != 0 || r.status != 0;
-    bool other = r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped ||
-                 r.wall_exceeded;
-    bool refused = tail.find("std::bad_alloc") != std::string::npos || r.vm_peak_kb * 2 >= limit_kb;
-    r.memory_exceeded = r.max_rss_kb > limit_kb || (failed && !other && refused);
+  return peak;
+}
+
+// memory_exceeded under memory_mb (see Result), once the run's other
+// figures are in: the failures that follow a refused allocation, with a
+// memory cgroup (`memory_group`) on top of its oom kill, else besides a
+// peak RSS past the limit.
+void judge_memory(const Options& options, bool memory_group, const std::string& tail, Result& r) {
+  if (options.memory_mb <= 0) return;
+  bool failed = r.signal != 0 || r.status != 0;
+  bool other =
+      r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped || r.wall_exceeded;
+  bool bad_alloc = tail.find("std::bad_alloc") != std::string::npos;
+  if (memory_group) {
+    r.memory_exceeded |= failed && !other && bad_alloc;
+    return;
   }
+  long limit_kb = options.memory_mb << 10;
+  bool refused = bad_alloc || r.vm_peak_kb * 2 >= limit_kb;
+  r.memory_exceeded = r.max_rss_kb > limit_kb || (failed && !other && refused);
+}
+
+// One run, step by step. What each way out leaves:
+//  - before the helper is started (a pipe, stdout_path, the folder, the
+//    program's absolute path): an exception, and the descriptors and the
+//    folder made so far are neither closed nor removed;
+//  - the helper cannot be started: every descriptor closed, the folder
+//    removed, status 127 and why in err;
+//  - the helper cannot start the program: its "error" line, status 127;
+//  - poll fails: an exception, with the helper still going, its slot held
+//    and this process's pipe ends open;
+//  - waitpid fails: an exception, the slot freed, the folder left;
+//  - every other end, a stop included (stop_all_runs or a signal to the
+//    helper: it ends the run as at any end and reports it as stopped): the
+//    helper has killed and reaped the run (every process of it, given /proc
+//    and the subreaper) and removed its cgroup, if any (a tmpfs folder goes
+//    with its mount namespace); this process's ends are closed, the helper
+//    is reaped and the folder removed. A helper that did not answer within
+//    5 s is killed with its group and reaped; what it had not ended of the
+//    run yet is not looked for.
+// A caller killed outright leaves its run's folder behind: the helper ends
+// the run at its parent-death signal, and nothing removes the folder.
+Result run_once(const std::string& path, const std::string& input, const Options& options) {
+  std::signal(SIGPIPE, SIG_IGN);  // the child may stop reading before stdin is drained
+  Result r;
+  run_fds f = open_fds(options);
+  plan p = choose(options, r);
+  if (options.workdir || p.sandboxed) p.scratch = make_folder(options);
+  std::vector<std::string> argv_s = helper_args(path, options, p);
+  std::vector<std::string> env_s = helper_env();
+
+  helper h = start_helper(f, argv_s, env_s);
+  if (h.error) {
+    for (int fd : {f.in[0], f.in[1], f.out[0], f.out[1], f.err[0], f.err[1], f.rep[0], f.rep[1], f.out_file})
+      if (fd >= 0) close(fd);
+    if (!p.scratch.empty()) remove_tree(p.scratch);
+    r.status = 127;
+    r.err = std::string("exec ") + pkg_spawn + ": " + std::strerror(h.error) + "\n";
+    return r;
+  }
+  for (int fd : {f.in[0], f.out[1], f.err[1], f.rep[1], f.out_file})
+    if (fd >= 0) close(fd);
+
+  watch w(h, f, input, options, r);
+  w.until_end();
+  w.close_rest();
+  int wstatus = reap(h);
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - h.start).count();
+  if (!p.scratch.empty()) {
+    if (!p.tmpfs) measure(p.scratch, r);
+    remove_tree(p.scratch);
+  }
+
+  read_missing(w.report, r);
+  const long long peak = read_end(w.report, path, options, p, wstatus, r);
+  judge_memory(options, peak > 0, w.tail, r);
   return r;
 }
 
