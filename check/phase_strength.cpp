@@ -22,11 +22,13 @@ namespace fs = std::filesystem;
 // over the generator's options, kept when the generator takes the call and
 // the validator the input, smallest first, each with the reference's answer
 // in files for the checker.
+namespace {
 struct Probe {
   string call;
   TestCase test;
   string out;  // the reference's output
 };
+}  // namespace
 
 // What decides a deep run's probes, and so every main job's: the sources of
 // the programs that make and check them (not their binaries, which hold the
@@ -76,30 +78,14 @@ static vector<Probe> probes(Build& b, int seeds, int draws) {
   return kept;
 }
 
-// Step 6, report only: how strong the tests are. One-token mutants of every
-// accepted C++ program's main file, and of every header that accepted
-// programs share (once, built into each of them), built with the judge's
-// command and judged on the package's tests; each survivor tried on the
-// probes, smallest first, where one told apart from the reference is a fault
-// the tests miss, shown with the smallest input found and the test line that
-// adds it. A deep run (count > 100) records the survivors it finds
-// equivalent in <out>/.deep/<problem>.txt; later runs read that file and the
-// problem folder's deep.txt (a copy kept with the problem), and take a
-// verdict for the very mutant on the very probes it was found on.
-static void strength(Build& b, int count) {
-  const Problem& pb = b.pb;
-  if (!b.judging || count == 0 || !b.has(pb.reference)) return;
-  bool deep = count > 100;
-  vector<Probe> small = probes(b, b.cfg.quick ? 3 : deep ? 60 : 20, b.cfg.quick ? 20 : deep ? deep_draws : main_draws);
-  fs::path deep_file = b.cfg.out / ".deep" / (pb.name + ".txt");
-  DeepVerdicts known = deep_verdicts(b), found;
-  map<string, int> equivalent;
-  for (auto& [key, verdict] : known)
-    if (verdict.rfind("equivalent ", 0) == 0) equivalent[key] = stoi(verdict.substr(11));
+// The mutation step's callbacks (mutation.hpp): a mutant built with the
+// judge's command, judged on the package's tests, and stressed on the probes.
+static MutationCallbacks callbacks(Build& b, const vector<Probe>& small) {
   double limit = b.screen_limit, cut = b.screen_cut();
   Checker checker = checker_of(b);
   // A run of a mutant on a test, on its own slot: passes or not.
-  auto passes = [&](const fs::path& exe, TestCase& t, const fs::path& at, const fs::path& files) {
+  auto passes = [&b, checker, limit, cut](const fs::path& exe, const TestCase& t, const fs::path& at,
+                                          const fs::path& files) {
     TestFiles tf{files.string() + ".in", files.string() + ".ans", t.input, *t.answer};
     Faults ignored;  // a checker that fails on a mutant's output judges it wrong: the step is report-only
     Run x;
@@ -110,13 +96,13 @@ static void strength(Build& b, int count) {
     return verdict(x, limit, cut);
   };
   MutationCallbacks calls;
-  calls.compile = [&](const fs::path& source, const fs::path& exe) {
+  calls.compile = [&b](const fs::path& source, const fs::path& exe) {
     string e;
     Pool::Slot slot(b.pool);
     compile(source, exe, e);
     return e;
   };
-  calls.judge = [&](const fs::path& exe) {
+  calls.judge = [&b, passes](const fs::path& exe) {
     for (auto& t : b.tests) {
       Cell c = passes(exe, t, exe.parent_path() / "run", b.dir / "data" / t.name);
       if (c.verdict != Verdict::AC) return c.verdict;
@@ -126,7 +112,7 @@ static void strength(Build& b, int count) {
   // A probe run first as a plain run under the cut-off: the reference's very
   // bytes pass, a crash or a cut fails; any other output the judge's check
   // settles, as on a test.
-  calls.stress = [&](const fs::path& exe) -> optional<Distinction> {
+  calls.stress = [&b, &small, passes, cut](const fs::path& exe) -> optional<Distinction> {
     for (auto& p : small) {
       Result r;
       {
@@ -139,18 +125,20 @@ static void strength(Build& b, int count) {
     }
     return nullopt;
   };
-  Table table{"strength",
-              "test strength: one-token mutants of the accepted programs and the headers they share, judged on the "
-              "package's tests",
-              {"program", "mutants", "sampled", "built", "killed WA", "TLE", "RTE", "told apart", "not told apart",
-               "equivalent", "probes"},
-              {}, {}};
-  // What to mutate: each accepted C++ program's main file, then each header
-  // of their folders, with the programs that hold it.
-  struct Target {
-    string row, file;
-    vector<fs::path> subs;
-  };
+  return calls;
+}
+
+// What to mutate: each accepted C++ program's main file, then each header
+// of their folders, with the programs that hold it (a table row each).
+namespace {
+struct Target {
+  string row, file;
+  vector<fs::path> subs;
+};
+}  // namespace
+
+static vector<Target> targets(Build& b) {
+  const Problem& pb = b.pb;
   vector<Target> targets;
   map<string, vector<string>> holders;  // header -> the accepted programs that ship it
   vector<string> headers;
@@ -176,8 +164,38 @@ static void strength(Build& b, int count) {
     }
     targets.push_back({t.row + ")", h, t.subs});
   }
+  return targets;
+}
+
+// Step 6, report only: how strong the tests are. One-token mutants of every
+// accepted C++ program's main file, and of every header that accepted
+// programs share (once, built into each of them), built with the judge's
+// command and judged on the package's tests; each survivor tried on the
+// probes, smallest first, where one told apart from the reference is a fault
+// the tests miss, shown with the smallest input found and the test line that
+// adds it. A deep run (count > 100) records the survivors it finds
+// equivalent in <out>/.deep/<problem>.txt; later runs read that file and the
+// problem folder's deep.txt (a copy kept with the problem), and take a
+// verdict for the very mutant on the very probes it was found on.
+static void strength(Build& b, int count) {
+  const Problem& pb = b.pb;
+  if (!b.judging || count == 0 || !b.has(pb.reference)) return;
+  bool deep = count > 100;
+  vector<Probe> small = probes(b, b.cfg.quick ? 3 : deep ? 60 : 20, b.cfg.quick ? 20 : deep ? deep_draws : main_draws);
+  fs::path deep_file = b.cfg.out / ".deep" / (pb.name + ".txt");
+  DeepVerdicts known = deep_verdicts(b), found;
+  map<string, int> equivalent;
+  for (auto& [key, verdict] : known)
+    if (verdict.rfind("equivalent ", 0) == 0) equivalent[key] = stoi(verdict.substr(11));
+  MutationCallbacks calls = callbacks(b, small);
+  Table table{"strength",
+              "test strength: one-token mutants of the accepted programs and the headers they share, judged on the "
+              "package's tests",
+              {"program", "mutants", "sampled", "built", "killed WA", "TLE", "RTE", "told apart", "not told apart",
+               "equivalent", "probes"},
+              {}, {}};
   const string probe_set = probes_id(b);
-  for (auto& target : targets) {
+  for (auto& target : targets(b)) {
     MutationOptions o{target.subs[0], target.file, 1, static_cast<size_t>(count), b.pool.jobs(), b.work / "mutants" / target.file};
     o.more.assign(target.subs.begin() + 1, target.subs.end());
     o.probes = int(small.size()), o.deep = deep, o.equivalent = equivalent, o.probes_id = probe_set;
