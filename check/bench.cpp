@@ -24,10 +24,12 @@
 #include <vector>
 
 #include "args.hpp"
-#include "harness.hpp"
 #include "process.hpp"
 
 using namespace std;
+
+// A program the build made, in its bin/ folder.
+static std::string bin(const std::string& program) { return std::string(PKG_BIN_DIR) + "/" + program; }
 
 struct Shape {
   string name;
@@ -54,7 +56,7 @@ struct Figure {
 Figure measure(const string& program, const string& input, int reps) {
   Figure f;
   for (int r = 0; r < reps; ++r) {
-    pkg::Result res = pkg::run(pkg::bin(program), input, {.timeout = 120});
+    pkg::Result res = pkg::run(bin(program), input, {.timeout = 120});
     if (res.timed_out || res.status != 0)
       fail(program + " failed (status " + to_string(res.status) + ", signal " + to_string(res.signal) +
            (res.timed_out ? ", timed out" : "") + "): " + res.err);
@@ -91,7 +93,7 @@ int main(int argc, char* argv[]) {
     vector<string> gen_args;
     if (!shape.fixed) gen_args = {"seed=" + to_string(seed), "t=1", "n=" + to_string(n)};
     gen_args.insert(gen_args.end(), shape.args.begin(), shape.args.end());
-    pkg::Result gen = pkg::run(pkg::bin("day_gen"), "", {.args = gen_args, .timeout = 120});
+    pkg::Result gen = pkg::run(bin("day_gen"), "", {.args = gen_args, .timeout = 120});
     if (gen.status != 0) fail("day_gen " + shape.name + " failed: " + gen.err);
 
     double floor_cpu = 0;

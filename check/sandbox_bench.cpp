@@ -25,10 +25,13 @@
 #include <vector>
 
 #include "args.hpp"
-#include "harness.hpp"
 #include "process.hpp"
 
 using namespace std;
+
+// A program the build made, in its bin/ folder.
+static std::string bin(const std::string& program) { return std::string(PKG_BIN_DIR) + "/" + program; }
+
 namespace fs = std::filesystem;
 
 [[noreturn]] void fail(const string& what) {
@@ -62,7 +65,7 @@ double package_phase(bool sandboxed) {
     unsetenv("PKG_SANDBOX_WITHOUT");
   else
     setenv("PKG_SANDBOX_WITHOUT", "bwrap,cgroup,tmpfs", 1);
-  pkg::Result r = pkg::run(pkg::bin("package_check"), "",
+  pkg::Result r = pkg::run(bin("package_check"), "",
                            {.args = {"fresh=1", "mutants=0", "growth=0", string("out=") + dir + "/out"},
                             .timeout = 1800, .sandbox = 0});
   unsetenv("PKG_SANDBOX_WITHOUT");
