@@ -141,7 +141,7 @@ std::map<string, string> calls_of(const fs::path& tests_txt) {
 // data/ of the package into `to` (.in, .ans as they are, each desc as the
 // test's <test>.yaml `description:`), each group in name order, and the
 // data: part of generators.yaml that rebuilds it.
-void write_data(const Legacy& pkg, const fs::path& legacy, const fs::path& to, const Extra2025& extra,
+void write_data_2025(const Legacy& pkg, const fs::path& legacy, const fs::path& to, const Extra2025& extra,
                 Recipe& recipe) {
   vector<const TestCase*> tests;
   for (auto& t : pkg.tests) tests.push_back(&t);
@@ -318,7 +318,7 @@ void write_2025(const Legacy& pkg, const fs::path& legacy_dir, const fs::path& t
     recipe.text += "test_group.yaml:\n  " + args;
   }
   recipe.text += "data:\n";
-  write_data(pkg, legacy_dir, to_dir / "data", extra, recipe);
+  write_data_2025(pkg, legacy_dir, to_dir / "data", extra, recipe);
   write_cases(extra.cases, to_dir / "data", recipe);
   copy_tree(legacy_dir / "input_validators", to_dir / "input_validators");
   if (meta.custom) {
