@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -314,6 +316,57 @@ TEST(AnyBuild, LimitsButMemoryWorkWithPackagePrograms) {
   EXPECT_FALSE(r.cpu_exceeded || r.output_exceeded || r.processes_exceeded);
   EXPECT_EQ(r.workdir_total, 0);
   EXPECT_TRUE(parent.empty());
+}
+
+// The descriptors this process holds, by number.
+std::vector<std::string> open_fds() {
+  std::vector<std::string> v;
+  for (auto& e : fs::directory_iterator("/proc/self/fd")) v.push_back(e.path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// A run that fails before its program starts throws, and leaves no
+// descriptor and no folder behind: its folder cannot be made, or (in a child
+// whose descriptor limit lets it make only some of the run's pipes) a pipe
+// cannot be made. Each such run used to leave its pipes open, so that a
+// caller out of descriptors failed every run after.
+TEST(RunFailure, LeavesNothingOpen) {
+  pkg::run("/bin/true", "", {.timeout = 10});  // what a first run sets up once
+  const std::vector<std::string> before = open_fds();
+  EXPECT_THROW(pkg::run("/bin/true", "", {.timeout = 10, .workdir = true, .workdir_parent = "/nonexistent/folder"}),
+               std::runtime_error);
+  EXPECT_EQ(open_fds(), before) << "after a folder that cannot be made";
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Room for one pipe and a half: the second pipe2 fails.
+    std::vector<std::string> fds = open_fds();
+    int highest = 0;
+    for (auto& f : fds) highest = std::max(highest, std::stoi(f));
+    rlimit was{}, low{};
+    getrlimit(RLIMIT_NOFILE, &was);
+    low = was;
+    low.rlim_cur = static_cast<rlim_t>(highest) + 4;
+    // Descriptors below the limit that are free would leave more room: none is free.
+    for (int fd = 0; fd <= highest; ++fd)
+      if (fcntl(fd, F_GETFD) < 0) dup2(0, fd);
+    std::vector<std::string> held = open_fds();
+    setrlimit(RLIMIT_NOFILE, &low);
+    bool threw = false;
+    try {
+      pkg::run("/bin/true", "", {.timeout = 10});
+    } catch (const std::runtime_error&) {
+      threw = true;
+    }
+    setrlimit(RLIMIT_NOFILE, &was);
+    _exit(threw && open_fds() == held ? 0 : threw ? 2 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the run did not fail; 2: it left descriptors open";
 }
 
 }  // namespace

@@ -299,17 +299,29 @@ const char* const pkg_spawn = PKG_SPAWN;
 // out[0], err[0], rep[0]) are this process's: the watch closes each at its
 // end (all input written, end of file) or when the run is over.
 struct run_fds {
-  int in[2], out[2], err[2], rep[2];
+  int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1}, rep[2] = {-1, -1};
   int out_file = -1;  // stdout_path opened here, else -1: stdout is out[1]
+  // Every end still open, closed: a run that fails before its helper runs
+  // leaves none behind.
+  void close_all() {
+    for (int* fd : {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1], &rep[0], &rep[1], &out_file})
+      if (*fd >= 0) close(*fd), *fd = -1;
+  }
 };
 
 run_fds open_fds(const Options& options) {
   run_fds f;
-  if (pipe2(f.in, O_CLOEXEC) || pipe2(f.out, O_CLOEXEC) || pipe2(f.err, O_CLOEXEC) || pipe2(f.rep, O_CLOEXEC))
-    fail("pipe");
+  auto fail_closing = [&](const std::string& what) {
+    int e = errno;
+    f.close_all();
+    errno = e;
+    fail(what);
+  };
+  for (int* ends : {f.in, f.out, f.err, f.rep})
+    if (pipe2(ends, O_CLOEXEC)) fail_closing("pipe");
   if (!options.stdout_path.empty()) {
     f.out_file = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (f.out_file < 0) fail("open " + options.stdout_path);
+    if (f.out_file < 0) fail_closing("open " + options.stdout_path);
   }
   return f;
 }
@@ -693,13 +705,13 @@ void judge_memory(const Options& options, bool memory_group, const std::string& 
 
 // One run, step by step. What each way out leaves:
 //  - before the helper is started (a pipe, stdout_path, the folder, the
-//    program's absolute path): an exception, and the descriptors and the
-//    folder made so far are neither closed nor removed;
+//    program's absolute path): an exception, after the descriptors made so
+//    far are closed and the folder, if made, is removed;
 //  - the helper cannot be started: every descriptor closed, the folder
 //    removed, status 127 and why in err;
 //  - the helper cannot start the program: its "error" line, status 127;
-//  - poll fails: an exception, with the helper still going, its slot held
-//    and this process's pipe ends open;
+//  - poll fails: an exception, after the run is ended (the helper's group
+//    killed and reaped, its slot freed, the ends closed, the folder removed);
 //  - waitpid fails: an exception, the slot freed, the folder left;
 //  - every other end, a stop included (stop_all_runs or a signal to the
 //    helper: it ends the run as at any end and reports it as stopped): the
@@ -715,15 +727,22 @@ Result run_once(const std::string& path, const std::string& input, const Options
   std::signal(SIGPIPE, SIG_IGN);  // the child may stop reading before stdin is drained
   Result r;
   run_fds f = open_fds(options);
-  plan p = choose(options, r);
-  if (options.workdir || p.sandboxed) p.scratch = make_folder(options);
-  std::vector<std::string> argv_s = helper_args(path, options, p);
-  std::vector<std::string> env_s = helper_env();
+  plan p;
+  std::vector<std::string> argv_s, env_s;
+  try {
+    p = choose(options, r);
+    if (options.workdir || p.sandboxed) p.scratch = make_folder(options);
+    argv_s = helper_args(path, options, p);
+    env_s = helper_env();
+  } catch (...) {  // before anything runs: the descriptors and the folder go
+    f.close_all();
+    if (!p.scratch.empty()) remove_tree(p.scratch);
+    throw;
+  }
 
   helper h = start_helper(f, argv_s, env_s);
   if (h.error) {
-    for (int fd : {f.in[0], f.in[1], f.out[0], f.out[1], f.err[0], f.err[1], f.rep[0], f.rep[1], f.out_file})
-      if (fd >= 0) close(fd);
+    f.close_all();
     if (!p.scratch.empty()) remove_tree(p.scratch);
     r.status = 127;
     r.err = std::string("exec ") + pkg_spawn + ": " + std::strerror(h.error) + "\n";
@@ -733,7 +752,14 @@ Result run_once(const std::string& path, const std::string& input, const Options
     if (fd >= 0) close(fd);
 
   watch w(h, f, input, options, r);
-  w.until_end();
+  try {
+    w.until_end();
+  } catch (...) {  // a failed poll: the run is ended and cleared as at any end, and the error passed on
+    w.close_rest();
+    reap(h);
+    if (!p.scratch.empty()) remove_tree(p.scratch);
+    throw;
+  }
   w.close_rest();
   int wstatus = reap(h);
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - h.start).count();
