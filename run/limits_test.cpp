@@ -369,4 +369,18 @@ TEST(RunFailure, LeavesNothingOpen) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the run did not fail; 2: it left descriptors open";
 }
 
+// A sandboxed run's /etc copy goes to the temp dir, and with a TMPDIR that
+// names no folder to /tmp: never to the caller's working folder. (The run
+// itself then fails, naming the temp dir: it has no folder to run in.) A
+// fresh caller, since a process makes its copy once.
+TEST(RunFailure, AnInvalidTmpdirLeavesTheWorkingFolderAlone) {
+  fs::path here = fs::path(pkg::fresh_dir("limits_tmpdir", "cwd"));
+  std::string caller = PKG_LIMITS_CALLER;
+  std::string command = "cd '" + here.string() + "' && TMPDIR=/nonexistent/folder '" + caller +
+                        "' --sandbox /bin/true > /dev/null 2>&1";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_TRUE(fs::is_empty(here)) << "the caller's working folder holds " << fs::directory_iterator(here)->path();
+  fs::remove_all(here);
+}
+
 }  // namespace

@@ -186,7 +186,9 @@ void remove_stale_etc(const std::filesystem::path& tmp) {
 std::string copy_etc() {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path tmp = fs::temp_directory_path(ec);
+  // A TMPDIR that names no folder would put the copy in the working folder.
+  fs::path tmp = fs::temp_directory_path(ec);
+  if (ec || tmp.empty()) tmp = "/tmp";
   remove_stale_etc(tmp);
   std::string etc = (tmp / ("pkg-etc-" + std::to_string(getpid()) + "-XXXXXX")).string();
   if (!mkdtemp(etc.data())) return "";
