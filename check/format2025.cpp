@@ -1,8 +1,9 @@
-// The 2025-09 writer: reads the legacy package's problem.yaml (read_meta,
-// refusing any line it passes over), its .timelimit and its folders, and
-// writes the 2025-09 layout beside it. Each value is carried over as the
-// legacy file says it (numbers as yaml_text prints them), so both versions
-// say the same.
+// The 2025-09 writer: writes the 2025-09 layout from the legacy package's
+// model (its problem.yaml's Meta, its time limit, its tests) and copies the
+// program sources and the statement from the package folder. read_legacy
+// reads a package folder into that model (read_meta, refusing any line it
+// passes over). Each value is carried over as the legacy package says it
+// (numbers as yaml_text prints them), so both versions say the same.
 #include "format2025.hpp"
 
 #include <algorithm>

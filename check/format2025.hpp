@@ -1,7 +1,8 @@
 // The 2025-09 version of a judge package, written from the legacy package the
-// check has just written: the same sources, tests and bytes of data, laid out
-// and described as the 2025-09 format asks, and the recipe by which BAPCtools
-// rebuilds that data.
+// check has just written (its model, Legacy, and the program sources of its
+// folder): the same sources, tests and bytes of data, laid out and described
+// as the 2025-09 format asks, and the recipe by which BAPCtools rebuilds that
+// data.
 //
 //   legacy                              2025-09
 //   problem.yaml validation: default    problem.yaml type: pass-fail

@@ -75,9 +75,6 @@ void write_programs(Build& b) {
     t.rows.push_back({cxx[k].first});
     for (size_t j = 0; j < lines; ++j) t.rows.back().push_back(why[k * lines + j].empty() ? "built" : "fails");
   }
-  if (!t.rows.empty()) {
-    lock_guard g(b.lock);
-    b.report.tables.push_back(t);
-  }
+  if (!t.rows.empty()) b.table(t);
 }
 }  // namespace pkg

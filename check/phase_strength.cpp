@@ -228,9 +228,7 @@ static void strength(Build& b, int count) {
       if (!found.count(key)) found[key] = verdict;
     write_deep(deep_file, found);
   }
-  if (table.rows.empty()) return;
-  lock_guard g(b.lock);
-  b.report.tables.push_back(table);
+  if (!table.rows.empty()) b.table(table);
 }
 
 // The mutation step, or its table kept from an earlier run of the same

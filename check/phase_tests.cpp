@@ -189,7 +189,6 @@ void cover(Build& b) {
     if (!high) t.notes.push_back(q + ": no test reaches its upper limit " + to_string(s.hi));
   }
   if (order.empty()) t.notes.push_back("the validator reports no coverage (it does not take --coverage)");
-  lock_guard g(b.lock);
-  b.report.tables.push_back(t);
+  b.table(t);
 }
 }  // namespace pkg
