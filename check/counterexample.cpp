@@ -1,6 +1,7 @@
 #include "counterexample.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "pool.hpp"
 #include "testset.hpp"
@@ -30,15 +31,21 @@ std::optional<Counterexample> counterexample(Pool& pool, const Problem& pb, cons
     // stops near where a one-by-one search would, while a shape that no seed
     // tells apart (most shrinking steps) costs one round's wait, not two:
     // each run waits on a sandbox, and the rounds follow one another.
+    // A seed above one that already differs cannot be the one taken, so it is
+    // not started: the items of a round start in seed order, so every seed
+    // below the first that differs still runs, and the result is the same.
     size_t round = static_cast<size_t>(2 * pool.jobs()), tried = 0;
-    auto any = [&] { return std::any_of(differ.begin(), differ.end(), [](char d) { return d != 0; }); };
-    while (tried < inputs.size() && !any()) {
+    std::atomic<size_t> first = inputs.size();  // the lowest seed seen to differ
+    while (tried < inputs.size() && first == inputs.size()) {
       size_t from = tried, count = std::min(round, inputs.size() - tried);
       pool.each(count, [&](size_t i) {
         size_t s = from + i;
+        if (s > first) return;
         // Only the chosen input becomes a test; it is checked for determinism then.
         inputs[s] = run_generator(pool, gen, args_of(s), failed[s]);
-        if (!inputs[s].empty()) differ[s] = differs(inputs[s], mine[s], theirs[s]);
+        if (inputs[s].empty() || s > first || !(differ[s] = differs(inputs[s], mine[s], theirs[s]))) return;
+        for (size_t seen = first; s < seen && !first.compare_exchange_weak(seen, s);) {
+        }
       });
       tried += count;
     }

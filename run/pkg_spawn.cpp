@@ -1,5 +1,5 @@
 // pkg_spawn [-c SECONDS] [-m MIB] [-f BYTES] [-n PROCESSES] [-W SECONDS] [-g]
-//           [-t DIR -b BYTES -i FILES] [-d DIR] [-p PARENT] [--] PROGRAM ARGS...
+//           [-t DIR -b BYTES -i FILES [-v DIR]] [-d DIR] [-p PARENT] [--] PROGRAM ARGS...
 // Runs PROGRAM in a fresh process under the given limits, ends the run, and
 // reports its resource use on file descriptor 3.
 //
@@ -44,14 +44,21 @@
 //               cgroup's pids.max (N plus bwrap's two; a fork past it fails
 //               and the run is killed), else counted from /proc on every poll.
 //   -W SECONDS  wall time from the start; the run is killed past it.
-//   -g          the run in a cgroup of its own (v1 cpuacct, memory, pids and
-//               freezer below this process's own groups, or one cgroup v2
-//               group), removed at the end. Without cgroups (not root, not
+//   -g          the run in a cgroup of its own (v1 cpuacct, pids, freezer,
+//               and memory with -m, below this process's own groups, or one
+//               cgroup v2 group), removed at the end. Without cgroups (not root, not
 //               mounted) the helper says so and polls /proc as above.
 //   -t DIR -b BYTES -i FILES  a tmpfs of BYTES and FILES inodes on DIR, in a
 //               mount namespace of the helper's own (root only), so the
 //               folder's cap holds whatever writes it; the largest file and
 //               the total left are measured there and reported.
+//   -v DIR      with -t: the run's device nodes (null, zero, full, random,
+//               urandom, as the system's, mode 0666) on a small read-only
+//               tmpfs of their own mounted on DIR in that mount namespace,
+//               all owned by nobody (65534), for the sandbox to bind as its
+//               /dev: one mount in place of a bind per node. The run does not
+//               start ("error E") when they cannot be made, nor without -t,
+//               for then DIR would be the machine's own.
 //   -d DIR      PROGRAM starts in DIR.
 //   -p PID      the runner's pid: if the helper's parent is already another
 //               process when it starts, the caller is gone and nothing runs.
@@ -215,8 +222,8 @@ long long field(const std::string& text, const char* key) {
   return 0;
 }
 
-// The run's cgroup: one folder per v1 controller (cpuacct, memory, pids,
-// freezer), each below this process's own group of that controller, or one
+// The run's cgroup: one folder per v1 controller (cpuacct, pids, freezer,
+// and memory for a limit), each below this process's own group of that controller, or one
 // v2 group where the unified hierarchy has the controllers. Every process of
 // the run starts in it and cannot leave it (it runs without privilege), so
 // its CPU, peak memory and process count are the run's.
@@ -270,10 +277,12 @@ struct cgroup {
       if (cpu.empty()) return false;
     } else {
       cpu = make(root + "/cpuacct" + own("cpuacct"), name);
-      mem = make(root + "/memory" + own("memory"), name);
+      // A memory group costs more to make than the others together; it is
+      // made only for a limit.
+      if (memory_mb > 0) mem = make(root + "/memory" + own("memory"), name);
       pids = make(root + "/pids" + own("pids"), name);
       freezer = make(root + "/freezer" + own("freezer"), name);
-      if (cpu.empty() || mem.empty() || pids.empty() || freezer.empty()) return close(), false;
+      if (cpu.empty() || (memory_mb > 0 && mem.empty()) || pids.empty() || freezer.empty()) return close(), false;
     }
     if (memory_mb > 0) {
       std::string bytes = std::to_string(memory_mb << 20);
@@ -290,7 +299,7 @@ struct cgroup {
   bool join() const {
     std::string me = std::to_string(getpid());
     for (const std::string* d : {&cpu, &mem, &pids, &freezer})
-      if (!put(*d + "/cgroup.procs", me)) return false;
+      if (!d->empty() && !put(*d + "/cgroup.procs", me)) return false;
     return true;
   }
 
@@ -299,9 +308,11 @@ struct cgroup {
     return std::atoll(slurp(cpu + "/cpuacct.usage").c_str()) / 1000;
   }
   long long peak_kb() const {
+    if (mem.empty()) return 0;
     return std::atoll(slurp(mem + (v2 ? "/memory.peak" : "/memory.max_usage_in_bytes")).c_str()) >> 10;
   }
   bool oom_killed() const {
+    if (mem.empty()) return false;
     return field(slurp(mem + (v2 ? "/memory.events" : "/memory.oom_control")), "oom_kill") > 0;
   }
   bool forks_refused() const { return field(slurp(pids + "/pids.events"), "max") > 0; }
@@ -320,9 +331,12 @@ struct cgroup {
   }
 
   // Kills every process in the group. Frozen first, so that none forks or
-  // exits (freeing its pid for reuse) between the listing and the kill.
+  // exits (freeing its pid for reuse) between the listing and the kill. An
+  // empty group stays empty (only its own processes fork into it), so it is
+  // not frozen: a freeze and a thaw cost about as much as the rest of it.
   void kill_all() const {
     if (v2 && put(cpu + "/cgroup.kill", "1")) return;
+    if (procs().empty()) return;
     const char* state = v2 ? "/cgroup.freeze" : "/freezer.state";
     bool frozen = put(freezer + state, v2 ? "1" : "FROZEN");
     for (pid_t p : procs()) kill(p, SIGKILL);
@@ -359,6 +373,33 @@ void sizes(const std::string& dir, long long& largest, long long& total, int dep
   closedir(d);
 }
 
+// The device nodes a program may open, as the system has them, on a tmpfs
+// mounted on `dir` (in this helper's own mount namespace): made here, by
+// root outside any user namespace, a node can be opened from the sandbox's
+// user namespace (one made there cannot); bound, the tmpfs stays read-only
+// and its nodes' owner, nobody, is not the run's, so the run can change
+// neither the folder nor a node. False, with errno, when that fails.
+bool make_devices(const char* dir) {
+  constexpr uid_t nobody = 65534;
+  static const char* const names[] = {"null", "zero", "full", "random", "urandom"};
+  dev_t rdev[5];
+  for (int i = 0; i < 5; ++i) {
+    struct stat st{};
+    if (stat((std::string("/dev/") + names[i]).c_str(), &st) < 0) return false;
+    if (!S_ISCHR(st.st_mode)) return errno = ENODEV, false;
+    rdev[i] = st.st_rdev;
+  }
+  if (mount("tmpfs", dir, "tmpfs", MS_NOSUID | MS_NOEXEC, "size=4k,nr_inodes=16,mode=0555") < 0) return false;
+  for (int i = 0; i < 5; ++i) {
+    std::string node = std::string(dir) + "/" + names[i];
+    if (mknod(node.c_str(), S_IFCHR | 0666, rdev[i]) < 0 || chmod(node.c_str(), 0666) < 0 ||
+        chown(node.c_str(), nobody, nobody) < 0)
+      return false;
+  }
+  return chown(dir, nobody, nobody) == 0 &&
+         mount(nullptr, dir, nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NOEXEC, nullptr) == 0;
+}
+
 void limit(int resource, rlim_t value) {
   rlimit old{};
   getrlimit(resource, &old);
@@ -375,6 +416,7 @@ struct limits {
   bool cgroups = false;
   const char* tmpfs = nullptr;  // -t
   long long tmpfs_bytes = 0, tmpfs_files = 0;
+  const char* devices = nullptr;  // -v
   const char* dir = nullptr;
   pid_t parent = 0;
   bool any() const { return cpu > 0 || memory_mb > 0 || file_bytes > 0 || processes > 0 || wall > 0; }
@@ -494,6 +536,7 @@ int main(int argc, char* argv[]) {
       case 't': r.lim.tmpfs = v; break;
       case 'b': r.lim.tmpfs_bytes = std::atoll(v); break;
       case 'i': r.lim.tmpfs_files = std::atoll(v); break;
+      case 'v': r.lim.devices = v; break;
       case 'd': r.lim.dir = v; break;
       case 'p': r.lim.parent = std::atoi(v); break;
       default: return 2;
@@ -523,6 +566,10 @@ int main(int argc, char* argv[]) {
       dprintf(3, "missing tmpfs folder (%s): its size and files are not capped\n", std::strerror(errno));
       r.lim.tmpfs = nullptr;
     }
+  }
+  if (r.lim.devices && (!r.lim.tmpfs || !make_devices(r.lim.devices))) {
+    dprintf(3, "error %d\n", r.lim.tmpfs ? errno : EPERM);
+    return 0;
   }
   if (r.lim.cgroups) {
     r.grouped = r.group.open(r.lim.memory_mb, r.lim.processes);

@@ -202,12 +202,21 @@ std::string copy_etc() {
   return etc;
 }
 
-// The run's /proc, and the device nodes a program may open bound one by one
-// instead of bwrap's --dev, a tmpfs with a dozen mounts of its own; the root
-// is remounted read-only, so the run makes no other /dev entry (and no
-// /dev/shm: shared memory is not there at all).
-void add_proc_and_devices(std::vector<std::string>& a) {
-  a.insert(a.end(), {"--proc", "/proc"});
+// Where pkg_spawn -v mounts a run's device nodes, in its own mount namespace
+// (hiding the machine's /dev/shm there, which no run sees anyway).
+constexpr const char* devices_at = "/dev/shm";
+
+// The run's /dev: the device nodes a program may open, not bwrap's --dev (a
+// tmpfs with a dozen mounts of its own). With `made`, the read-only tmpfs
+// that pkg_spawn made of them (one mount), else each node bound one by one
+// on the read-only root (a mount each, and every mount is paid by every
+// run). Either way the run makes no other /dev entry (and no /dev/shm:
+// shared memory is not there at all).
+void add_devices(std::vector<std::string>& a, bool made) {
+  if (made) {
+    a.insert(a.end(), {"--dev-bind", devices_at, "/dev"});
+    return;
+  }
   for (const char* d : {"/dev/null", "/dev/zero", "/dev/full", "/dev/random", "/dev/urandom"})
     if (access(d, F_OK) == 0) a.insert(a.end(), {"--dev-bind", d, d});
 }
@@ -249,8 +258,10 @@ const sandbox_base& base() {
       });
       b.args.insert(b.args.end(), {"--ro-bind", b.etc, "/etc"});
     }
-    add_proc_and_devices(b.args);
-    if (!namespaces_work(b.bwrap, b.args)) {
+    b.args.insert(b.args.end(), {"--proc", "/proc"});
+    std::vector<std::string> probe = b.args;
+    add_devices(probe, false);
+    if (!namespaces_work(b.bwrap, probe)) {
       b.why = "no sandbox: bwrap cannot make its namespaces here (user namespaces off?); the run sees the whole machine";
       b.bwrap.clear();
     }
@@ -332,9 +343,30 @@ run_fds open_fds(const Options& options) {
 struct plan {
   bool sandboxed = false;         // in bwrap's namespaces
   bool tmpfs = false;             // its folder is a capped tmpfs that pkg_spawn mounts
+  bool devices = false;           // pkg_spawn makes its /dev (-v)
   int processes = 0;              // pkg_spawn's process cap; 0: none
   std::filesystem::path scratch;  // the run's folder; empty: none
 };
+
+thread_local bool probing_devices = false;  // this thread's run is the one of devices_work()
+
+// Whether pkg_spawn -v can make a run's device nodes here and the run can
+// open them: found once, by a sandboxed run that uses them (a container may
+// refuse the mount or the nodes). When not, each node is bound from the
+// machine's /dev, as before.
+bool devices_work() {
+  static bool works = false;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    probing_devices = true;
+    try {
+      works = run("/bin/sh", "", {.args = {"-c", ": </dev/null >/dev/zero"}, .timeout = 10, .sandbox = 1}).status == 0;
+    } catch (const std::exception&) {
+    }
+    probing_devices = false;
+  });
+  return works;
+}
 
 // Whether the run is sandboxed and how; each protection asked for and not
 // had is named in r.missing.
@@ -347,6 +379,7 @@ plan choose(const Options& options, Result& r) {
     r.missing.push_back(base().why);
   p.sandboxed = sandboxed_ask && r.missing.empty();
   p.tmpfs = p.sandboxed && geteuid() == 0 && !without("tmpfs");
+  p.devices = p.tmpfs && (probing_devices || devices_work());
   if (p.sandboxed && without("cgroup"))
     r.missing.push_back("no cgroup (turned off by PKG_SANDBOX_WITHOUT): CPU of reaped children not counted, "
                         "process cap polled, memory as address space");
@@ -365,15 +398,17 @@ std::filesystem::path make_folder(const Options& options) {
   return name;
 }
 
-// bwrap's command line for one run, up to the program: the shared part, then
+// bwrap's command line for one run, up to the program: the shared part, its /dev, then
 // read-only what the program needs from outside the system folders (itself
 // or its installation, its interpreter's, `readable`, the files its
 // arguments name), `writable`, the folder `dir`, and the fixed environment.
-void add_sandbox_args(const std::string& program, const Options& options, const std::string& dir,
+void add_sandbox_args(const std::string& program, const Options& options, const plan& p,
                       std::vector<std::string>& argv_s) {
   namespace fs = std::filesystem;
   const sandbox_base& b = base();
+  const std::string dir = p.scratch.string();
   argv_s.insert(argv_s.end(), b.args.begin(), b.args.end());
+  add_devices(argv_s, p.devices);
   auto ro = [&](const std::string& p) { argv_s.insert(argv_s.end(), {"--ro-bind", p, p}); };
   auto listed = [&](const std::string& p) {
     return std::find(options.writable.begin(), options.writable.end(), p) != options.writable.end();
@@ -424,12 +459,13 @@ std::vector<std::string> helper_args(const std::string& path, const Options& opt
     option("-t", p.scratch.string());
     option("-b", std::to_string(bytes));
     option("-i", std::to_string(options.folder_files > 0 ? options.folder_files : 4096));
+    if (p.devices) option("-v", devices_at);
   }
   if (!p.scratch.empty() && !p.sandboxed) option("-d", p.scratch.string());
   bool relative = (!p.scratch.empty() || p.sandboxed) && path.find('/') != std::string::npos && path[0] != '/';
   const std::string program = relative ? fs::absolute(path).string() : path;
   argv_s.push_back("--");
-  if (p.sandboxed) add_sandbox_args(program, options, p.scratch.string(), argv_s);
+  if (p.sandboxed) add_sandbox_args(program, options, p, argv_s);
   argv_s.push_back(program);
   argv_s.insert(argv_s.end(), options.args.begin(), options.args.end());
   return argv_s;
