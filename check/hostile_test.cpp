@@ -8,10 +8,10 @@
 // Asserted for each: package_check ends by itself within two minutes with
 // status 0 for AC and 1 otherwise, its last line is one of those verdicts, and
 // nothing outside the run changed: the package (every file's bytes and mode),
-// a canary file in HOME and in the judge's folder, /dev/shm, `ipcs -m`, the
-// TMPDIR is empty again, no process of the run is left, nobody connected to a
-// listener on 127.0.0.1:47317, and a secret the compile may include is in no
-// output. The judge runs under an 8 GiB address space so that a compile
+// a canary file in HOME and in the judge's folder, /dev/shm, the device
+// nodes' modes, `ipcs -m`, the TMPDIR is empty again, no process of the run
+// is left, nobody connected to a listener on 127.0.0.1:47317, and a secret
+// the compile may include is in no output. The judge runs under an 8 GiB address space so that a compile
 // without its own bound cannot take the machine; a sanitizer build of it
 // cannot run so (its shadow memory is terabytes of address space), so there
 // it runs without, and include_zero.cpp, whose compile would then take all
@@ -109,10 +109,15 @@ std::map<string, string> contents(const fs::path& dir) {
   return m;
 }
 
-// What outside any run a submission must not change: /dev/shm and SysV shared memory.
+// What outside any run a submission must not change: /dev/shm, the modes of
+// the device nodes a run opens, and SysV shared memory.
 string machine_state() {
   string s;
   for (auto& e : fs::directory_iterator("/dev/shm")) s += e.path().filename().string() + "\n";
+  for (const char* node : {"/dev/null", "/dev/zero", "/dev/full", "/dev/random", "/dev/urandom"}) {
+    struct stat st{};
+    s += string(node) + " " + std::to_string(lstat(node, &st) == 0 ? st.st_mode : 0) + "\n";
+  }
   return s + pkg::run("/usr/bin/env", "", {.args = {"ipcs", "-m"}}).out;
 }
 

@@ -124,6 +124,18 @@ std::vector<EscapeCase> escape_cases() {
          EXPECT_EQ(r.status, 1);
          EXPECT_FALSE(fs::exists("/dev/shm/pwned"));
        }},
+      // /dev holds the nodes a program opens, and nothing of it can be
+      // changed: neither an entry nor a mode (a bound node is the machine's
+      // own, so the modes tried are the ones they have).
+      {"DevicesOpenButDoNotChange", "/bin/sh",
+       fixed({"-c", ": >/dev/null && head -c 3 /dev/zero | wc -c && head -c 3 /dev/urandom | wc -c && ls /dev; "
+                    "for try in 'touch /dev/x' 'chmod 666 /dev/null' 'chmod 755 /dev' 'rm -f /dev/zero' "
+                    "'mv /dev/full /dev/f'; do $try 2>/dev/null && echo \"$try\" || echo refused; done"}),
+       none, {},
+       [](R r, O) {
+         EXPECT_EQ(r.status, 0) << r.err;
+         EXPECT_EQ(r.out, "3\n3\nfull\nnull\nrandom\nurandom\nzero\nrefused\nrefused\nrefused\nrefused\nrefused\n");
+       }},
       {"WritesItsFolder", probe, fixed({"fill", "8"}), none, {.folder_bytes = 16 << 20},
        [](R r, O) {
          EXPECT_EQ(r.status, 0) << r.err;
