@@ -385,6 +385,10 @@ plan choose(const Options& options, Result& r) {
                         "process cap polled, memory as address space");
   if (p.sandboxed && !p.tmpfs)
     r.missing.push_back("no tmpfs folder (not root): the run's folder is on disk, its size and files not capped");
+  // As root the run is uid 0 outside its namespace, the owner of the
+  // machine's nodes; otherwise it owns none of them.
+  if (p.sandboxed && geteuid() == 0 && !p.devices)
+    r.missing.push_back("no /dev of its own: the machine's device nodes are bound, and the run could set their modes");
   p.processes = options.max_processes > 0 ? options.max_processes : p.sandboxed ? 256 : 0;
   return p;
 }

@@ -54,7 +54,9 @@
 // The sandbox (Options::sandbox, default sandbox_all()'s setting): the run
 // happens in bubblewrap's namespaces, as a judgehost runs a submission. It
 // sees a read-only file system of /usr (and the /bin, /lib* links), a few
-// /etc files, /proc of its own pid namespace, a minimal /dev, the program,
+// /etc files, /proc of its own pid namespace, a /dev of five nodes (null,
+// zero, full, random, urandom: as root a read-only tmpfs of its own, else
+// the machine's nodes bound), the program,
 // the `readable` paths (read-only) and the `writable` ones, and its folder:
 // a fresh one with an unpredictable name, capped in bytes and files (a
 // tmpfs, when root), the only place it can write besides `writable`; it is
@@ -77,7 +79,9 @@
 // goes on without it: no bwrap, or bwrap cannot make namespaces (no user
 // namespaces): today's unsandboxed run; no cgroup (not root, not mounted):
 // CPU and the process cap polled from /proc, memory as address space; not
-// root: the folder is an uncapped folder on disk. PKG_SANDBOX_WITHOUT in the
+// root: the folder is an uncapped folder on disk; root without the tmpfs:
+// the machine's device nodes are bound, and the run (uid 0 outside its
+// namespace) could set their modes. PKG_SANDBOX_WITHOUT in the
 // caller's environment (a comma list of "bwrap", "cgroup", "tmpfs") forces
 // that for tests.
 //

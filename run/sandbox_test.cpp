@@ -325,6 +325,9 @@ TEST_P(Degraded, NamesWhatIsMissing) {
   std::string all;
   for (auto& m : r.missing) all += m + "\n";
   EXPECT_NE(all.find(c.named), std::string::npos) << all;
+  if (c.without == "tmpfs" && geteuid() == 0) {  // its /dev is made on a tmpfs too
+    EXPECT_NE(all.find("no /dev of its own"), std::string::npos) << all;
+  }
   EXPECT_EQ(r.sandboxed, c.sandboxed) << all;
   EXPECT_EQ(r.status, c.sandboxed ? 1 : 0) << all;
   EXPECT_EQ(listing(o.runs), "");
