@@ -46,8 +46,9 @@
 //   -W SECONDS  wall time from the start; the run is killed past it.
 //   -g          the run in a cgroup of its own (v1 cpuacct, pids, freezer,
 //               and memory with -m, below this process's own groups, or one
-//               cgroup v2 group), removed at the end. Without cgroups (not root, not
-//               mounted) the helper says so and polls /proc as above.
+//               cgroup v2 group), removed at the end. Without cgroups (not
+//               root, not mounted) the helper says so and polls /proc as
+//               above.
 //   -t DIR -b BYTES -i FILES  a tmpfs of BYTES and FILES inodes on DIR, in a
 //               mount namespace of the helper's own (root only), so the
 //               folder's cap holds whatever writes it; the largest file and
@@ -223,10 +224,11 @@ long long field(const std::string& text, const char* key) {
 }
 
 // The run's cgroup: one folder per v1 controller (cpuacct, pids, freezer,
-// and memory for a limit), each below this process's own group of that controller, or one
-// v2 group where the unified hierarchy has the controllers. Every process of
-// the run starts in it and cannot leave it (it runs without privilege), so
-// its CPU, peak memory and process count are the run's.
+// and memory for a limit), each below this process's own group of that
+// controller, or one v2 group where the unified hierarchy has the
+// controllers. Every process of the run starts in it and cannot leave it
+// (it runs without privilege), so its CPU, peak memory and process count
+// are the run's.
 struct cgroup {
   bool v2 = false;
   std::string cpu, mem, pids, freezer;  // folders made here; v2: all the same

@@ -402,10 +402,11 @@ std::filesystem::path make_folder(const Options& options) {
   return name;
 }
 
-// bwrap's command line for one run, up to the program: the shared part, its /dev, then
-// read-only what the program needs from outside the system folders (itself
-// or its installation, its interpreter's, `readable`, the files its
-// arguments name), `writable`, the folder `dir`, and the fixed environment.
+// bwrap's command line for one run, up to the program: the shared part, its
+// /dev, then read-only what the program needs from outside the system
+// folders (itself or its installation, its interpreter's, `readable`, the
+// files its arguments name), `writable`, its folder, and the fixed
+// environment.
 void add_sandbox_args(const std::string& program, const Options& options, const plan& p,
                       std::vector<std::string>& argv_s) {
   namespace fs = std::filesystem;
