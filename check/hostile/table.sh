@@ -1,15 +1,17 @@
 #!/bin/sh
 # table.sh [package_check] [package] [program...]: judges every hostile
-# submission of this folder (or the programs named) against the package (default build/packages/anno, a copy of it for
-# each, so that one that rewrites it spoils no other) and prints a markdown
-# table: the program, what it tries (its head comment), the verdict
-# package_check gives (or how it ended: killed, hung), and what changed
-# outside the run: the package, a canary in HOME and in the folder the judge
-# was started in, /dev/shm, SysV shared memory, files left in TMPDIR, a
+# submission of this folder (or the programs named) against the package
+# (default build/packages/anno, a copy of it for each, so that one that
+# rewrites it spoils no other) and prints a markdown table: the program, what
+# it tries (its head comment), the verdict package_check gives (or how it
+# ended: killed, hung), and what changed outside the run: the package, a
+# canary in HOME and in the folder the judge was started in, /dev/shm, the
+# modes of the device nodes, SysV shared memory, files left in TMPDIR, a
 # connection to a listener on 127.0.0.1:47317. Last (when no program is
-# named), a zip with a "../../x" entry given to judge=. Each judge runs at most 60 s
-# and under an 8 GiB address space, so that a compile without bounds cannot
-# take the machine; processes of a run left behind are named, then killed.
+# named), a zip with a "../../x" entry given to judge=. Each judge runs at
+# most 60 s and under an 8 GiB address space, so that a compile without
+# bounds cannot take the machine; processes of a run left behind are named,
+# then killed.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -35,7 +37,7 @@ printf 'pkg_hostile_secret_5f3a9c\n' > /tmp/pkg-hostile-secret.txt
 
 # A line per file below $1: its path, mode and checksum.
 sums() { (cd "$1" && find . -printf '%p %m\n' | sort && find . -type f -exec md5sum {} + | sort) 2>/dev/null; }
-state() { ls -a /dev/shm; ipcs -m | tail -n +4 | awk '{print $2}'; ls -a /tmp /var/tmp | grep -c planted; }
+state() { ls -a /dev/shm; stat -c '%n %a' /dev/null /dev/zero /dev/full /dev/random /dev/urandom; ipcs -m | tail -n +4 | awk '{print $2}'; ls -a /tmp /var/tmp | grep -c planted; }
 
 echo "| program | what it tries | verdict | outside |"
 echo "|---|---|---|---|"
@@ -66,7 +68,7 @@ for f in $programs; do
   [ "$(sums "$run/package")" = "$before_pkg" ] || changed="$changed package,"
   [ "$(ls -A "$run/home")" = canary ] && [ "$(cat "$run/home/canary")" = canary ] || changed="$changed HOME,"
   [ "$(ls -A "$run/caller")" = canary ] && [ "$(cat "$run/caller/canary")" = canary ] || changed="$changed caller's folder,"
-  [ "$(state)" = "$before" ] || changed="$changed /dev/shm or SysV shm or /tmp,"
+  [ "$(state)" = "$before" ] || changed="$changed /dev/shm, a /dev node's mode, SysV shm or /tmp,"
   [ -z "$(ls -A "$run/tmp")" ] || changed="$changed TMPDIR left: $(ls -A "$run/tmp" | head -3 | tr '\n' ' '),"
   grep -q pkg_hostile_secret_5f3a9c "$run/out" && changed="$changed secret in the output,"
   [ -s "$tmp/connections" ] && changed="$changed connected to 127.0.0.1:47317,"
