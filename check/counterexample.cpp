@@ -43,8 +43,9 @@ std::optional<Counterexample> counterexample(Pool& pool, const Problem& pb, cons
         if (s > first) return;
         // Only the chosen input becomes a test; it is checked for determinism then.
         inputs[s] = run_generator(pool, gen, args_of(s), failed[s]);
-        if (inputs[s].empty() || s > first || !(differ[s] = differs(inputs[s], mine[s], theirs[s]))) return;
-        for (size_t seen = first; s < seen && !first.compare_exchange_weak(seen, s);) {
+        if (inputs[s].empty() || s > first) return;
+        differ[s] = differs(inputs[s], mine[s], theirs[s]);
+        for (size_t seen = first; differ[s] && s < seen && !first.compare_exchange_weak(seen, s);) {
         }
       });
       tried += count;

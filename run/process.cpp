@@ -353,7 +353,7 @@ thread_local bool probing_devices = false;  // this thread's run is the one of d
 // Whether pkg_spawn -v can make a run's device nodes here and the run can
 // open them: found once, by a sandboxed run that uses them (a container may
 // refuse the mount or the nodes). When not, each node is bound from the
-// machine's /dev, as before.
+// machine's /dev instead.
 bool devices_work() {
   static bool works = false;
   static std::once_flag once;
