@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <atomic>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -178,16 +179,14 @@ string machine() {
   return id;
 }
 
-Result pure_run(const fs::path& exe, const string& input, const Options& o, const string& tag) {
-  vector<string> key = {"run", tag, hash_of_file(exe), hash_of(input), std::to_string(o.timeout),
-                        std::to_string(o.cpu_limit), std::to_string(o.memory_mb), std::to_string(o.output_limit_bytes),
-                        std::to_string(o.max_processes), o.stdout_path, o.workdir ? "workdir" : ""};
-  for (auto& a : o.args) {
-    std::error_code ec;
-    key.push_back(a);
-    if (a.find('/') != string::npos && fs::is_regular_file(a, ec)) key.push_back(hash_of_file(a));
-  }
-  string k = pack(key);
+namespace {
+
+// The runs going on now that a kept result may be taken from, by key.
+std::mutex flying_lock;
+std::map<string, std::shared_future<Result>> flying;
+
+// The kept result under `k`, else the run, kept when it ended on its own.
+Result kept_or_run(const fs::path& exe, const string& input, const Options& o, const string& k) {
   if (auto v = get(k))
     if (auto f = unpack(*v); f && f->size() == 3 && f->at(0).size() == 3 && f->at(0).find_first_not_of("0123456789") == string::npos) {
       Result r;
@@ -203,6 +202,46 @@ Result pure_run(const fs::path& exe, const string& input, const Options& o, cons
     put(k, pack({status, r.out, r.err}));
   }
   return r;
+}
+
+}  // namespace
+
+Result pure_run(const fs::path& exe, const string& input, const Options& o, const string& tag) {
+  vector<string> key = {"run", tag, hash_of_file(exe), hash_of(input), std::to_string(o.timeout),
+                        std::to_string(o.cpu_limit), std::to_string(o.memory_mb), std::to_string(o.output_limit_bytes),
+                        std::to_string(o.max_processes), o.stdout_path, o.workdir ? "workdir" : ""};
+  for (auto& a : o.args) {
+    std::error_code ec;
+    key.push_back(a);
+    if (a.find('/') != string::npos && fs::is_regular_file(a, ec)) key.push_back(hash_of_file(a));
+  }
+  string k = pack(key);
+  // Two threads that ask for the same run at once (the searches of two
+  // wrong programs try the same seeds together) share one run: the second
+  // waits for the first's result instead of starting the program again.
+  std::promise<Result> mine;
+  std::shared_future<Result> theirs;
+  if (!store.empty()) {
+    std::lock_guard g(flying_lock);
+    auto [at, first] = flying.try_emplace(k, mine.get_future().share());
+    if (!first) theirs = at->second;
+  }
+  if (theirs.valid()) return theirs.get();
+  if (store.empty()) return kept_or_run(exe, input, o, k);
+  auto landed = [&] {
+    std::lock_guard g(flying_lock);
+    flying.erase(k);
+  };
+  try {
+    Result r = kept_or_run(exe, input, o, k);
+    landed();
+    mine.set_value(r);
+    return r;
+  } catch (...) {
+    landed();
+    mine.set_exception(std::current_exception());
+    throw;
+  }
 }
 
 }  // namespace pkg::kept

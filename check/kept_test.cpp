@@ -154,6 +154,33 @@ TEST(PureRun, ReusesARunOnlyForTheSameBytes) {
   kept::open("");
 }
 
+TEST(PureRun, SharesOneRunBetweenThreadsThatAskAtOnce) {
+  fs::path d = pkg::fresh_dir("kept_test", "flying");
+  kept::open(d / "kept");
+  fs::path script = d / "count.sh", counter = d / "counter";
+  write(script, "echo run >> " + counter.string() + "; sleep 0.5; cat\n");
+  pkg::Options o{.args = {script.string()}, .timeout = 10};
+  vector<string> outs(4);
+  vector<std::thread> ts;
+  for (size_t i = 0; i < outs.size(); ++i)
+    ts.emplace_back([&, i] { outs[i] = kept::pure_run("/bin/sh", i < 3 ? "a" : "b", o).out; });
+  for (auto& t : ts) t.join();
+  // The three that asked for input a share one run; b is a run of its own.
+  EXPECT_EQ(outs, (vector<string>{"a", "a", "a", "b"}));
+  std::ifstream in(counter);
+  string all((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(all, "run\nrun\n");
+  // Without a store nothing is shared: each asks for a run of its own.
+  kept::open("");
+  fs::remove(counter);
+  ts.clear();
+  for (size_t i = 0; i < 2; ++i) ts.emplace_back([&, i] { outs[i] = kept::pure_run("/bin/sh", "a", o).out; });
+  for (auto& t : ts) t.join();
+  std::ifstream again(counter);
+  string both((std::istreambuf_iterator<char>(again)), {});
+  EXPECT_EQ(both, "run\nrun\n");
+}
+
 TEST(Machine, NamesHostCpuAndCores) {
   auto f = kept::unpack(kept::machine());
   ASSERT_TRUE(f);
