@@ -1,5 +1,5 @@
 // pkg_spawn [-c SECONDS] [-m MIB] [-f BYTES] [-n PROCESSES] [-W SECONDS] [-g]
-//           [-t DIR -b BYTES -i FILES [-v DIR]] [-d DIR] [-p PARENT] [--] PROGRAM ARGS...
+//           [-t DIR -b BYTES -i FILES [-v DIR]] [-N FD] [-d DIR] [-p PARENT] [--] PROGRAM ARGS...
 // Runs PROGRAM in a fresh process under the given limits, ends the run, and
 // reports its resource use on file descriptor 3.
 //
@@ -60,6 +60,10 @@
 //               /dev: one mount in place of a bind per node. The run does not
 //               start ("error E") when they cannot be made, nor without -t,
 //               for then DIR would be the machine's own.
+//   -N FD       the run's network namespace: the helper joins the one open
+//               on FD (root: an empty one that the runner keeps for its
+//               next run) before it starts PROGRAM, and closes FD. The run
+//               does not start ("error E") when it cannot join it.
 //   -d DIR      PROGRAM starts in DIR.
 //   -p PID      the runner's pid: if the helper's parent is already another
 //               process when it starts, the caller is gone and nothing runs.
@@ -419,6 +423,7 @@ struct limits {
   const char* tmpfs = nullptr;  // -t
   long long tmpfs_bytes = 0, tmpfs_files = 0;
   const char* devices = nullptr;  // -v
+  int net = -1;                   // -N
   const char* dir = nullptr;
   pid_t parent = 0;
   bool any() const { return cpu > 0 || memory_mb > 0 || file_bytes > 0 || processes > 0 || wall > 0; }
@@ -539,13 +544,14 @@ int main(int argc, char* argv[]) {
       case 'b': r.lim.tmpfs_bytes = std::atoll(v); break;
       case 'i': r.lim.tmpfs_files = std::atoll(v); break;
       case 'v': r.lim.devices = v; break;
+      case 'N': r.lim.net = std::atoi(v); break;
       case 'd': r.lim.dir = v; break;
       case 'p': r.lim.parent = std::atoi(v); break;
       default: return 2;
     }
   }
   if (i < argc && std::strcmp(argv[i], "--") == 0) ++i;
-  if (i >= argc || fcntl(3, F_SETFD, FD_CLOEXEC) < 0) return 2;
+  if (i >= argc || fcntl(3, F_SETFD, FD_CLOEXEC) < 0 || (r.lim.net >= 0 && r.lim.net <= 3)) return 2;
   char** command = argv + i;
 
   // Signals that end the run wait, blocked, for sigtimedwait below.
@@ -567,6 +573,15 @@ int main(int argc, char* argv[]) {
         mount("tmpfs", r.lim.tmpfs, "tmpfs", MS_NOSUID | MS_NODEV, opts) < 0) {
       dprintf(3, "missing tmpfs folder (%s): its size and files are not capped\n", std::strerror(errno));
       r.lim.tmpfs = nullptr;
+    }
+  }
+  if (r.lim.net >= 0) {
+    int joined = setns(r.lim.net, CLONE_NEWNET);
+    int e = errno;
+    close(r.lim.net);
+    if (joined < 0) {
+      dprintf(3, "error %d\n", e);
+      return 0;
     }
   }
   if (r.lim.devices && (!r.lim.tmpfs || !make_devices(r.lim.devices))) {

@@ -1,9 +1,12 @@
 #include "process.hpp"
 
 #include <fcntl.h>
+#include <net/if.h>
 #include <poll.h>
 #include <sched.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +25,8 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -346,7 +351,60 @@ struct plan {
   bool devices = false;           // pkg_spawn makes its /dev (-v)
   int processes = 0;              // pkg_spawn's process cap; 0: none
   std::filesystem::path scratch;  // the run's folder; empty: none
+  int net = -1;                   // the network namespace it joins (-N), else bwrap makes one
 };
+
+// Empty network namespaces, each held by one run at a time and handed to
+// the next when it is over. Made by this process (root only) and kept open:
+// to make and remove a namespace costs a run more than any other part of
+// its sandbox. Nothing of a run is left in its namespace when it is handed
+// on: the helper has killed every process of it, and sockets, the only
+// state a process without privilege can put there, go with them.
+std::mutex nets_lock;
+std::vector<int> free_nets;
+
+// A new empty network namespace with its loopback up, as bwrap makes it; -1
+// when it cannot be made. Made on a thread of its own, which ends in it.
+int make_net() {
+  int fd = -1;
+  std::thread([&] {
+    if (unshare(CLONE_NEWNET) != 0) return;
+    int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq lo{};
+    std::strcpy(lo.ifr_name, "lo");
+    bool up = s >= 0 && ioctl(s, SIOCGIFFLAGS, &lo) == 0 && (lo.ifr_flags |= IFF_UP, ioctl(s, SIOCSIFFLAGS, &lo) == 0);
+    if (s >= 0) close(s);
+    int ns = up ? open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC) : -1;
+    // Above the descriptors that start_helper moves to 0-3 first.
+    if (ns >= 0) fd = fcntl(ns, F_DUPFD_CLOEXEC, 10), close(ns);
+  }).join();
+  return fd;
+}
+
+int take_net() {
+  if (geteuid() != 0 || without("netns")) return -1;
+  {
+    std::lock_guard g(nets_lock);
+    if (!free_nets.empty()) {
+      int fd = free_nets.back();
+      free_nets.pop_back();
+      return fd;
+    }
+  }
+  return make_net();
+}
+
+// Back to the free ones after a run the helper ended and reported (`over`);
+// else closed, for a process of the run may still be in it.
+void give_net(int fd, bool over) {
+  if (fd < 0) return;
+  if (!over) {
+    close(fd);
+    return;
+  }
+  std::lock_guard g(nets_lock);
+  free_nets.push_back(fd);
+}
 
 thread_local bool probing_devices = false;  // this thread's run is the one of devices_work()
 
@@ -413,6 +471,7 @@ void add_sandbox_args(const std::string& program, const Options& options, const 
   const sandbox_base& b = base();
   const std::string dir = p.scratch.string();
   argv_s.insert(argv_s.end(), b.args.begin(), b.args.end());
+  if (p.net >= 0) argv_s.push_back("--share-net");  // the helper's, joined before bwrap starts
   add_devices(argv_s, p.devices);
   auto ro = [&](const std::string& p) { argv_s.insert(argv_s.end(), {"--ro-bind", p, p}); };
   auto listed = [&](const std::string& p) {
@@ -466,6 +525,7 @@ std::vector<std::string> helper_args(const std::string& path, const Options& opt
     option("-i", std::to_string(options.folder_files > 0 ? options.folder_files : 4096));
     if (p.devices) option("-v", devices_at);
   }
+  if (p.net >= 0) option("-N", "4");  // start_helper puts it there
   if (!p.scratch.empty() && !p.sandboxed) option("-d", p.scratch.string());
   bool relative = (!p.scratch.empty() || p.sandboxed) && path.find('/') != std::string::npos && path[0] != '/';
   const std::string program = relative ? fs::absolute(path).string() : path;
@@ -500,13 +560,14 @@ struct helper {
   std::chrono::steady_clock::time_point start;  // just before the spawn
 };
 
-// Starts pkg_spawn with the helper's ends of `f` as its fds 0-3 and enrolls
+// Starts pkg_spawn with the helper's ends of `f` as its fds 0-3 (and the
+// network namespace `net`, if any, as its fd 4) and enrolls
 // it for stop_all_runs; a stop_all_runs that ran while it started is passed
 // on to it. posix_spawn instead of fork: no copy of a large (sanitizer)
 // address space. The helper leads a process group of its own, and starts
 // with the signals that end a run blocked, so that one sent at once waits
 // for it.
-helper start_helper(const run_fds& f, std::vector<std::string>& argv_s, std::vector<std::string>& env_s) {
+helper start_helper(const run_fds& f, int net, std::vector<std::string>& argv_s, std::vector<std::string>& env_s) {
   std::vector<char*> argv = pointers(argv_s), envp = pointers(env_s);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -514,6 +575,7 @@ helper start_helper(const run_fds& f, std::vector<std::string>& argv_s, std::vec
   posix_spawn_file_actions_adddup2(&actions, f.out_file >= 0 ? f.out_file : f.out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, f.err[1], 2);
   posix_spawn_file_actions_adddup2(&actions, f.rep[1], 3);
+  if (net >= 0) posix_spawn_file_actions_adddup2(&actions, net, 4);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t defaults, blocked;
@@ -676,6 +738,16 @@ int reap(const helper& h) {
   return wstatus;
 }
 
+// Whether the helper's report ends with its last line ("exit", "signal" or
+// "error"): then nothing of the run is left, the helper saw to that.
+bool ended(const std::string& report) {
+  if (report.empty() || report.back() != '\n') return false;
+  std::string last = report.substr(report.rfind('\n', report.size() - 2) + 1);
+  for (const char* kind : {"exit ", "signal ", "error "})
+    if (last.rfind(kind, 0) == 0) return true;
+  return false;
+}
+
 // The helper's lines: "pid P", "missing TEXT"s, then "exit S U M V F L T K",
 // "signal S U M V F L T K" or "error E". This one takes the "missing"s.
 void read_missing(const std::string& report, Result& r) {
@@ -775,18 +847,21 @@ Result run_once(const std::string& path, const std::string& input, const Options
   try {
     p = choose(options, r);
     if (options.workdir || p.sandboxed) p.scratch = make_folder(options);
+    if (p.sandboxed) p.net = take_net();
     argv_s = helper_args(path, options, p);
     env_s = helper_env();
-  } catch (...) {  // before anything runs: the descriptors and the folder go
+  } catch (...) {  // before anything runs: the descriptors, the folder and the namespace go
     f.close_all();
     if (!p.scratch.empty()) remove_tree(p.scratch);
+    give_net(p.net, false);
     throw;
   }
 
-  helper h = start_helper(f, argv_s, env_s);
+  helper h = start_helper(f, p.net, argv_s, env_s);
   if (h.error) {
     f.close_all();
     if (!p.scratch.empty()) remove_tree(p.scratch);
+    give_net(p.net, true);  // nothing ran in it
     r.status = 127;
     r.err = std::string("exec ") + pkg_spawn + ": " + std::strerror(h.error) + "\n";
     return r;
@@ -801,6 +876,7 @@ Result run_once(const std::string& path, const std::string& input, const Options
     w.close_rest();
     reap(h);
     if (!p.scratch.empty()) remove_tree(p.scratch);
+    give_net(p.net, false);
     throw;
   }
   w.close_rest();
@@ -813,6 +889,7 @@ Result run_once(const std::string& path, const std::string& input, const Options
 
   read_missing(w.report, r);
   const long long peak = read_end(w.report, path, options, p, wstatus, r);
+  give_net(p.net, ended(w.report));
   judge_memory(options, peak > 0, w.tail, r);
   return r;
 }

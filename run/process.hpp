@@ -83,7 +83,9 @@
 // the machine's device nodes are bound, and the run (uid 0 outside its
 // namespace) could set their modes. PKG_SANDBOX_WITHOUT in the
 // caller's environment (a comma list of "bwrap", "cgroup", "tmpfs") forces
-// that for tests.
+// that for tests; "netns" there gives each run a network namespace that
+// bwrap makes, in place of one of the empty ones that this process makes
+// as root and hands from run to run (one run at a time in each).
 //
 // Where a mechanism is missing the run degrades, it never hangs: without
 // /proc the helper polls nothing (RLIMIT_CPU and RLIMIT_AS still hold; the

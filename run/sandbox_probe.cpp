@@ -15,6 +15,10 @@
 //   fds             prints the open fds (but the one reading /proc/self/fd)
 //   env             prints the environment
 //   connect PORT    TCP connect to 127.0.0.1:PORT
+//   listen PORT S   listens on 127.0.0.1:PORT and prints "listening"; then
+//                   waits S seconds, or with S < 0 leaves a child of a
+//                   session of its own listening and exits at once
+//   loop            listens on the loopback and connects to itself
 //   reaped K S      ignores SIGCHLD, forks K children that burn S CPU
 //                   seconds each and are reaped by the kernel; waits for them
 //   forks N         forks up to N sleeping children; prints how many it made
@@ -158,6 +162,35 @@ int main(int argc, char* argv[]) {
     a.sin_port = htons(static_cast<uint16_t>(std::atoi(arg)));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return s >= 0 && connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? 0 : 1;
+  }
+  if (mode == "listen" || mode == "loop") {
+    int s = socket(AF_INET, SOCK_STREAM, 0), one = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(mode == "loop" ? 0 : std::atoi(arg)));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 4) != 0 ||
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return 1;
+    if (mode == "loop") {
+      int c = socket(AF_INET, SOCK_STREAM, 0);
+      return c >= 0 && connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? 0 : 1;
+    }
+    std::printf("listening\n");
+    std::fflush(stdout);
+    double wait = argc > 3 ? std::atof(argv[3]) : 0;
+    if (wait < 0) {
+      if (fork() == 0) {
+        setsid();
+        sleep(30);
+      }
+      return 0;
+    }
+    timespec t{static_cast<time_t>(wait), static_cast<long>((wait - static_cast<double>(static_cast<time_t>(wait))) * 1e9)};
+    nanosleep(&t, nullptr);
+    return 0;
   }
   if (mode == "reaped") {
     signal(SIGCHLD, SIG_IGN);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness.hpp"
@@ -284,6 +285,37 @@ TEST(Unsandboxed, TheProbeEscapes) {
   EXPECT_EQ(pkg::run(probe, o.secret.string() + "\n", {.args = {"read"}, .sandbox = 0}).out, "42\n");
   EXPECT_EQ(pkg::run(probe, "", {.args = {"connect", std::to_string(l.port)}, .sandbox = 0}).status, 0);
   EXPECT_EQ(pkg::run(probe, (o.dir / "new").string() + "\n", {.args = {"write"}, .sandbox = 0}).status, 0);
+}
+
+// Every run has a loopback of its own: up, as a program may talk to itself
+// over it, and not another run's, whether that run goes on at the same time
+// or ended before and left a listener behind (killed with it).
+TEST(Sandbox, EachRunHasALoopbackOfItsOwn) {
+  outside o;
+  pkg::Options options{.timeout = 20, .workdir_parent = o.runs.string(), .sandbox = 1};
+  auto probed = [&](std::vector<std::string> args) {
+    options.args = args;
+    return pkg::run(probe, "", options);
+  };
+  pkg::Result loop = probed({"loop"});
+  if (!loop.missing.empty()) GTEST_SKIP() << "no full sandbox here: " << loop.missing[0];
+  EXPECT_EQ(loop.status, 0) << loop.err;
+  const std::string port = std::to_string(40000 + getpid() % 20000);
+  pkg::Result daemon = probed({"listen", port, "-1"});
+  EXPECT_EQ(daemon.out, "listening\n");
+  EXPECT_EQ(probed({"connect", port}).status, 1) << "a listener outlived its run";
+  pkg::Result longer;
+  std::thread listening([&] {
+    pkg::Options mine = options;
+    mine.args = {"listen", port, "2"};
+    longer = pkg::run(probe, "", mine);
+  });
+  usleep(500000);
+  pkg::Result meanwhile = probed({"connect", port});
+  listening.join();
+  EXPECT_EQ(longer.out, "listening\n");
+  EXPECT_EQ(meanwhile.status, 1) << "a run reached another's listener";
+  EXPECT_EQ(listing(o.runs), "");
 }
 
 // The output file is opened by the caller, outside the run's view.
