@@ -236,6 +236,7 @@ long long field(const std::string& text, const char* key) {
 struct cgroup {
   bool v2 = false;
   std::string cpu, mem, pids, freezer;  // folders made here; v2: all the same
+  std::string leaf;                     // "/" and the groups' one name
 
   // This process's group of `controller` from /proc/self/cgroup ("" for v2).
   static std::string own(const std::string& controller) {
@@ -268,6 +269,7 @@ struct cgroup {
     timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
     std::snprintf(name, sizeof name, "pkg-run-%d-%ld", static_cast<int>(getpid()), t.tv_nsec);
+    leaf = std::string("/") + name;
     std::string root = "/sys/fs/cgroup";
     std::string ctl = slurp(root + "/cgroup.controllers");
     if (ctl.find("memory") != std::string::npos && ctl.find("pids") != std::string::npos) {
@@ -336,13 +338,38 @@ struct cgroup {
     return v;
   }
 
-  // Kills every process in the group. Frozen first, so that none forks or
-  // exits (freeing its pid for reuse) between the listing and the kill. An
-  // empty group stays empty (only its own processes fork into it), so it is
-  // not frozen: a freeze and a thaw cost about as much as the rest of it.
+  // Whether process `pid` is in the groups (every process of the run is in
+  // all of them).
+  bool holds(pid_t pid) const {
+    return slurp("/proc/" + std::to_string(pid) + "/cgroup").find(leaf + "\n") != std::string::npos;
+  }
+
+  // Kills every process in the group. A pid listed there may end and pass
+  // to another process before the kill, so each one is pinned first (a
+  // pidfd), then checked to be in the group still, and signalled through
+  // the pidfd: one that has ended meanwhile is not hit, nor whatever took
+  // its pid. Where pidfds are missing the group is frozen instead, so that
+  // none forks or exits between the listing and the kill (a freeze and a
+  // thaw cost more than the rest of a run's end: each switches a kernel-wide
+  // key). An empty group stays empty (only its own processes fork into it).
   void kill_all() const {
     if (v2 && put(cpu + "/cgroup.kill", "1")) return;
-    if (procs().empty()) return;
+    std::vector<pid_t> listed = procs();
+    if (listed.empty()) return;
+#if defined(SYS_pidfd_open) && defined(SYS_pidfd_send_signal)
+    bool pinned = true;
+    for (pid_t p : listed) {
+      int fd = static_cast<int>(syscall(SYS_pidfd_open, p, 0));
+      if (fd < 0) {
+        pinned = errno == ESRCH;  // ended and reaped: nothing to kill
+        if (!pinned) break;
+        continue;
+      }
+      if (holds(p)) syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+      ::close(fd);
+    }
+    if (pinned) return;
+#endif
     const char* state = v2 ? "/cgroup.freeze" : "/freezer.state";
     bool frozen = put(freezer + state, v2 ? "1" : "FROZEN");
     for (pid_t p : procs()) kill(p, SIGKILL);
