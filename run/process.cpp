@@ -357,9 +357,11 @@ struct plan {
 // Empty network namespaces, each held by one run at a time and handed to
 // the next when it is over. Made by this process (root only) and kept open:
 // to make and remove a namespace costs a run more than any other part of
-// its sandbox. Nothing of a run is left in its namespace when it is handed
-// on: the helper has killed every process of it, and sockets, the only
-// state a process without privilege can put there, go with them.
+// its sandbox. Little of a run is left in its namespace when it is handed
+// on: the helper has killed every process of it, and its sockets (all a
+// process without privilege can put there) go with them, but for the
+// TIME_WAIT of a TCP connection it closed on the loopback, which holds that
+// port for up to a minute (a later run may find it in use).
 std::mutex nets_lock;
 std::vector<int> free_nets;
 
