@@ -302,6 +302,46 @@ TEST_P(CallerDeath, EndsTheRun) {
 INSTANTIATE_TEST_SUITE_P(Signals, CallerDeath, testing::Values(SIGKILL, SIGINT, SIGTERM),
                          [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
+// As root a caller's sandboxed runs take cgroups that pkg_spawn keeps from
+// run to run (pkg-slot-PID-K): they go when the caller exits, and those of a
+// caller that was killed go with the next caller's, so none is left behind.
+TEST(KeptGroups, GoWithTheirCaller) {
+  if (geteuid() != 0) GTEST_SKIP() << "cgroups are root's";
+  auto groups_of = [](pid_t pid) {
+    const std::string prefix = "pkg-slot-" + std::to_string(pid) + "-";
+    int n = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it("/sys/fs/cgroup", fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+      if (!it->is_directory(ec)) continue;
+      if (it->path().filename().string().rfind(prefix, 0) == 0) ++n;
+      if (it.depth() >= 4) it.disable_recursion_pending();
+    }
+    return n;
+  };
+  auto start = [](std::vector<std::string> args_s) {
+    std::vector<char*> argv;
+    for (auto& a : args_s) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+  };
+  const std::string caller = PKG_LIMITS_CALLER, marker = new_marker();
+  pid_t killed = start({caller, "--sandbox", probe, "sleep", marker});
+  ASSERT_TRUE(eventually([&] { return groups_of(killed) > 0; })) << "no kept group while the run goes on";
+  kill(killed, SIGKILL);
+  ASSERT_EQ(waitpid(killed, nullptr, 0), killed);
+  EXPECT_TRUE(eventually([&] { return marked(marker) == 0; })) << marked(marker) << " left";
+  EXPECT_GT(groups_of(killed), 0) << "a killed caller removed its groups";
+  pid_t next = start({caller, "--sandbox", "/bin/true"});
+  int status = -1;
+  ASSERT_EQ(waitpid(next, &status, 0), next);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(groups_of(next), 0);
+  EXPECT_EQ(groups_of(killed), 0);
+}
+
 // Every limit but the memory one works with a program built with the
 // package's flags, sanitizers included in that build (whose leak check runs
 // a second process at exit, hence room for a few).

@@ -1,5 +1,6 @@
-// pkg_spawn [-c SECONDS] [-m MIB] [-f BYTES] [-n PROCESSES] [-W SECONDS] [-g]
+// pkg_spawn [-c SECONDS] [-m MIB] [-f BYTES] [-n PROCESSES] [-W SECONDS] [-g | -G NAME]
 //           [-t DIR -b BYTES -i FILES [-v DIR]] [-N FD] [-d DIR] [-p PARENT] [--] PROGRAM ARGS...
+// pkg_spawn -X NAME
 // Runs PROGRAM in a fresh process under the given limits, ends the run, and
 // reports its resource use on file descriptor 3.
 //
@@ -49,6 +50,14 @@
 //               cgroup v2 group), removed at the end. Without cgroups (not
 //               root, not mounted) the helper says so and polls /proc as
 //               above.
+//   -G NAME     as -g, but in v1 the cpuacct, pids and freezer groups are
+//               named NAME and kept for the next run of that name (one at a
+//               time): made when missing, taken when there and empty (their
+//               counts start again), never removed here. Making and removing
+//               a group costs a run more than the rest of its cgroup. The
+//               memory group, whose pages outlive the run, is the run's own.
+//   -X NAME     no run: removes the kept groups NAME, and those of runners
+//               that are gone (named pkg-slot-PID-..., PID not alive).
 //   -t DIR -b BYTES -i FILES  a tmpfs of BYTES and FILES inodes on DIR, in a
 //               mount namespace of the helper's own (root only), so the
 //               folder's cap holds whatever writes it; the largest file and
@@ -236,7 +245,9 @@ long long field(const std::string& text, const char* key) {
 struct cgroup {
   bool v2 = false;
   std::string cpu, mem, pids, freezer;  // folders made here; v2: all the same
-  std::string leaf;                     // "/" and the groups' one name
+  std::string leaf;                     // "/" and the name of cpu, pids and freezer
+  bool kept = false;                    // those are kept for the next run (-G)
+  long long refused = 0;                // pids.events "max" when the run started
 
   // This process's group of `controller` from /proc/self/cgroup ("" for v2).
   static std::string own(const std::string& controller) {
@@ -256,14 +267,24 @@ struct cgroup {
     return "";
   }
 
-  static std::string make(const std::string& parent, const std::string& name) {
+  // parent/name made, or there already when `existing` may be taken.
+  static std::string make(const std::string& parent, const std::string& name, bool existing = false) {
     std::string dir = parent + (parent.back() == '/' ? "" : "/") + name;
-    return mkdir(dir.c_str(), 0700) == 0 ? dir : "";
+    return mkdir(dir.c_str(), 0700) == 0 || (existing && errno == EEXIST) ? dir : "";
   }
 
-  // Makes the groups and sets the limits; false (nothing left behind) when
-  // cgroups cannot be used here.
-  bool open(long long memory_mb, long processes) {
+  // The folders of the v1 groups named `name`: cpuacct, pids and freezer,
+  // below this process's own groups.
+  static std::vector<std::string> v1_folders(const std::string& name) {
+    std::vector<std::string> v;
+    for (const char* c : {"cpuacct", "pids", "freezer"}) v.push_back("/sys/fs/cgroup/" + std::string(c) + own(c) + "/" + name);
+    return v;
+  }
+
+  // Makes the groups (with `keep`, takes the kept ones of that name) and
+  // sets the limits; false (nothing left behind) when cgroups cannot be
+  // used here.
+  bool open(long long memory_mb, long processes, const char* keep) {
     if (geteuid() != 0) return false;
     char name[64];
     timespec t{};
@@ -284,12 +305,16 @@ struct cgroup {
       cpu = mem = pids = freezer = make(parent, name);
       if (cpu.empty()) return false;
     } else {
-      cpu = make(root + "/cpuacct" + own("cpuacct"), name);
       // A memory group costs more to make than the others together; it is
       // made only for a limit.
       if (memory_mb > 0) mem = make(root + "/memory" + own("memory"), name);
-      pids = make(root + "/pids" + own("pids"), name);
-      freezer = make(root + "/freezer" + own("freezer"), name);
+      if (keep && take(keep)) {
+        leaf = std::string("/") + keep;
+      } else {
+        cpu = make(root + "/cpuacct" + own("cpuacct"), name);
+        pids = make(root + "/pids" + own("pids"), name);
+        freezer = make(root + "/freezer" + own("freezer"), name);
+      }
       if (cpu.empty() || (memory_mb > 0 && mem.empty()) || pids.empty() || freezer.empty()) return close(), false;
     }
     if (memory_mb > 0) {
@@ -300,6 +325,30 @@ struct cgroup {
       if (!ok) return close(), false;
     }
     if (processes > 0 && !put(pids + "/pids.max", std::to_string(processes + 2))) return close(), false;
+    if (processes <= 0 && kept && !put(pids + "/pids.max", "max")) return close(), false;
+    return true;
+  }
+
+  // The kept groups `name`, made or taken: empty (a process left there by a
+  // run whose helper was killed is killed now), thawed, the CPU count at 0
+  // and the refused forks counted from here. False when they are not all
+  // there and empty: the run then has groups of its own.
+  bool take(const char* name) {
+    std::vector<std::string> f = v1_folders(name);
+    for (auto& d : f)
+      if (make(d.substr(0, d.rfind('/')), name, true).empty()) return false;
+    cpu = f[0], pids = f[1], freezer = f[2], kept = true, leaf = std::string("/") + name;
+    for (int i = 0; i < 100 && !procs().empty(); ++i) {
+      kill_all();
+      timespec ms{0, 1000000};
+      nanosleep(&ms, nullptr);
+    }
+    bool thawed = slurp(freezer + "/freezer.state").rfind("THAWED", 0) == 0 || put(freezer + "/freezer.state", "THAWED");
+    if (!procs().empty() || !thawed || !put(cpu + "/cpuacct.usage", "0")) {
+      cpu.clear(), pids.clear(), freezer.clear(), kept = false;
+      return false;
+    }
+    refused = field(slurp(pids + "/pids.events"), "max");
     return true;
   }
 
@@ -323,7 +372,7 @@ struct cgroup {
     if (mem.empty()) return false;
     return field(slurp(mem + (v2 ? "/memory.events" : "/memory.oom_control")), "oom_kill") > 0;
   }
-  bool forks_refused() const { return field(slurp(pids + "/pids.events"), "max") > 0; }
+  bool forks_refused() const { return field(slurp(pids + "/pids.events"), "max") > refused; }
 
   std::vector<pid_t> procs() const {
     std::vector<pid_t> v;
@@ -376,10 +425,11 @@ struct cgroup {
     if (frozen) put(freezer + state, v2 ? "0" : "THAWED");
   }
 
-  // Removes the groups once their processes are gone (reaped by then).
+  // Removes the groups once their processes are gone (reaped by then); kept
+  // ones stay.
   void close() {
     for (std::string* d : {&cpu, &mem, &pids, &freezer}) {
-      if (d->empty()) continue;
+      if (d->empty() || (kept && d != &mem)) continue;
       for (int i = 0; i < 1000 && rmdir(d->c_str()) < 0 && errno == EBUSY; ++i) {
         timespec ms{0, 1000000};
         nanosleep(&ms, nullptr);
@@ -390,6 +440,25 @@ struct cgroup {
     }
   }
 };
+
+// pkg_spawn -X NAME: the kept groups NAME go, and those of runners that
+// are gone (pkg-slot-PID-...). A group that still holds a process stays.
+int remove_kept(const char* name) {
+  for (std::string d : cgroup::v1_folders(name)) {
+    rmdir(d.c_str());
+    std::string parent = d.substr(0, d.rfind('/'));
+    DIR* dir = opendir(parent.c_str());
+    if (!dir) continue;
+    while (dirent* e = readdir(dir)) {
+      long pid = 0;
+      if (std::sscanf(e->d_name, "pkg-slot-%ld-", &pid) == 1 && pid > 0 && kill(static_cast<pid_t>(pid), 0) < 0 &&
+          errno == ESRCH)
+        rmdir((parent + "/" + e->d_name).c_str());
+    }
+    closedir(dir);
+  }
+  return 0;
+}
 
 // The largest file and the total bytes below `dir`.
 void sizes(const std::string& dir, long long& largest, long long& total, int depth = 0) {
@@ -450,6 +519,7 @@ struct limits {
   const char* tmpfs = nullptr;  // -t
   long long tmpfs_bytes = 0, tmpfs_files = 0;
   const char* devices = nullptr;  // -v
+  const char* keep = nullptr;     // -G
   int net = -1;                   // -N
   const char* dir = nullptr;
   pid_t parent = 0;
@@ -567,6 +637,8 @@ int main(int argc, char* argv[]) {
       case 'n': r.lim.processes = std::atol(v); break;
       case 'W': r.lim.wall = std::atof(v); break;
       case 'g': r.lim.cgroups = true, --i; break;  // takes no value
+      case 'G': r.lim.cgroups = true, r.lim.keep = v; break;
+      case 'X': return remove_kept(v);
       case 't': r.lim.tmpfs = v; break;
       case 'b': r.lim.tmpfs_bytes = std::atoll(v); break;
       case 'i': r.lim.tmpfs_files = std::atoll(v); break;
@@ -616,7 +688,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (r.lim.cgroups) {
-    r.grouped = r.group.open(r.lim.memory_mb, r.lim.processes);
+    r.grouped = r.group.open(r.lim.memory_mb, r.lim.processes, r.lim.keep);
     if (!r.grouped)
       dprintf(3, "missing cgroup: CPU of reaped children not counted, process cap polled, memory as address space\n");
   }

@@ -352,18 +352,27 @@ struct plan {
   int processes = 0;              // pkg_spawn's process cap; 0: none
   std::filesystem::path scratch;  // the run's folder; empty: none
   int net = -1;                   // the network namespace it joins (-N), else bwrap makes one
+  std::string group;              // the kept cgroups it takes (-G), else its own (-g)
 };
 
-// Empty network namespaces, each held by one run at a time and handed to
-// the next when it is over. Made by this process (root only) and kept open:
-// to make and remove a namespace costs a run more than any other part of
-// its sandbox. Little of a run is left in its namespace when it is handed
-// on: the helper has killed every process of it, and its sockets (all a
-// process without privilege can put there) go with them, but for the
-// TIME_WAIT of a TCP connection it closed on the loopback, which holds that
-// port for up to a minute (a later run may find it in use).
-std::mutex nets_lock;
-std::vector<int> free_nets;
+// What a sandboxed run borrows as root and hands to the next run when it is
+// over, one run at a time: an empty network namespace, made here and kept
+// open, and the name of a set of cgroups that pkg_spawn keeps (-G). To make
+// and remove either costs a run more than any other part of its sandbox.
+// Little of a run is left in them when they are handed on: the helper has
+// killed every process of it; its sockets (all a process without privilege
+// can put in a namespace) go with them, but for the TIME_WAIT of a TCP
+// connection it closed on the loopback, which holds that port for up to a
+// minute (a later run may find it in use); and pkg_spawn starts the groups'
+// counts again.
+struct lease {
+  int net = -1;       // -1: none could be made
+  std::string group;  // pkg-slot-PID-K
+};
+
+std::mutex leases_lock;
+std::vector<lease> free_leases;
+std::vector<std::string> groups_named;  // every group name handed out, removed at exit
 
 // A new empty network namespace with its loopback up, as bwrap makes it; -1
 // when it cannot be made. Made on a thread of its own, which ends in it.
@@ -383,29 +392,48 @@ int make_net() {
   return fd;
 }
 
-int take_net() {
-  if (geteuid() != 0 || without("netns")) return -1;
-  {
-    std::lock_guard g(nets_lock);
-    if (!free_nets.empty()) {
-      int fd = free_nets.back();
-      free_nets.pop_back();
-      return fd;
-    }
+// At exit: pkg_spawn -X removes the kept groups of every name handed out
+// (and those of runners that were killed).
+void remove_groups() {
+  std::lock_guard g(leases_lock);
+  for (auto& name : groups_named) {
+    const char* argv[] = {pkg_spawn, "-X", name.c_str(), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, pkg_spawn, nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0)
+      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
   }
-  return make_net();
+}
+
+lease take_lease() {
+  lease l;
+  if (geteuid() != 0) return l;
+  {
+    std::lock_guard g(leases_lock);
+    if (!free_leases.empty()) {
+      l = free_leases.back();
+      free_leases.pop_back();
+      return l;
+    }
+    static int made = 0;
+    l.group = "pkg-slot-" + std::to_string(getpid()) + "-" + std::to_string(made++);
+    if (groups_named.empty()) std::atexit(remove_groups);
+    groups_named.push_back(l.group);
+  }
+  if (!without("netns")) l.net = make_net();
+  return l;
 }
 
 // Back to the free ones after a run the helper ended and reported (`over`);
-// else closed, for a process of the run may still be in it.
-void give_net(int fd, bool over) {
-  if (fd < 0) return;
+// else dropped, for a process of the run may still be in them.
+void give_lease(lease l, bool over) {
+  if (l.group.empty() && l.net < 0) return;
   if (!over) {
-    close(fd);
+    if (l.net >= 0) close(l.net);
     return;
   }
-  std::lock_guard g(nets_lock);
-  free_nets.push_back(fd);
+  std::lock_guard g(leases_lock);
+  free_leases.push_back(l);
 }
 
 thread_local bool probing_devices = false;  // this thread's run is the one of devices_work()
@@ -517,7 +545,7 @@ std::vector<std::string> helper_args(const std::string& path, const Options& opt
                       : p.sandboxed && options.cpu_limit > 0 ? options.cpu_limit + 0.5
                                                              : 0;
   if (wall > 0) option("-W", std::to_string(wall));
-  if (p.sandboxed && !without("cgroup")) argv_s.push_back("-g");
+  if (p.sandboxed && !without("cgroup")) p.group.empty() ? argv_s.push_back("-g") : option("-G", p.group);
   if (p.tmpfs) {
     long long bytes = options.folder_bytes > 0          ? options.folder_bytes
                       : options.output_limit_bytes > 0 ? options.output_limit_bytes
@@ -849,13 +877,16 @@ Result run_once(const std::string& path, const std::string& input, const Options
   try {
     p = choose(options, r);
     if (options.workdir || p.sandboxed) p.scratch = make_folder(options);
-    if (p.sandboxed) p.net = take_net();
+    if (p.sandboxed) {
+      lease l = take_lease();
+      p.net = l.net, p.group = l.group;
+    }
     argv_s = helper_args(path, options, p);
     env_s = helper_env();
   } catch (...) {  // before anything runs: the descriptors, the folder and the namespace go
     f.close_all();
     if (!p.scratch.empty()) remove_tree(p.scratch);
-    give_net(p.net, false);
+    give_lease({p.net, p.group}, false);
     throw;
   }
 
@@ -863,7 +894,7 @@ Result run_once(const std::string& path, const std::string& input, const Options
   if (h.error) {
     f.close_all();
     if (!p.scratch.empty()) remove_tree(p.scratch);
-    give_net(p.net, true);  // nothing ran in it
+    give_lease({p.net, p.group}, true);  // nothing ran
     r.status = 127;
     r.err = std::string("exec ") + pkg_spawn + ": " + std::strerror(h.error) + "\n";
     return r;
@@ -878,7 +909,7 @@ Result run_once(const std::string& path, const std::string& input, const Options
     w.close_rest();
     reap(h);
     if (!p.scratch.empty()) remove_tree(p.scratch);
-    give_net(p.net, false);
+    give_lease({p.net, p.group}, false);
     throw;
   }
   w.close_rest();
@@ -891,7 +922,7 @@ Result run_once(const std::string& path, const std::string& input, const Options
 
   read_missing(w.report, r);
   const long long peak = read_end(w.report, path, options, p, wstatus, r);
-  give_net(p.net, ended(w.report));
+  give_lease({p.net, p.group}, ended(w.report));
   judge_memory(options, peak > 0, w.tail, r);
   return r;
 }

@@ -66,7 +66,10 @@
 // fds 0, 1, 2 only. stdout_path is opened here and passed as fd 1, so the
 // run cannot reach or replace it. The helper stays outside the namespaces,
 // so the run cannot signal, trace or see it, and puts the run in a cgroup
-// (CPU of every process, pids.max, memory). A sandboxed run always has its
+// (CPU of every process, pids.max, memory). As root a run's network
+// namespace and (v1) its cpuacct, pids and freezer groups are taken over
+// from an earlier run of this process that has ended, never shared by two
+// runs at once; the groups go when this process exits. A sandboxed run always has its
 // folder and a process cap (max_processes, else 256). A program whose path
 // is a script names its interpreter on the first line; an interpreter
 // outside /usr is bound read-only with its prefix (the folder above its
@@ -84,8 +87,7 @@
 // namespace) could set their modes. PKG_SANDBOX_WITHOUT in the
 // caller's environment (a comma list of "bwrap", "cgroup", "tmpfs") forces
 // that for tests; "netns" there gives each run a network namespace that
-// bwrap makes, in place of one of the empty ones that this process makes
-// as root and hands from run to run (one run at a time in each).
+// bwrap makes, in place of one of the kept ones.
 //
 // Where a mechanism is missing the run degrades, it never hangs: without
 // /proc the helper polls nothing (RLIMIT_CPU and RLIMIT_AS still hold; the

@@ -318,6 +318,25 @@ TEST(Sandbox, EachRunHasALoopbackOfItsOwn) {
   EXPECT_EQ(listing(o.runs), "");
 }
 
+// Runs one after another on a thread take the same kept cgroups as root:
+// each run's figures are its own, none carries the last one's CPU or its
+// refused forks.
+TEST(Sandbox, EachRunCountsAlone) {
+  pkg::Options o{.timeout = 30, .cpu_limit = 5, .max_processes = 20, .sandbox = 1};
+  auto run = [&](const std::string& program, std::vector<std::string> args) {
+    o.args = args;
+    return pkg::run(program, "", o);
+  };
+  pkg::Result spun = run(limits, {"spin", "0", "0.4"});
+  if (!spun.missing.empty()) GTEST_SKIP() << "no full sandbox here: " << spun.missing[0];
+  EXPECT_GE(spun.cpu_seconds, 0.35);
+  EXPECT_LT(run("/bin/true", {}).cpu_seconds, 0.2);
+  EXPECT_TRUE(run(probe, {"forks", "2000"}).processes_exceeded);
+  pkg::Result few = run(probe, {"forks", "5"});
+  EXPECT_FALSE(few.processes_exceeded);
+  EXPECT_EQ(few.out, "5\n");
+}
+
 // The output file is opened by the caller, outside the run's view.
 TEST(Sandbox, StdoutFileOutside) {
   outside o;
