@@ -319,12 +319,17 @@ TEST(KeptGroups, GoWithTheirCaller) {
     }
     return n;
   };
-  auto start = [](std::vector<std::string> args_s) {
-    std::vector<char*> argv;
+  // The folder a killed caller leaves goes to a TMPDIR of the test's own.
+  std::vector<std::string> env_s = {"TMPDIR=" + pkg::fresh_dir("limits_test", "kept")};
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("TMPDIR=", 0) != 0) env_s.push_back(*e);
+  auto start = [&](std::vector<std::string> args_s) {
+    std::vector<char*> argv, envp;
     for (auto& a : args_s) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    for (auto& e : env_s) envp.push_back(e.data());
+    argv.push_back(nullptr), envp.push_back(nullptr);
     pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
     return pid;
   };
   const std::string caller = PKG_LIMITS_CALLER, marker = new_marker();
