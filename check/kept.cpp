@@ -219,15 +219,16 @@ Result pure_run(const fs::path& exe, const string& input, const Options& o, cons
   // Two threads that ask for the same run at once (the searches of two
   // wrong programs try the same seeds together) share one run: the second
   // waits for the first's result instead of starting the program again.
+  // Without a store nothing is kept, nor shared.
+  if (store.empty()) return kept_or_run(exe, input, o, k);
   std::promise<Result> mine;
   std::shared_future<Result> theirs;
-  if (!store.empty()) {
+  {
     std::lock_guard g(flying_lock);
     auto [at, first] = flying.try_emplace(k, mine.get_future().share());
     if (!first) theirs = at->second;
   }
   if (theirs.valid()) return theirs.get();
-  if (store.empty()) return kept_or_run(exe, input, o, k);
   auto landed = [&] {
     std::lock_guard g(flying_lock);
     flying.erase(k);

@@ -273,12 +273,9 @@ struct cgroup {
     return mkdir(dir.c_str(), 0700) == 0 || (existing && errno == EEXIST) ? dir : "";
   }
 
-  // The folders of the v1 groups named `name`: cpuacct, pids and freezer,
-  // below this process's own groups.
-  static std::vector<std::string> v1_folders(const std::string& name) {
-    std::vector<std::string> v;
-    for (const char* c : {"cpuacct", "pids", "freezer"}) v.push_back("/sys/fs/cgroup/" + std::string(c) + own(c) + "/" + name);
-    return v;
+  // This process's own v1 group of `controller`, below which a run's goes.
+  static std::string v1_parent(const char* controller) {
+    return "/sys/fs/cgroup/" + std::string(controller) + own(controller);
   }
 
   // Makes the groups (with `keep`, takes the kept ones of that name) and
@@ -307,13 +304,11 @@ struct cgroup {
     } else {
       // A memory group costs more to make than the others together; it is
       // made only for a limit.
-      if (memory_mb > 0) mem = make(root + "/memory" + own("memory"), name);
-      if (keep && take(keep)) {
-        leaf = std::string("/") + keep;
-      } else {
-        cpu = make(root + "/cpuacct" + own("cpuacct"), name);
-        pids = make(root + "/pids" + own("pids"), name);
-        freezer = make(root + "/freezer" + own("freezer"), name);
+      if (memory_mb > 0) mem = make(v1_parent("memory"), name);
+      if (!keep || !take(keep)) {
+        cpu = make(v1_parent("cpuacct"), name);
+        pids = make(v1_parent("pids"), name);
+        freezer = make(v1_parent("freezer"), name);
       }
       if (cpu.empty() || (memory_mb > 0 && mem.empty()) || pids.empty() || freezer.empty()) return close(), false;
     }
@@ -334,22 +329,25 @@ struct cgroup {
   // and the refused forks counted from here. False when they are not all
   // there and empty: the run then has groups of its own.
   bool take(const char* name) {
-    std::vector<std::string> f = v1_folders(name);
-    for (auto& d : f)
-      if (make(d.substr(0, d.rfind('/')), name, true).empty()) return false;
-    cpu = f[0], pids = f[1], freezer = f[2], kept = true, leaf = std::string("/") + name;
+    const std::string own_leaf = leaf;
+    auto refuse = [&] {
+      cpu.clear(), pids.clear(), freezer.clear(), leaf = own_leaf;
+      return false;
+    };
+    cpu = make(v1_parent("cpuacct"), name, true);
+    pids = make(v1_parent("pids"), name, true);
+    freezer = make(v1_parent("freezer"), name, true);
+    if (cpu.empty() || pids.empty() || freezer.empty()) return refuse();
+    leaf = std::string("/") + name;  // what kill_all checks a process against
     for (int i = 0; i < 100 && !procs().empty(); ++i) {
       kill_all();
       timespec ms{0, 1000000};
       nanosleep(&ms, nullptr);
     }
     bool thawed = slurp(freezer + "/freezer.state").rfind("THAWED", 0) == 0 || put(freezer + "/freezer.state", "THAWED");
-    if (!procs().empty() || !thawed || !put(cpu + "/cpuacct.usage", "0")) {
-      cpu.clear(), pids.clear(), freezer.clear(), kept = false;
-      return false;
-    }
+    if (!procs().empty() || !thawed || !put(cpu + "/cpuacct.usage", "0")) return refuse();
     refused = field(slurp(pids + "/pids.events"), "max");
-    return true;
+    return kept = true;
   }
 
   // Called in the forked child before exec: into every group.
@@ -444,9 +442,9 @@ struct cgroup {
 // pkg_spawn -X NAME: the kept groups NAME go, and those of runners that
 // are gone (pkg-slot-PID-...). A group that still holds a process stays.
 int remove_kept(const char* name) {
-  for (std::string d : cgroup::v1_folders(name)) {
-    rmdir(d.c_str());
-    std::string parent = d.substr(0, d.rfind('/'));
+  for (const char* controller : {"cpuacct", "pids", "freezer"}) {
+    std::string parent = cgroup::v1_parent(controller);
+    rmdir((parent + "/" + name).c_str());
     DIR* dir = opendir(parent.c_str());
     if (!dir) continue;
     while (dirent* e = readdir(dir)) {

@@ -344,17 +344,6 @@ run_fds open_fds(const Options& options) {
   return f;
 }
 
-// What a run is, decided before anything of it starts.
-struct plan {
-  bool sandboxed = false;         // in bwrap's namespaces
-  bool tmpfs = false;             // its folder is a capped tmpfs that pkg_spawn mounts
-  bool devices = false;           // pkg_spawn makes its /dev (-v)
-  int processes = 0;              // pkg_spawn's process cap; 0: none
-  std::filesystem::path scratch;  // the run's folder; empty: none
-  int net = -1;                   // the network namespace it joins (-N), else bwrap makes one
-  std::string group;              // the kept cgroups it takes (-G), else its own (-g)
-};
-
 // What a sandboxed run borrows as root and hands to the next run when it is
 // over, one run at a time: an empty network namespace, made here and kept
 // open, and the name of a set of cgroups that pkg_spawn keeps (-G). To make
@@ -368,6 +357,16 @@ struct plan {
 struct lease {
   int net = -1;       // -1: none could be made
   std::string group;  // pkg-slot-PID-K
+};
+
+// What a run is, decided before anything of it starts.
+struct plan {
+  bool sandboxed = false;         // in bwrap's namespaces
+  bool tmpfs = false;             // its folder is a capped tmpfs that pkg_spawn mounts
+  bool devices = false;           // pkg_spawn makes its /dev (-v)
+  int processes = 0;              // pkg_spawn's process cap; 0: none
+  std::filesystem::path scratch;  // the run's folder; empty: none
+  lease held;                     // its network namespace (-N, else bwrap makes one) and kept cgroups (-G, else -g)
 };
 
 std::mutex leases_lock;
@@ -501,7 +500,7 @@ void add_sandbox_args(const std::string& program, const Options& options, const 
   const sandbox_base& b = base();
   const std::string dir = p.scratch.string();
   argv_s.insert(argv_s.end(), b.args.begin(), b.args.end());
-  if (p.net >= 0) argv_s.push_back("--share-net");  // the helper's, joined before bwrap starts
+  if (p.held.net >= 0) argv_s.push_back("--share-net");  // the helper's, joined before bwrap starts
   add_devices(argv_s, p.devices);
   auto ro = [&](const std::string& p) { argv_s.insert(argv_s.end(), {"--ro-bind", p, p}); };
   auto listed = [&](const std::string& p) {
@@ -545,7 +544,7 @@ std::vector<std::string> helper_args(const std::string& path, const Options& opt
                       : p.sandboxed && options.cpu_limit > 0 ? options.cpu_limit + 0.5
                                                              : 0;
   if (wall > 0) option("-W", std::to_string(wall));
-  if (p.sandboxed && !without("cgroup")) p.group.empty() ? argv_s.push_back("-g") : option("-G", p.group);
+  if (p.sandboxed && !without("cgroup")) p.held.group.empty() ? argv_s.push_back("-g") : option("-G", p.held.group);
   if (p.tmpfs) {
     long long bytes = options.folder_bytes > 0          ? options.folder_bytes
                       : options.output_limit_bytes > 0 ? options.output_limit_bytes
@@ -555,7 +554,7 @@ std::vector<std::string> helper_args(const std::string& path, const Options& opt
     option("-i", std::to_string(options.folder_files > 0 ? options.folder_files : 4096));
     if (p.devices) option("-v", devices_at);
   }
-  if (p.net >= 0) option("-N", "4");  // start_helper puts it there
+  if (p.held.net >= 0) option("-N", "4");  // start_helper puts it there
   if (!p.scratch.empty() && !p.sandboxed) option("-d", p.scratch.string());
   bool relative = (!p.scratch.empty() || p.sandboxed) && path.find('/') != std::string::npos && path[0] != '/';
   const std::string program = relative ? fs::absolute(path).string() : path;
@@ -768,11 +767,16 @@ int reap(const helper& h) {
   return wstatus;
 }
 
+// The report's last line.
+std::string last_line(const std::string& report) {
+  return report.substr(report.rfind('\n', report.size() - 2) + 1);
+}
+
 // Whether the helper's report ends with its last line ("exit", "signal" or
 // "error"): then nothing of the run is left, the helper saw to that.
 bool ended(const std::string& report) {
   if (report.empty() || report.back() != '\n') return false;
-  std::string last = report.substr(report.rfind('\n', report.size() - 2) + 1);
+  std::string last = last_line(report);
   for (const char* kind : {"exit ", "signal ", "error "})
     if (last.rfind(kind, 0) == 0) return true;
   return false;
@@ -793,7 +797,7 @@ void read_missing(const std::string& report, Result& r) {
 // peak in KiB, 0 without one.
 long long read_end(const std::string& report, const std::string& path, const Options& options, const plan& p,
                    int wstatus, Result& r) {
-  std::string last = report.substr(report.rfind('\n', report.size() - 2) + 1);
+  std::string last = last_line(report);
   char kind[8] = "";
   long long value = 0, cpu_us = 0, kb = 0, vm_kb = 0, largest = 0, total = 0, peak = 0;
   unsigned flags = 0;
@@ -877,24 +881,21 @@ Result run_once(const std::string& path, const std::string& input, const Options
   try {
     p = choose(options, r);
     if (options.workdir || p.sandboxed) p.scratch = make_folder(options);
-    if (p.sandboxed) {
-      lease l = take_lease();
-      p.net = l.net, p.group = l.group;
-    }
+    if (p.sandboxed) p.held = take_lease();
     argv_s = helper_args(path, options, p);
     env_s = helper_env();
   } catch (...) {  // before anything runs: the descriptors, the folder and the namespace go
     f.close_all();
     if (!p.scratch.empty()) remove_tree(p.scratch);
-    give_lease({p.net, p.group}, false);
+    give_lease(p.held, false);
     throw;
   }
 
-  helper h = start_helper(f, p.net, argv_s, env_s);
+  helper h = start_helper(f, p.held.net, argv_s, env_s);
   if (h.error) {
     f.close_all();
     if (!p.scratch.empty()) remove_tree(p.scratch);
-    give_lease({p.net, p.group}, true);  // nothing ran
+    give_lease(p.held, true);  // nothing ran
     r.status = 127;
     r.err = std::string("exec ") + pkg_spawn + ": " + std::strerror(h.error) + "\n";
     return r;
@@ -909,7 +910,7 @@ Result run_once(const std::string& path, const std::string& input, const Options
     w.close_rest();
     reap(h);
     if (!p.scratch.empty()) remove_tree(p.scratch);
-    give_lease({p.net, p.group}, false);
+    give_lease(p.held, false);
     throw;
   }
   w.close_rest();
@@ -922,7 +923,7 @@ Result run_once(const std::string& path, const std::string& input, const Options
 
   read_missing(w.report, r);
   const long long peak = read_end(w.report, path, options, p, wstatus, r);
-  give_lease({p.net, p.group}, ended(w.report));
+  give_lease(p.held, ended(w.report));
   judge_memory(options, peak > 0, w.tail, r);
   return r;
 }
