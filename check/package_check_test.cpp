@@ -155,6 +155,14 @@ TEST(CommandLine, HelpExplainsEveryKeyWithItsDefaultAndWritesNothing) {
     else if (!entries.empty())
       entries.back() += " " + line.substr(line.find_first_not_of(' '));
   }
+  // Every phase the progress line names is explained, in the order it runs.
+  size_t at = 0;
+  for (string phase : {"build", "tests", "screening", "mutation", "settle", "writing"}) {
+    size_t line = first.find("\n  " + phase + " ", at);
+    EXPECT_NE(line, string::npos) << phase << " is not explained after the phases before it:\n" << first;
+    if (line != string::npos) at = line;
+  }
+  EXPECT_NE(first.find("PKG_CHECK_ARGS"), string::npos) << first;
   for (auto& k : keys) {
     auto e = std::find_if(entries.begin(), entries.end(),
                           [&](const string& x) { return x.substr(0, x.find('\n')).find(k.key) != string::npos; });
