@@ -181,9 +181,13 @@ MutationResult mutation(const MutationOptions& o, const MutationCallbacks& cb) {
     res.mutants.push_back(r);
   }
   fs::create_directories(o.scratch);
+  if (cb.sampled) cb.sampled(res.mutants.size());
 
   // The first failure stops the mutants not started yet and is rethrown.
-  parallel_for(res.mutants.size(), o.jobs, [&](size_t i) { run_one(o, cb, subs, name, text, res.mutants[i]); });
+  parallel_for(res.mutants.size(), o.jobs, [&](size_t i) {
+    run_one(o, cb, subs, name, text, res.mutants[i]);
+    if (cb.finished) cb.finished();
+  });
 
   MutationTotals& t = res.totals;
   for (const MutantResult& r : res.mutants) {

@@ -43,6 +43,11 @@ struct MutationCallbacks {
   std::function<Verdict(const std::filesystem::path& exe)> judge;
   // An input that tells the program from the reference, if one is found.
   std::function<std::optional<Distinction>(const std::filesystem::path& exe)> stress;
+  // For a progress count, each optional: how many mutants were sampled, once
+  // before any is built, and the end of each mutant's build and judging (its
+  // stress included).
+  std::function<void(size_t sampled)> sampled;
+  std::function<void()> finished;
 };
 
 struct MutationOptions {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -134,7 +135,9 @@ struct Fake {
               if (planned(i) != Outcome::told_apart) return std::nullopt;
               return pkg::Distinction{"input " + std::to_string(i) + "\n",
                                       "differs on " + std::to_string(i)};
-            }};
+            },
+            {},
+            {}};
   }
 };
 
@@ -176,10 +179,20 @@ TEST(Mutation, OutcomesTotalsAndOrderWithFakeCallbacks) {
       Fake fake(source, fs::is_directory(c.submission));
       MutationOptions o{c.submission, c.main, 99, c.count, jobs, scratch};
       o.probes = 40, o.deep = c.deep;
-      MutationResult r = pkg::mutation(o, fake.callbacks());
+      pkg::MutationCallbacks calls = fake.callbacks();
+      std::atomic<size_t> sampled{0}, finished{0}, sampled_calls{0}, finished_early{0};
+      calls.sampled = [&](size_t n) { sampled += n, ++sampled_calls, finished_early += finished.load(); };
+      calls.finished = [&] { ++finished; };
+      MutationResult r = pkg::mutation(o, calls);
       EXPECT_EQ(r.candidates, int(total));
       size_t want_size = std::min(c.count, total);
       ASSERT_EQ(r.mutants.size(), want_size);
+      // The progress count: the sample told once before any mutant is done,
+      // then each mutant's end once.
+      EXPECT_EQ(sampled_calls.load(), 1u);
+      EXPECT_EQ(sampled.load(), want_size);
+      EXPECT_EQ(finished_early.load(), 0u);
+      EXPECT_EQ(finished.load(), want_size);
       pkg::MutationTotals want;
       for (size_t i = 0; i < r.mutants.size(); ++i) {
         const pkg::MutantResult& m = r.mutants[i];

@@ -2,6 +2,7 @@
 // the accepted programs, and the probes that tell a survivor apart.
 
 #include <cstdio>
+#include <mutex>
 #include <set>
 
 #include "build.hpp"
@@ -188,6 +189,22 @@ static void strength(Build& b, int count) {
   for (auto& [key, verdict] : known)
     if (verdict.rfind("equivalent ", 0) == 0) equivalent[key] = stoi(verdict.substr(11));
   MutationCallbacks calls = callbacks(b, small);
+  // The count: the mutants sampled of each row as it starts, and one more
+  // step for each survivor's stress.
+  size_t steps = 0;
+  std::mutex counting;
+  auto more = [&](size_t n) {
+    lock_guard g(counting);
+    b.begin("mutation", steps += n);
+  };
+  calls.sampled = more;
+  calls.finished = [&b] { b.step("mutation"); };
+  calls.stress = [&b, more, stress = calls.stress](const fs::path& exe) {
+    more(1);
+    optional<Distinction> d = stress(exe);
+    b.step("mutation");
+    return d;
+  };
   Table table{"strength",
               "test strength: one-token mutants of the accepted programs and the headers they share, judged on the "
               "package's tests",
