@@ -716,6 +716,12 @@ TEST(Deep, VerdictsKeptWithTheProblemHoldForTheirProbesOnly) {
     std::smatch m;
     EXPECT_TRUE(std::regex_search(report, m, std::regex("\n anno_main +(\\d+) +(\\d+) +\\d+ +\\d+ +\\d+ +\\d+ +\\d+ +(\\d+) +(\\d+) +([^\n]*)")))
         << report;
+    // Each survivor is named, at its file, line and column, with its change.
+    std::regex named("\nanno_main\\.cpp:\\d+:\\d+ [^\n]+ -> [^\n]+: survives every test; (equivalent|not told apart) in \\d+ probes");
+    long survivors = std::distance(std::sregex_iterator(report.begin(), report.end(), named), std::sregex_iterator());
+    if (m.size() > 4) {
+      EXPECT_EQ(survivors, std::stol(m[3]) + std::stol(m[4])) << report;
+    }
     return vector<string>{m[1], m[2], m[3], m[4], m[5]};
   };
   vector<string> deep = strength("1000");

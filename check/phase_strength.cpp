@@ -208,7 +208,7 @@ static void strength(Build& b, int count) {
   Table table{"strength",
               "test strength: one-token mutants of the accepted programs and the headers they share, judged on the "
               "package's tests",
-              {"program", "mutants", "sampled", "built", "killed WA", "TLE", "RTE", "told apart", "not told apart",
+              {"program", "mutants", "sampled", "built", "WA", "TLE", "RTE", "told_apart", "not_told_apart",
                "equivalent", "probes"},
               {}, {}};
   const string probe_set = probes_id(b);
@@ -234,7 +234,16 @@ static void strength(Build& b, int count) {
                               r.message.substr(r.message.find(' ') + 1) + ")");
       if (r.outcome == Outcome::equivalent && deep) found[r.key] = "equivalent " + to_string(r.probes);
     }
+    // Every survivor by name: the ones told apart have their note above.
+    for (auto& r : m.mutants)
+      if (r.outcome == Outcome::not_told_apart || r.outcome == Outcome::equivalent)
+        table.notes.push_back(target.file + ":" + to_string(r.mutant.line) + ":" + to_string(r.mutant.column) + " " +
+                              r.mutant.from + " -> " + r.mutant.to + ": survives every test; " +
+                              (r.outcome == Outcome::equivalent ? "equivalent" : "not told apart") + " in " +
+                              to_string(r.probes) + " probes");
   }
+  table.notes.push_back("WA, TLE, RTE: mutants the tests kill, by the verdict; told_apart: passes every test, but a probe "
+                        "tells it from the reference (a test to add); not_told_apart, equivalent: survivors, each named above");
   table.notes.push_back("probes: " + to_string(small.size()) + " distinct valid inputs, smallest first" +
                         (deep ? " (a deep run)" : "") +
                         "; a survivor none of them tells apart is \"not told apart\", and \"equivalent\" only when a "
