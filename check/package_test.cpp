@@ -6,10 +6,16 @@
 // the verdict summary; problem.yaml written and read.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "harness.hpp"
 #include "judge.hpp"
@@ -411,4 +417,40 @@ TEST(Summary, VerdictIsTheFirstFailingTestAndMustMatchTheFolder) {
   // A wrong program whose first failure is a time-out does not match.
   EXPECT_EQ(p[4].verdict, Verdict::TLE);
   EXPECT_FALSE(p[4].matches);
+}
+
+// A file being written is not open in a program started meanwhile (by another
+// thread): else a binary just written could not be run while that program
+// runs ("text file busy"). The write is held open on a FIFO nobody drains.
+TEST(WriteFile, ItsDescriptorIsNotInheritedByProgramsStartedMeanwhile) {
+  fs::path dir = scratch("write_file"), fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { pkg::write_file(fifo, string(1 << 20, 'x')); });
+  int in = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(in, 0);
+  // Wait until the writer holds the FIFO open (its write blocks on a full pipe).
+  auto open_here = [&] {
+    int n = 0;
+    for (auto& e : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      n += fs::read_symlink(e.path(), ec) == fifo;
+    }
+    return n;
+  };
+  for (int i = 0; i < 500 && open_here() < 2; ++i) usleep(10000);
+  EXPECT_EQ(open_here(), 2) << "the writer did not open the FIFO";
+  string seen;
+  if (FILE* p = popen("ls -l /proc/self/fd/", "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) seen.append(buf, n);
+    pclose(p);
+  }
+  EXPECT_NE(seen.find("/proc/"), string::npos) << seen;  // ls listed its own descriptors
+  EXPECT_EQ(seen.find(fifo.string()), string::npos) << seen;
+  char buf[65536];
+  while (read(in, buf, sizeof buf) > 0) {
+  }
+  close(in);
+  writer.join();
+  fs::remove_all(dir);
 }
