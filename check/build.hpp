@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -130,7 +131,22 @@ bool summary(const Settings& cfg, const std::vector<Report>& reports, const std:
 
 // What the phases share: the checker of a test's output, one measured run.
 Checker checker_of(Build& b);
+// A run of the problem's program `p` on `t`, or the one an earlier run kept
+// for the same deciders; a checker's failure is a fault of the problem.
 Run measure_on(Build& b, const std::string& p, TestCase& t, double cut, bool alone, int repeat = 0);
+// A program to measure: what it is, what decides what it does (program_id,
+// or what it is built from), and, when it may not be built yet, how to make
+// it: called only when a run is not kept, "" or why it cannot be made.
+struct Runnable {
+  Program program;
+  std::string id;
+  std::function<std::string()> make = {};
+};
+// The same for any program (a mutant) on the test's files at `base` (.in,
+// .ans); the checker's failure, or the program's when it cannot be made,
+// goes to `failed`.
+Run measure_on(Build& b, const Runnable& prog, const TestCase& t, const std::filesystem::path& base, double cut, bool alone,
+               int repeat, Faults& failed);
 // The report's view of the tests: their list and every submission's cells.
 void fill_report(Report& r, const Problem& pb, const std::vector<TestCase>& tests, const std::filesystem::path& dir);
 

@@ -49,29 +49,41 @@ Checker checker_of(Build& b) {
 // time, this machine, measured the same way (alone, or among as many jobs),
 // and the same `repeat` of runs made several times.
 Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone, int repeat) {
+  Faults failed;
+  Run x = measure_on(b, {b.exes[p], program_id(b.exes[p])}, t, b.dir / "data" / t.name, cut, alone, repeat, failed);
+  b.faults.add(failed);
+  return x;
+}
+
+Run measure_on(Build& b, const Runnable& prog, const TestCase& t, const fs::path& base, double cut, bool alone, int repeat,
+               Faults& failed) {
   Checker checker = checker_of(b);
   char limits[80];
   snprintf(limits, sizeof limits, "cut %.17g, memory %d MiB, tolerance %.17g", cut, policy.memory_mb, checker.tolerance);
   string key = kept::pack({"measure", kept::machine(), alone ? "alone" : "among " + to_string(b.pool.jobs()) + " jobs",
-                           to_string(repeat), program_id(b.exes[p]), b.test_id(t),
+                           to_string(repeat), prog.id, b.test_id(t),
                            checker.exe.empty() ? "default check" : kept::hash_of_file(checker.exe), limits});
   if (auto v = kept::get(key))
     if (auto x = run_of(*v)) return *x;
-  fs::path base = b.dir / "data" / t.name;
+  if (prog.make)
+    if (string why = prog.make(); !why.empty()) {
+      failed.add(why);
+      return Run{.crashed = true, .message = why};
+    }
   TestFiles files{base.string() + ".in", base.string() + ".ans", t.input, *t.answer};
-  Faults failed;  // the checker failed: a judging error, and the run is not kept
-  fs::path scratch = b.work / "check" / to_string(hash<string>{}(p + "/" + t.name));
+  Faults checking;  // the checker failed: a judging error, and the run is not kept
+  fs::path scratch = b.work / "check" / to_string(hash<string>{}(prog.program.path.string() + "/" + t.name));
   fs::create_directories(scratch);
   Run x;
   if (alone) {
-    x = measure(b.exes[p], files, checker, cut, scratch, failed);
+    x = measure(prog.program, files, checker, cut, scratch, checking);
   } else {
     Pool::Slot slot(b.pool);
-    x = measure(b.exes[p], files, checker, cut, scratch, failed);
+    x = measure(prog.program, files, checker, cut, scratch, checking);
   }
   fs::remove_all(scratch);
-  if (!failed.empty())
-    b.faults.add(failed);
+  if (!checking.empty())
+    failed.add(checking);
   else if (!stopping)
     kept::put(key, packed(x));
   return x;

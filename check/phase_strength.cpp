@@ -81,48 +81,102 @@ static vector<Probe> probes(Build& b, int seeds, int draws) {
 
 // The mutation step's callbacks (mutation.hpp): a mutant built with the
 // judge's command, judged on the package's tests, and stressed on the probes.
+// A mutant's runs are kept under what it is built from, not its binary's
+// bytes, and it is built only when a run is not kept: a rerun after an edit
+// of the tests builds and runs a mutant only where it reaches a changed test.
 static MutationCallbacks callbacks(Build& b, const vector<Probe>& small) {
+  static const string cxx_language = "C++";
   double limit = b.screen_limit, cut = b.screen_cut();
-  Checker checker = checker_of(b);
-  // A run of a mutant on a test, on its own slot: passes or not.
-  auto passes = [&b, checker, limit, cut](const fs::path& exe, const TestCase& t, const fs::path& at,
-                                          const fs::path& files) {
-    TestFiles tf{files.string() + ".in", files.string() + ".ans", t.input, *t.answer};
-    Faults ignored;  // a checker that fails on a mutant's output judges it wrong: the step is report-only
-    Run x;
-    {
+  // Each mutant's build, by the binary's path: its sources, what decides
+  // what they build to, and whether the binary is there yet.
+  struct Mutant {
+    fs::path source;
+    string id, error;
+    bool made = false;
+    std::mutex lock;
+  };
+  auto mutants = make_shared<map<fs::path, shared_ptr<Mutant>>>();
+  auto lock = make_shared<std::mutex>();
+  auto of = [mutants, lock](const fs::path& exe) {
+    lock_guard g(*lock);
+    auto& m = (*mutants)[exe];
+    if (!m) m = make_shared<Mutant>();
+    return m;
+  };
+  auto make = [&b](Mutant& m, const fs::path& exe) {
+    lock_guard g(m.lock);
+    if (!m.made && m.error.empty()) {  // not kept: a binary is a few MB, and there are many mutants
       Pool::Slot slot(b.pool);
-      x = measure({exe, {}, "C++"}, tf, checker, cut, at, ignored);
+      compile(m.source, exe, m.error);
+      m.made = m.error.empty();
     }
-    return verdict(x, limit, cut);
+    return m.error;
+  };
+  // A run needs the binary of a mutant that built before.
+  auto made = [make](Mutant& m, const fs::path& exe) {
+    if (string e = make(m, exe); !e.empty())
+      throw runtime_error("a mutant that built from the same files before does not build now: " + e);
+    return string();
+  };
+  // A run of a mutant on a test, on its own slot, or the one kept: passes or not.
+  auto passes = [&b, limit, cut, of, made](const fs::path& exe, const TestCase& t, const fs::path& files) {
+    Faults ignored;  // a checker that fails on a mutant's output judges it wrong: the step is report-only
+    shared_ptr<Mutant> m = of(exe);
+    Runnable r;
+    r.program.path = exe, r.program.language = cxx_language;
+    r.id = "mutant " + m->id;
+    r.make = [m, made, exe] { return made(*m, exe); };
+    return verdict(measure_on(b, r, t, files, cut, false, 0, ignored), limit, cut);
   };
   MutationCallbacks calls;
-  calls.compile = [&b](const fs::path& source, const fs::path& exe) {
-    string e;
-    Pool::Slot slot(b.pool);
-    compile(source, exe, e);
+  // A build that an earlier run made from the same files is known to build;
+  // its binary is made when a run needs it.
+  calls.compile = [&b, of, make](const fs::path& source, const fs::path& exe) {
+    shared_ptr<Mutant> m = of(exe);
+    m->source = source, m->id = build_id(source);
+    string built = kept::pack({"mutant built", m->id});
+    if (kept::get(built) == "built") return string();
+    string e = make(*m, exe);
+    if (e.empty()) kept::put(built, "built");
     return e;
   };
   calls.judge = [&b, passes](const fs::path& exe) {
     for (auto& t : b.tests) {
-      Cell c = passes(exe, t, exe.parent_path() / "run", b.dir / "data" / t.name);
+      Cell c = passes(exe, t, b.dir / "data" / t.name);
       if (c.verdict != Verdict::AC) return c.verdict;
     }
     return Verdict::AC;
   };
   // A probe run first as a plain run under the cut-off: the reference's very
   // bytes pass, a crash or a cut fails; any other output the judge's check
-  // settles, as on a test.
-  calls.stress = [&b, &small, passes, cut](const fs::path& exe) -> optional<Distinction> {
+  // settles, as on a test. Whether the mutant passes a probe is kept for the
+  // mutant on that probe, under this cut-off and check, on this machine
+  // among as many jobs: a changed probe set runs only its new probes.
+  Checker checker = checker_of(b);
+  char cut_text[80];
+  snprintf(cut_text, sizeof cut_text, "%.17g %.17g", cut, checker.tolerance);
+  const string judged_by = kept::pack({cut_text, to_string(policy.memory_mb), kept::machine(), "among " + to_string(b.pool.jobs()),
+                                       checker.exe.empty() ? "default check" : kept::hash_of_file(checker.exe)});
+  calls.stress = [&b, &small, passes, cut, of, made, judged_by](const fs::path& exe) -> optional<Distinction> {
+    shared_ptr<Mutant> m = of(exe);
     for (auto& p : small) {
-      Result r;
-      {
-        Pool::Slot slot(b.pool);
-        r = run(exe.string(), p.test.input, {.timeout = cut, .cpu_limit = cut, .memory_mb = policy.memory_mb});
+      string key = kept::pack({"probe", m->id, judged_by, p.call, kept::hash_of(p.test.input), kept::hash_of(p.out)});
+      optional<string> kept_pass = kept::get(key);
+      bool pass;
+      if (kept_pass == "pass" || kept_pass == "fail") {
+        pass = *kept_pass == "pass";
+      } else {
+        made(*m, exe);
+        Result r;
+        {
+          Pool::Slot slot(b.pool);
+          r = run(exe.string(), p.test.input, {.timeout = cut, .cpu_limit = cut, .memory_mb = policy.memory_mb});
+        }
+        pass = (r.status == 0 && r.signal == 0 && !r.timed_out && !r.cpu_exceeded && r.out == p.out) ||
+               passes(exe, p.test, b.work / p.test.name).verdict == Verdict::AC;
+        if (!stopping) kept::put(key, pass ? "pass" : "fail");
       }
-      if (r.status == 0 && r.signal == 0 && !r.timed_out && !r.cpu_exceeded && r.out == p.out) continue;
-      fs::path files = b.work / p.test.name;
-      if (passes(exe, p.test, exe.parent_path() / "run", files).verdict != Verdict::AC) return Distinction{p.test.input, p.call};
+      if (!pass) return Distinction{p.test.input, p.call};
     }
     return nullopt;
   };

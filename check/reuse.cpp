@@ -65,13 +65,17 @@ const string& compilers() {
   return id;
 }
 
-Program kept_compile(Pool& pool, const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
+string build_id(const fs::path& source) {
   vector<string> fields = {"compile", compilers()};
   for (auto& l : languages)
     if (l.compiled()) fields.push_back(kept::pack(l.compile));
   fields.push_back(source.filename().string());
   fields.push_back(kept::hash_of_tree(source));
-  string key = kept::pack(fields);
+  return kept::pack(fields);
+}
+
+Program kept_compile(Pool& pool, const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
+  string key = build_id(source);
   auto compiled = [](const string& name) {
     return std::any_of(languages.begin(), languages.end(), [&](auto& l) { return l.compiled() && l.name == name; });
   };

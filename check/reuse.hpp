@@ -25,6 +25,10 @@ std::string program_id(const Program& p);
 // compiler makes new builds.
 const std::string& compilers();
 
+// What decides what compile() makes of `source`: the compilers, every
+// compiled language's command, the source's name and every file's bytes.
+std::string build_id(const std::filesystem::path& source);
+
 // compile() with the judge's command in a slot of its own, or the binary an
 // earlier run built from the same files with the same compilers (written to
 // `exe`). Only a C or C++ build is kept; a failure never is.
