@@ -57,6 +57,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +104,11 @@ void prepare(Build& b) {
 }
 
 int main(int argc, char* argv[]) {
+  // A test's input, answer or output is a buffer of up to a few tens of MB,
+  // made and freed on many threads: from 1 MiB on, each is mapped alone and
+  // given back when freed, not kept in the threads' arenas (glibc's moving
+  // threshold would keep them there, and the process would grow with them).
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   for (int i = 1; i < argc; ++i)
     if (!strcmp(argv[i], "help") || !strcmp(argv[i], "--help") || !strcmp(argv[i], "-h")) {
       fputs(help().c_str(), stdout);
