@@ -351,6 +351,76 @@ TEST(Search, IsSpokenOfOnlyWhereItRan) {
   }
 }
 
+// A correct anno in Python 3 that runs forever on the sample whose distance
+// is 57 (caesar_to_augustus): a slow program whose first failing test is a
+// TLE. `tail` replaces its last line.
+string slow_py(const string& tail = "print(abs(x - y))\n") {
+  return "import sys\n"
+         "t = sys.stdin.read().split()\n"
+         "def year(a, b):\n"
+         "    return int(b) if a == 'AD' else 1 - int(a)\n"
+         "x, y = year(t[0], t[1]), year(t[2], t[3])\n"
+         "while abs(x - y) == 57:\n"
+         "    pass\n" +
+         tail;
+}
+
+// Every accepted and slow program is judged on every test it finishes, also
+// after a cut-off: a wrong answer or a crash there is an error naming the
+// program, the test, both outputs and who prints what; where another program
+// prints the same against the reference, the reference is the suspect.
+TEST(Judging, EveryTestAProgramFinishesIsChecked) {
+  struct Case {
+    string name;
+    bool wrong_reference;  // anno_main one less on the test "AD 1000000000 / AD 1" only
+    vector<std::pair<string, string>> programs;  // file, its folder's line
+    vector<string> says;
+  };
+  const vector<Case> cases = {
+      {"wrong_reference_slow_alone", true, {{"anno_slow.py", "time_limit_exceeded: anno_slow"}},
+       {"anno_slow (time_limit_exceeded) gets WA on secret/08_largest_year: it prints \"999999999\", the answer "
+        "(the reference anno_main's output) is \"999999998\"; this output: anno_slow; the answer: anno_main; "
+        "either anno_slow or the reference anno_main is wrong on it"}},
+      {"wrong_reference_two_agree", true,
+       {{"anno_slow.py", "time_limit_exceeded: anno_slow"}, {"anno_py.py", "accepted: anno_py"}},
+       {"anno_slow (time_limit_exceeded) gets WA on secret/08_largest_year",
+        "anno_py (accepted) gets WA on secret/08_largest_year",
+        "this output: anno_slow, anno_py; the answer: anno_main; the reference anno_main is the suspect: "
+        "anno_slow, anno_py agree against it"}},
+      {"slow_wrong_after_its_cut_off", false,
+       {{"anno_slow.py", "time_limit_exceeded: anno_slow"}, {"anno_py.py", "accepted: anno_py"}},
+       {"anno_slow (time_limit_exceeded) gets WA on secret/08_largest_year: it prints \"1000000000\", the answer "
+        "(the reference anno_main's output) is \"999999999\"; this output: anno_slow; the answer: anno_main, anno_py"}},
+      {"slow_crashes_after_its_cut_off", false, {{"anno_slow.py", "time_limit_exceeded: anno_slow"}},
+       {"anno_slow (time_limit_exceeded) gets RTE on secret/08_largest_year: exit status 1; stderr ends: ",
+        "ZeroDivisionError: "}},
+  };
+  for (auto& c : cases) {
+    fs::path root = anno_copy("every_test_" + c.name), a = root / "anno";
+    if (c.wrong_reference) {
+      string m = pkg::read_file((a / "anno_main.cpp").string());
+      size_t at = m.find("  cout << d << \"\\n\";");
+      ASSERT_NE(at, string::npos);
+      write(a / "anno_main.cpp", m.replace(at, 20, "  cout << d - (a == 1000000000 && b == 1) << \"\\n\";"));
+    }
+    for (auto& [file, line] : c.programs) {
+      string source = file == "anno_py.py" ? anno_py : slow_py();
+      if (c.name == "slow_wrong_after_its_cut_off" && file == "anno_slow.py")
+        source = slow_py("print(abs(x - y) + (x == 10**9))\n");
+      if (c.name == "slow_crashes_after_its_cut_off")
+        source = slow_py("print(abs(x - y) // (x != 10**9))\n");
+      write(a / file, source);
+      append(a / "package.txt", line + "\n");
+    }
+    pkg::Result r = check_anno(root, root / "out");
+    EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out << r.err;
+    for (auto& s : c.says) EXPECT_NE(r.out.find(s), string::npos) << c.name << ": no \"" << s << "\" in\n" << r.out;
+    EXPECT_EQ(r.out.find("every verdict matches"), string::npos) << c.name;
+    EXPECT_FALSE(fs::exists(root / "out/anno.zip")) << c.name;
+    fs::remove_all(root);
+  }
+}
+
 // What a setter adds to the declaration is judged as its folder says: a C and
 // a Python 3 solution accepted, a program that crashes in run_time_error.
 TEST(Submissions, AddedProgramsInEveryLanguageAndFolderAreJudged) {

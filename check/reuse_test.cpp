@@ -20,14 +20,17 @@ namespace {
 TEST(Packed, RunsLinesAndTablesReadBackExactly) {
   for (pkg::Run x : {pkg::Run{},
                      pkg::Run{.cpu = 0.1 + 0.2, .kb = 123456, .cut = true, .memory = true, .accepted = true,
-                              .wall_bound = true, .wall = 1.0 / 3, .message = "the run replaced its output file"},
-                     pkg::Run{.cpu = 1.0 / 3, .crashed = true, .output = true, .wall = 2.5, .message = ""}}) {
+                              .wall_bound = true, .wall = 1.0 / 3, .message = "the run replaced its output file",
+                              .excerpt = "3 1", .digest = "00ff00ff00ff00ff"},
+                     pkg::Run{.cpu = 1.0 / 3, .crashed = true, .output = true, .wall = 2.5, .message = "", .excerpt = "", .digest = ""}}) {
     auto y = pkg::run_of(pkg::packed(x));
     ASSERT_TRUE(y);
     EXPECT_EQ(y->cpu, x.cpu);  // to the last bit
     EXPECT_EQ(y->kb, x.kb);
-    EXPECT_EQ(std::tuple(y->cut, y->crashed, y->memory, y->output, y->accepted, y->wall_bound, y->wall, y->message),
-              std::tuple(x.cut, x.crashed, x.memory, x.output, x.accepted, x.wall_bound, x.wall, x.message));
+    EXPECT_EQ(std::tuple(y->cut, y->crashed, y->memory, y->output, y->accepted, y->wall_bound, y->wall, y->message,
+                         y->excerpt, y->digest),
+              std::tuple(x.cut, x.crashed, x.memory, x.output, x.accepted, x.wall_bound, x.wall, x.message, x.excerpt,
+                         x.digest));
   }
   pkg::GrowthLine l{"day_ranges", {0.125, -1, 1.0 / 7}, 1.0 / 3};
   auto m = pkg::line_of(pkg::packed(l));
