@@ -256,6 +256,21 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
       {"sample_declared_as_a_test",
        [](const fs::path& a) { append(a / "package.txt", "file zero \"a sample again\": examples/across_year_zero.in\n"); },
        {"secret/10_zero has the same bytes as sample/across_year_zero"}},
+      // An example or a hand-written test outside the contest limits: an
+      // error at its file, or at its line of the declaration.
+      {"example_outside_the_limits",
+       [](const fs::path& a) {
+         write(a / "examples/far.in", "AD 1000000001\nAD 1\n");
+         write(a / "examples/far.ans", "1000000000\n");
+       },
+       {"anno/examples/far.in: the example is rejected by the input validator anno_validate (",
+        "an example must be inside the contest limits, or be declared an invalid_input case"}},
+      {"hand_written_test_outside_the_limits",
+       [](const fs::path& a) {
+         write(a / "tests/far.in", "AD 1000000001\nAD 1\n");
+         append(a / "package.txt", "file far \"too far\": tests/far.in\n");
+       },
+       {"anno/package.txt:32: secret/10_far (", "anno/tests/far.in) is rejected by anno_validate: "}},
       {"accepted_python_is_wrong",
        [](const fs::path& a) {
          write(a / "anno_zero.py", "print(0)\n");
@@ -285,6 +300,21 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
     fs::remove_all(out);
   }
   fs::remove_all(earlier);
+}
+
+// An example that the declaration names an invalid_input case is meant to
+// be invalid: it is no sample, and no error.
+TEST(NamedErrors, AnExampleDeclaredInvalidIsNoSampleAndNoError) {
+  fs::path root = anno_copy("example_declared_invalid"), a = root / "anno";
+  write(a / "examples/far.in", "AD 1000000001\nAD 1\n");
+  write(a / "examples/far.ans", "1000000000\n");
+  append(a / "package.txt", "invalid_input far \"a year over its limit\": examples/far.in\n");
+  pkg::Result r = check_anno(root);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("examples/far.in is not a sample: it is the invalid_input case far"), string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(root / "out/anno/data/sample/far.in"));
+  EXPECT_TRUE(fs::exists(root / "out/2025-09/anno/data/invalid_input/far.in"));
+  fs::remove_all(root);
 }
 
 // A wrong anno in Python 3: right unless a year reaches 10^8, where it is off by one.
