@@ -67,7 +67,8 @@ string on_path(const vector<string>& names) {
 // only the executable's folder and its own, under bounds on CPU, memory and
 // output.
 Options compiling(const fs::path& source, const fs::path& exe) {
-  return {.timeout = 300, .cpu_limit = 120, .memory_mb = 2048, .output_limit_bytes = 512LL << 20,
+  return {.timeout = 300, .cpu_limit = policy.compile_cpu, .memory_mb = policy.compile_memory_mb,
+          .output_limit_bytes = policy.compile_output,
           .readable = {fs::absolute(source).string()}, .writable = {fs::absolute(exe).parent_path().string()}};
 }
 
@@ -445,7 +446,7 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
   close(fd);
   Result r = run(prog.path.string(), test.input,
                  {.args = prog.args, .timeout = cut * 1.5 + 1, .stdout_path = out.string(), .cpu_limit = cut,
-                  .memory_mb = memory_mb, .output_limit_bytes = output_limit, .max_processes = 64,
+                  .memory_mb = memory_mb, .output_limit_bytes = output_limit, .max_processes = policy.max_processes,
                   .workdir = true, .workdir_parent = scratch.string()});
   Run x;
   x.cpu = r.cpu_seconds;

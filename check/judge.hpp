@@ -79,14 +79,14 @@ bool default_check(std::istream& answer, std::istream& output, double tolerance)
 // The largest output (and the most bytes in a run's folder) a judged run may
 // write: far above any answer of these problems; an output that reaches it is
 // an output-limit verdict, judged wrong, whatever the run's status.
-inline constexpr long long output_limit = 64ll << 20;
+inline constexpr long long output_limit = policy.output_limit;
 
 // The most bytes of a checker's feedback file (judgemessage.txt) read.
-inline constexpr size_t feedback_cap = 64 << 10;
+inline constexpr size_t feedback_cap = static_cast<size_t>(policy.feedback_cap);
 
 // Wall time a run may take past its CPU cut-off (a program that sleeps or
 // waits uses none): past cut + this it is cut off, a TLE.
-inline constexpr double wall_slack = 0.5;
+inline constexpr double wall_slack = policy.wall_slack;
 
 // Reads at most `cap` bytes of `file` into `bytes` without following a link
 // and without waiting on a FIFO: "" when it read, "" with nothing read when

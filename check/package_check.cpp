@@ -68,6 +68,7 @@
 #include "judge_mode.hpp"
 #include "outdir.hpp"
 #include "package.hpp"
+#include "reuse.hpp"
 #include "settings.hpp"
 #include "statement.hpp"
 
@@ -130,7 +131,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   Pool pool(cfg.jobs);
-  kept::open(cfg.out / ".kept", !cfg.fresh);
+  kept::open(cfg.out / ".kept", !cfg.fresh, deciders_text(deciders()));
   Progress display(stderr);
   Build::progress = &display;
   const fs::path work = fs::temp_directory_path() / ("package_check." + to_string(getpid()));

@@ -302,6 +302,29 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
   fs::remove_all(earlier);
 }
 
+// The kept results hold the check's own bytes: a second run of the same
+// binary takes the mutation step from the store, a copy of it that differs
+// in one byte (a rebuilt check) makes it again.
+TEST(Reruns, AChangedCheckTakesNothingKept) {
+  fs::path dir = scratch("changed_check"), copy = dir / "package_check", out = dir / "out";
+  fs::create_directories(dir);
+  fs::copy_file(check, copy);
+  auto kept = [&]() {
+    pkg::Result r = pkg::run(copy.string(), "",
+                             {.args = {"quick=1", "growth=0", "only=anno", "out=" + out.string()}, .timeout = 300});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find("anno: mutation done"), string::npos) << r.err;
+    return r.err.find("anno: mutation done (0.0 s), kept") != string::npos ||
+           std::regex_search(r.err, std::regex("anno: mutation done \\([0-9.]+ s\\), kept"));
+  };
+  EXPECT_FALSE(kept()) << "a first run";
+  EXPECT_TRUE(kept()) << "the same binary again";
+  append(copy, "\n");
+  EXPECT_FALSE(kept()) << "another binary";
+  EXPECT_TRUE(kept()) << "that binary again";
+  fs::remove_all(dir);
+}
+
 // An example that the declaration names an invalid_input case is meant to
 // be invalid: it is no sample, and no error.
 TEST(NamedErrors, AnExampleDeclaredInvalidIsNoSampleAndNoError) {
