@@ -163,6 +163,13 @@ int main(int argc, char* argv[]) {
                [&](size_t i) { put_in_place(builds[i].get(), reports[i], cfg); });
   halt_if_stopping();
   display.close();  // its last redraw, before the reports go to the same terminal
+  // A run of every problem removes what earlier runs wrote for problems
+  // whose folders are gone.
+  Faults unremoved;
+  if (cfg.only.empty())
+    for (auto& p : remove_deleted(cfg.out, all_problems(cfg.source), unremoved))
+      printf("removed the package of %s: it is no longer a problem folder\n\n", p.c_str());
+  for (auto& e : unremoved.lines()) printf("BROKEN: %s\n\n", e.c_str());
   write_reports(cfg, reports);
   map<string, string> titles;
   for (auto& b : builds)
@@ -173,6 +180,6 @@ int main(int argc, char* argv[]) {
   // A run of every problem keeps only what it used; one of some keeps all.
   if (cfg.only.empty() && !stopping) kept::prune();
   timing.total = since(start);
-  bool ok = summary(cfg, reports, contest, contest_error, timing);
+  bool ok = summary(cfg, reports, contest, contest_error, timing) && unremoved.empty();
   return ok ? 0 : 1;
 }

@@ -230,7 +230,17 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
       {"description_not_utf8", [](const fs::path& a) { append(a / "package.txt", "test old \"years before \xff\": max_year=5\n"); },
        {"package.txt:32: the description is not UTF-8 (byte 0xff at column 24)"}},
       {"generator_fails", [](const fs::path& a) { append(a / "package.txt", "test bad \"bad\": max_year=0\n"); },
-       {"anno_gen (generator) failed on anno_gen seed=", " max_year=0: max_year = 0 is not in"}},
+       {"anno_gen (generator) failed on anno_gen seed=", " max_year=0: exit status 101; stderr ends: ", "max_year = 0 is not in"}},
+      // A generator that dies of a signal is named with it.
+      {"generator_segfaults",
+       [](const fs::path& a) {
+         string g = pkg::read_file((a / "anno_gen.cpp").string());
+         size_t at = g.find("int main(");
+         ASSERT_NE(at, string::npos);
+         write(a / "anno_gen.cpp", "#include <csignal>\n" + g.substr(0, at) +
+                                       "static int crash = [] { std::raise(SIGSEGV); return 0; }();\n" + g.substr(at));
+       },
+       {"anno_gen (generator) failed on anno_gen seed=", "killed by signal 11 (SIGSEGV), nothing on stderr"}},
       {"validator_fails", [](const fs::path& a) { write(a / "anno_validate.cpp", "int main() { return 3; }\n"); },
        {"examples/across_year_zero.in: anno_validate itself failed (status 3", "secret/01_random: anno_validate itself failed"}},
       {"validator_does_not_compile", [](const fs::path& a) { append(a / "anno_validate.cpp", "}}\n"); },
@@ -293,6 +303,9 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
     for (auto& e : fs::directory_iterator(out))
       EXPECT_EQ(e.path().filename().string().rfind(".writing.", 0), string::npos) << c.name << ": " << e.path();
     ASSERT_TRUE(fs::exists(out / "anno/report.html")) << c.name;
+    // A broken problem's folder is no package: it holds its reports only.
+    for (auto& e : fs::directory_iterator(out / "anno"))
+      EXPECT_EQ(e.path().filename().string().rfind("report.", 0), 0u) << c.name << ": " << e.path();
     ASSERT_TRUE(fs::exists(out / "anno/report.txt")) << c.name;
     string report = pkg::read_file((out / "anno/report.txt").string());
     EXPECT_NE(report.find(c.says[0]), string::npos) << c.name << ": the report does not name the fault\n" << report;
@@ -323,6 +336,61 @@ TEST(Reruns, AChangedCheckTakesNothingKept) {
   EXPECT_FALSE(kept()) << "another binary";
   EXPECT_TRUE(kept()) << "that binary again";
   fs::remove_all(dir);
+}
+
+// After a failed run nothing says OK: the check workflow first marks the
+// output folder's index.html out of date (a step that builds nothing, so a
+// failed build after it leaves the mark), and a run of the check that ends
+// writes the page anew. A run of every problem removes what earlier runs
+// wrote for a problem folder that is gone.
+TEST(OutputFolder, AFailedRunLeavesNothingThatLooksCurrent) {
+  fs::path root = anno_copy("stale"), out = scratch("stale_out");
+  ASSERT_EQ(check_anno(root, out).status, 0);
+  string page = pkg::read_file((out / "index.html").string());
+  ASSERT_EQ(page.find("OUT OF DATE"), string::npos);
+  const string script = string(PKG_SOURCE_DIR) + "/cmake/stale.cmake";
+  for (int k = 0; k < 2; ++k) {
+    pkg::Result r = pkg::run("/usr/bin/env", "", {.args = {"cmake", "-DOUT=" + out.string(), "-P", script}, .timeout = 60});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  string marked = pkg::read_file((out / "index.html").string());
+  size_t body = marked.find("<body>\n"), banner = marked.find("<p id=\"stale\"");
+  ASSERT_NE(banner, string::npos) << marked;
+  EXPECT_EQ(banner, body + 7) << "the mark is at the top";
+  EXPECT_EQ(marked.find("<p id=\"stale\"", banner + 1), string::npos) << "marked once";
+  EXPECT_NE(marked.find("OUT OF DATE: the last run of the check did not end"), string::npos);
+  EXPECT_EQ(marked.substr(0, banner) + marked.substr(marked.find("</p>\n", banner) + 5), page);
+  // The workflow runs that step before it builds anything.
+  string presets = pkg::read_file(PKG_SOURCE_DIR "/CMakePresets.json");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(presets, m, std::regex("\"name\": \"check\",\\s*\"steps\": \\[([^\\]]*)\\]")))
+      << presets;
+  string steps = m[1];
+  size_t stale = steps.find("\"name\": \"check_stale\""), build = steps.find("\"type\": \"build\"");
+  ASSERT_NE(stale, string::npos) << steps;
+  EXPECT_LT(build, stale) << steps;
+  EXPECT_EQ(steps.find("\"type\": \"build\"", build + 1) < stale, false) << "check_stale is the first build step";
+  EXPECT_NE(steps.find("\"name\": \"check\"", stale), string::npos) << steps;
+  // A run of the check that ends clears the mark.
+  ASSERT_EQ(check_anno(root, out).status, 0);
+  EXPECT_EQ(pkg::read_file((out / "index.html").string()).find("OUT OF DATE"), string::npos);
+
+  // A deleted problem: what an earlier run wrote for it goes in a run of
+  // every problem, and nothing else does.
+  for (auto f : {"gone/report.txt", "gone/problem.yaml", "2025-09/gone/problem.yaml"}) {
+    fs::create_directories((out / f).parent_path());
+    write(out / f, "x\n");
+  }
+  for (auto f : {"gone.zip", "2025-09/gone.zip", "gone.pdf"}) write(out / f, "x");
+  pkg::Result r = pkg::run(check, "", {.args = {"quick=1", "growth=0", "source=" + root.string(), "out=" + out.string()},
+                                       .timeout = 300});
+  EXPECT_NE(r.out.find("removed the package of gone: it is no longer a problem folder"), string::npos) << r.out;
+  for (auto f : {"gone", "gone.zip", "gone.pdf", "2025-09/gone", "2025-09/gone.zip"})
+    EXPECT_FALSE(fs::exists(out / f)) << f;
+  for (auto f : {"anno.zip", "anno/problem.yaml", "2025-09/anno.zip", "cleanup/report.txt", "index.html"})
+    EXPECT_TRUE(fs::exists(out / f)) << f;
+  fs::remove_all(root);
+  fs::remove_all(out);
 }
 
 // An example that the declaration names an invalid_input case is meant to

@@ -159,7 +159,7 @@ void answer(Build& b) {
     Result res = b.run_program(ref, t.input, 120);
     b.step("tests");
     if (res.status != 0 || res.signal != 0 || res.timed_out) {
-      b.faults.add(ref + " (reference) fails on " + t.name + ": " + shown(res.err));
+      b.faults.add(ref + " (reference) fails on " + t.name + ": " + (res.timed_out ? "no end within 120 s" : crash_reason(res)));
       return;
     }
     if (!t.expected.empty() && res.out != t.expected)
