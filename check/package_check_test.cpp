@@ -514,7 +514,7 @@ TEST(Judging, EveryTestAProgramFinishesIsChecked) {
         "(the reference anno_main's output) is \"999999999\"; this output: anno_slow; the answer: anno_main, anno_py"}},
       {"slow_crashes_after_its_cut_off", false, {{"anno_slow.py", "time_limit_exceeded: anno_slow"}},
        {"anno_slow (time_limit_exceeded) gets RTE on secret/08_largest_year: exit status 1; stderr ends: ",
-        "ZeroDivisionError: "}},
+        "File \"submissions/time_limit_exceeded/anno_slow.py\", line 8, in <module>", "ZeroDivisionError: "}},
   };
   for (auto& c : cases) {
     fs::path root = anno_copy("every_test_" + c.name), a = root / "anno";
@@ -537,6 +537,7 @@ TEST(Judging, EveryTestAProgramFinishesIsChecked) {
     EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out << r.err;
     for (auto& s : c.says) EXPECT_NE(r.out.find(s), string::npos) << c.name << ": no \"" << s << "\" in\n" << r.out;
     EXPECT_EQ(r.out.find("every verdict matches"), string::npos) << c.name;
+    EXPECT_EQ(r.out.find(".writing."), string::npos) << c.name << ": a message names the copy being written\n" << r.out;
     EXPECT_FALSE(fs::exists(root / "out/anno.zip")) << c.name;
     fs::remove_all(root);
   }

@@ -198,7 +198,12 @@ static string wrong_on(Build& b, const string& p, Folder folder, const TestCase&
   const Problem& pb = b.pb;
   const Run& x = t.runs.at(p);
   string line = p + " (" + folder + ") gets " + v + " on " + t.name + ": ";
-  if (judged(v) == Verdict::RTE) return line + (x.memory ? "over the memory limit" : x.message);
+  if (judged(v) == Verdict::RTE) {
+    // Paths in its stderr (a Python traceback's) as the package holds them.
+    string why = x.memory ? "over the memory limit" : x.message, copy = b.dir.string() + "/";
+    for (size_t at; (at = why.find(copy)) != string::npos;) why.erase(at, copy.size());
+    return line + why;
+  }
   string answer = output_excerpt(*t.answer), digest = output_digest(*t.answer);
   line += "it prints \"" + x.excerpt + "\", the answer (the reference " + pb.reference + "'s output) is \"" + answer + "\"";
   if (!x.message.empty() && x.message != "the output differs from the answer")
