@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -65,7 +67,8 @@ string on_path(const vector<string>& names) {
 // only the executable's folder and its own, under bounds on CPU, memory and
 // output.
 Options compiling(const fs::path& source, const fs::path& exe) {
-  return {.timeout = 300, .cpu_limit = 120, .memory_mb = 2048, .output_limit_bytes = 512LL << 20,
+  return {.timeout = 300, .cpu_limit = policy.compile_cpu, .memory_mb = policy.compile_memory_mb,
+          .output_limit_bytes = policy.compile_output,
           .readable = {fs::absolute(source).string()}, .writable = {fs::absolute(exe).parent_path().string()}};
 }
 
@@ -355,6 +358,79 @@ CheckResult check_output(const Checker& checker, const TestFiles& given, const f
   return c;
 }
 
+namespace {
+
+// One byte as a message shows it: printable ASCII as it is, else \xNN.
+void show_byte(std::string& to, unsigned char c) {
+  if (c >= 0x20 && c < 0x7f) {
+    to += static_cast<char>(c);
+  } else {
+    char hex[8];
+    snprintf(hex, sizeof hex, "\\x%02x", c);
+    to += hex;
+  }
+}
+
+}  // namespace
+
+std::string output_excerpt(std::istream& in) {
+  std::string shown, token;
+  for (int k = 0; in >> token; ++k) {
+    if (k == 8) return shown + " ...";
+    if (k) shown += ' ';
+    for (size_t i = 0; i < token.size() && i < 40; ++i) show_byte(shown, static_cast<unsigned char>(token[i]));
+    if (token.size() > 40) shown += "...";
+  }
+  return shown;
+}
+
+std::string output_excerpt(const std::string& bytes) {
+  std::istringstream in(bytes);
+  return output_excerpt(in);
+}
+
+std::string output_digest(std::istream& in) {
+  unsigned long long h = 14695981039346656037ull;
+  auto mix = [&](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+  for (std::string token; in >> token;) {
+    for (char c : token) mix(static_cast<unsigned char>(c));
+    mix(' ');
+  }
+  char hex[20];
+  snprintf(hex, sizeof hex, "%016llx", h);
+  return hex;
+}
+
+std::string output_digest(const std::string& bytes) {
+  std::istringstream in(bytes);
+  return output_digest(in);
+}
+
+std::string crash_reason(const Result& r) {
+  std::string why;
+  if (r.processes_exceeded)
+    why = "too many processes";
+  else if (r.signal) {
+    const char* abbrev = sigabbrev_np(r.signal);
+    why = "killed by signal " + std::to_string(r.signal) + (abbrev ? " (SIG" + std::string(abbrev) + ")" : "");
+  } else {
+    why = "exit status " + std::to_string(r.status);
+  }
+  // The last lines of stderr, blank ones left out.
+  std::vector<std::string> lines;
+  std::istringstream err(r.err);
+  for (std::string line; std::getline(err, line);)
+    if (line.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(line);
+  if (lines.empty()) return why + ", nothing on stderr";
+  std::string tail;
+  for (size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i) {
+    if (!tail.empty()) tail += " | ";
+    for (char c : lines[i]) show_byte(tail, static_cast<unsigned char>(c));
+  }
+  if (tail.size() > 300) tail = "..." + tail.substr(tail.size() - 297);
+  return why + "; stderr ends: " + tail;
+}
+
 Run measure(const Program& prog, const TestFiles& test, const Checker& checker, double cut, const fs::path& scratch,
             Faults& faults, int memory_mb) {
   // A judge's run: the CPU of all its processes cut off at `cut`, wall time
@@ -370,7 +446,7 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
   close(fd);
   Result r = run(prog.path.string(), test.input,
                  {.args = prog.args, .timeout = cut * 1.5 + 1, .stdout_path = out.string(), .cpu_limit = cut,
-                  .memory_mb = memory_mb, .output_limit_bytes = output_limit, .max_processes = 64,
+                  .memory_mb = memory_mb, .output_limit_bytes = output_limit, .max_processes = policy.max_processes,
                   .workdir = true, .workdir_parent = scratch.string()});
   Run x;
   x.cpu = r.cpu_seconds;
@@ -386,11 +462,22 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
   x.output = r.output_exceeded || r.workdir_total > output_limit || (same && left.st_size >= output_limit);
   x.memory = r.memory_exceeded;
   x.crashed = r.status != 0 || r.signal != 0 || r.processes_exceeded;
+  if (x.crashed && !x.cut && !x.output && !x.memory) x.message = crash_reason(r);
   if (!x.cut && !x.crashed && !x.output && !x.memory) {
     if (same) {
       CheckResult c = check_output(checker, test, out, scratch, faults);
       x.accepted = c.accepted;
       x.message = c.message;
+      // What it printed, to be shown and compared with the other programs' outputs.
+      int rd = open(out.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (rd >= 0) {
+        std::ifstream printed("/proc/self/fd/" + std::to_string(rd), std::ios::binary);
+        x.excerpt = output_excerpt(printed);
+        printed.clear();
+        printed.seekg(0);
+        x.digest = output_digest(printed);
+        close(rd);
+      }
     } else {
       x.message = "the run replaced its output file (by a link, a FIFO or another file)";
     }
@@ -428,7 +515,15 @@ void summarise(Report& r) {
         prog.verdict = c.verdict, prog.failing_test = static_cast<int>(t);
       over_margin |= c.cut || c.cpu > r.time_limit * r.time_safety_margin;
     }
-    prog.matches = accepts(prog.folder, prog.verdict);
+    // An accepted or slow program must be right on every test it finishes:
+    // a wrong answer or a crash after a cut-off still counts.
+    bool wrong_somewhere = false;
+    if (prog.folder == Folder::accepted || prog.folder == Folder::time_limit_exceeded)
+      for (auto& row : r.cells) {
+        Verdict v = judged(row[p].verdict);
+        wrong_somewhere |= v == Verdict::WA || v == Verdict::RTE;
+      }
+    prog.matches = accepts(prog.folder, prog.verdict) && !wrong_somewhere;
     // At the limit x margin the verdict would change: a slow program that is
     // never over the margin, or an accepted one over limit / margin.
     prog.sensitive = prog.folder == Folder::time_limit_exceeded ? prog.matches && !over_margin

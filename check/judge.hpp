@@ -79,14 +79,14 @@ bool default_check(std::istream& answer, std::istream& output, double tolerance)
 // The largest output (and the most bytes in a run's folder) a judged run may
 // write: far above any answer of these problems; an output that reaches it is
 // an output-limit verdict, judged wrong, whatever the run's status.
-inline constexpr long long output_limit = 64ll << 20;
+inline constexpr long long output_limit = policy.output_limit;
 
 // The most bytes of a checker's feedback file (judgemessage.txt) read.
-inline constexpr size_t feedback_cap = 64 << 10;
+inline constexpr size_t feedback_cap = static_cast<size_t>(policy.feedback_cap);
 
 // Wall time a run may take past its CPU cut-off (a program that sleeps or
 // waits uses none): past cut + this it is cut off, a TLE.
-inline constexpr double wall_slack = 0.5;
+inline constexpr double wall_slack = policy.wall_slack;
 
 // Reads at most `cap` bytes of `file` into `bytes` without following a link
 // and without waiting on a FIFO: "" when it read, "" with nothing read when
@@ -148,8 +148,31 @@ struct Run {
   bool accepted = false;  // the checker's verdict on its output (runs that ended normally)
   bool wall_bound = false;  // that cut-off was the wall bound, not CPU time
   double wall = 0;        // wall seconds
-  std::string message;    // why it is wrong, when the checker says (judgemessage.txt) or its output was replaced
+  std::string message;    // why it is wrong, when the checker says (judgemessage.txt) or its output was replaced;
+                          // for a crash, its exit status or signal and the last lines of its stderr
+  std::string excerpt;    // the output's first tokens (output_excerpt), for a run that ended normally
+  std::string digest;     // output_digest of its output, for a run that ended normally; "" else
 };
+
+// The first few tokens of a text, as a message shows them: at most 8 tokens
+// of at most 40 bytes each, joined by a space, " ..." when there is more;
+// every byte that is not printable ASCII as \xNN, so the result is always
+// valid UTF-8 on one line.
+std::string output_excerpt(std::istream& in);
+std::string output_excerpt(const std::string& bytes);
+
+// A digest of a text's tokens (FNV-1a over the tokens, each ended by a
+// space, in hex): two outputs that the default check takes for each other
+// without a tolerance have the same digest, so runs that print the same can
+// be grouped.
+std::string output_digest(std::istream& in);
+std::string output_digest(const std::string& bytes);
+
+// Why a run crashed, in words: "exit status 3", "killed by signal 11
+// (SIGSEGV)", "too many processes", then the last lines of its standard
+// error (at most 3 lines, 300 bytes, escaped as output_excerpt does
+// but keeping the spaces).
+std::string crash_reason(const Result& r);
 
 // Runs `prog` on the test under a judge's hard limits, in a folder of its own
 // below `scratch`: CPU of all its processes cut off at `cut` seconds, wall

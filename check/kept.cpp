@@ -27,6 +27,7 @@ namespace {
 
 fs::path store;  // "" keeps nothing
 bool reusing = true;
+string decided_by;  // open's deciders
 std::atomic<unsigned> serial{0};
 std::mutex touched_lock;
 std::set<string> touched;  // the entries' file names used since open
@@ -111,12 +112,14 @@ std::optional<vector<string>> unpack(const string& bytes) {
   return fields;
 }
 
-void open(const fs::path& dir, bool reuse) {
-  store = dir, reusing = reuse;
+void open(const fs::path& dir, bool reuse, const string& deciders) {
+  store = dir, reusing = reuse, decided_by = deciders;
   std::lock_guard g(touched_lock);
   touched.clear();
   written.clear();
 }
+
+string entry_of(const string& key) { return hash_of(pack({decided_by, key})); }
 
 void prune() {
   if (store.empty()) return;
@@ -129,7 +132,7 @@ void prune() {
 
 std::optional<string> get(const string& key) {
   if (store.empty()) return std::nullopt;
-  string h = hash_of(key);
+  string h = entry_of(key);
   if (!reusing) {
     std::lock_guard g(touched_lock);
     if (!written.count(h)) return std::nullopt;
@@ -143,7 +146,7 @@ std::optional<string> get(const string& key) {
 
 void put(const string& key, const string& value) {
   if (store.empty()) return;
-  fs::path to = entry(hash_of(key));
+  fs::path to = entry(entry_of(key));
   std::error_code ec;
   fs::create_directories(to.parent_path(), ec);
   fs::path tmp = to.string() + ".tmp." + std::to_string(getpid()) + "." + std::to_string(serial++);

@@ -35,8 +35,15 @@ std::optional<std::vector<std::string>> unpack(const std::string& bytes);
 // nothing (every get is a miss, every put is dropped). With `reuse` false
 // only what this process put since is taken (a fresh run renews the store,
 // and still makes each result once: nothing earlier runs kept is used).
-// Not thread-safe: set it before any get or put.
-void open(const std::filesystem::path& dir, bool reuse = true);
+// `deciders` is what decides every result besides its own key (the
+// check's code, the runner, the compilers, the policy: reuse.hpp's
+// deciders_text); an entry is found under the key and those together only
+// (entry_of). Not thread-safe: set it before any get or put.
+void open(const std::filesystem::path& dir, bool reuse = true, const std::string& deciders = "");
+
+// The name of the entry of `key`: the SHA-256 of the open store's deciders
+// with the key. Every get and put goes through it.
+std::string entry_of(const std::string& key);
 
 // The value kept under `key` (any string: it is hashed), or nullopt.
 std::optional<std::string> get(const std::string& key);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <set>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -195,4 +196,26 @@ void forget(const fs::path& out, const string& p, bool whole, Faults& faults) {
     if (ec) faults.add(f.string() + " of an earlier run could not be removed: " + ec.message());
   }
 }
+vector<string> remove_deleted(const fs::path& out, const vector<string>& problems, Faults& faults) {
+  set<string> removed;
+  auto current = [&](const string& n) { return find(problems.begin(), problems.end(), n) != problems.end(); };
+  for (const fs::path& dir : {out, out / "2025-09"}) {
+    error_code ec;
+    vector<fs::path> gone;
+    for (auto& e : fs::directory_iterator(dir, ec)) {
+      string n = e.path().filename().string(), stem = e.path().stem().string();
+      if (n.empty() || n[0] == '.' || n == "2025-09" || n == "contest") continue;
+      bool package = e.is_directory() && !e.is_symlink() && !current(n) &&
+                     (fs::exists(e.path() / "report.txt") || fs::exists(e.path() / "problem.yaml"));
+      bool file = e.is_regular_file() && (e.path().extension() == ".zip" || e.path().extension() == ".pdf") && !current(stem);
+      if (package || file) gone.push_back(e.path()), removed.insert(package ? n : stem);
+    }
+    for (auto& g : gone) {
+      fs::remove_all(g, ec);
+      if (ec) faults.add(g.string() + " of a deleted problem could not be removed: " + ec.message());
+    }
+  }
+  return {removed.begin(), removed.end()};
+}
+
 }  // namespace pkg

@@ -37,6 +37,14 @@ void halt_if_stopping();
 // removed; what could not be removed goes to `faults`.
 void forget(const std::filesystem::path& out, const std::string& p, bool whole, Faults& faults);
 
+// What an earlier run wrote in `out` for a problem that is no longer among
+// `problems` (its folder was deleted or renamed): its package folder (one
+// holding a report or a problem.yaml), its zip and statement PDF, its
+// 2025-09 folder and zip. Returns the names removed; what cannot be removed
+// goes to `faults`.
+std::vector<std::string> remove_deleted(const std::filesystem::path& out, const std::vector<std::string>& problems,
+                                        Faults& faults);
+
 // The contest folder <out>/contest from contest.txt and the complete
 // packages; the summary's line, `error` set for a fault.
 std::string write_contest_folder(const Settings& cfg, const std::vector<Report>& reports,

@@ -69,6 +69,7 @@
 #include "judge_mode.hpp"
 #include "outdir.hpp"
 #include "package.hpp"
+#include "reuse.hpp"
 #include "settings.hpp"
 #include "statement.hpp"
 
@@ -136,7 +137,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   Pool pool(cfg.jobs);
-  kept::open(cfg.out / ".kept", !cfg.fresh);
+  kept::open(cfg.out / ".kept", !cfg.fresh, deciders_text(deciders()));
   Progress display(stderr);
   Build::progress = &display;
   const fs::path work = fs::temp_directory_path() / ("package_check." + to_string(getpid()));
@@ -168,6 +169,13 @@ int main(int argc, char* argv[]) {
                [&](size_t i) { put_in_place(builds[i].get(), reports[i], cfg); });
   halt_if_stopping();
   display.close();  // its last redraw, before the reports go to the same terminal
+  // A run of every problem removes what earlier runs wrote for problems
+  // whose folders are gone.
+  Faults unremoved;
+  if (cfg.only.empty())
+    for (auto& p : remove_deleted(cfg.out, all_problems(cfg.source), unremoved))
+      printf("removed the package of %s: it is no longer a problem folder\n\n", p.c_str());
+  for (auto& e : unremoved.lines()) printf("BROKEN: %s\n\n", e.c_str());
   write_reports(cfg, reports);
   map<string, string> titles;
   for (auto& b : builds)
@@ -178,6 +186,6 @@ int main(int argc, char* argv[]) {
   // A run of every problem keeps only what it used; one of some keeps all.
   if (cfg.only.empty() && !stopping) kept::prune();
   timing.total = since(start);
-  bool ok = summary(cfg, reports, contest, contest_error, timing);
+  bool ok = summary(cfg, reports, contest, contest_error, timing) && unremoved.empty();
   return ok ? 0 : 1;
 }

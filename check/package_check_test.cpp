@@ -238,7 +238,17 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
       {"description_not_utf8", [](const fs::path& a) { append(a / "package.txt", "test old \"years before \xff\": max_year=5\n"); },
        {"package.txt:32: the description is not UTF-8 (byte 0xff at column 24)"}},
       {"generator_fails", [](const fs::path& a) { append(a / "package.txt", "test bad \"bad\": max_year=0\n"); },
-       {"anno_gen (generator) failed on anno_gen seed=", " max_year=0: max_year = 0 is not in"}},
+       {"anno_gen (generator) failed on anno_gen seed=", " max_year=0: exit status 101; stderr ends: ", "max_year = 0 is not in"}},
+      // A generator that dies of a signal is named with it.
+      {"generator_segfaults",
+       [](const fs::path& a) {
+         string g = pkg::read_file((a / "anno_gen.cpp").string());
+         size_t at = g.find("int main(");
+         ASSERT_NE(at, string::npos);
+         write(a / "anno_gen.cpp", "#include <csignal>\n" + g.substr(0, at) +
+                                       "static int crash = [] { std::raise(SIGSEGV); return 0; }();\n" + g.substr(at));
+       },
+       {"anno_gen (generator) failed on anno_gen seed=", "killed by signal 11 (SIGSEGV), nothing on stderr"}},
       {"validator_fails", [](const fs::path& a) { write(a / "anno_validate.cpp", "int main() { return 3; }\n"); },
        {"examples/across_year_zero.in: anno_validate itself failed (status 3", "secret/01_random: anno_validate itself failed"}},
       {"validator_does_not_compile", [](const fs::path& a) { append(a / "anno_validate.cpp", "}}\n"); },
@@ -264,6 +274,21 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
       {"sample_declared_as_a_test",
        [](const fs::path& a) { append(a / "package.txt", "file zero \"a sample again\": examples/across_year_zero.in\n"); },
        {"secret/10_zero has the same bytes as sample/across_year_zero"}},
+      // An example or a hand-written test outside the contest limits: an
+      // error at its file, or at its line of the declaration.
+      {"example_outside_the_limits",
+       [](const fs::path& a) {
+         write(a / "examples/far.in", "AD 1000000001\nAD 1\n");
+         write(a / "examples/far.ans", "1000000000\n");
+       },
+       {"anno/examples/far.in: the example is rejected by the input validator anno_validate (",
+        "an example must be inside the contest limits, or be declared an invalid_input case"}},
+      {"hand_written_test_outside_the_limits",
+       [](const fs::path& a) {
+         write(a / "tests/far.in", "AD 1000000001\nAD 1\n");
+         append(a / "package.txt", "file far \"too far\": tests/far.in\n");
+       },
+       {"anno/package.txt:32: secret/10_far (", "anno/tests/far.in) is rejected by anno_validate: "}},
       {"accepted_python_is_wrong",
        [](const fs::path& a) {
          write(a / "anno_zero.py", "print(0)\n");
@@ -286,6 +311,9 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
     for (auto& e : fs::directory_iterator(out))
       EXPECT_EQ(e.path().filename().string().rfind(".writing.", 0), string::npos) << c.name << ": " << e.path();
     ASSERT_TRUE(fs::exists(out / "anno/report.html")) << c.name;
+    // A broken problem's folder is no package: it holds its reports only.
+    for (auto& e : fs::directory_iterator(out / "anno"))
+      EXPECT_EQ(e.path().filename().string().rfind("report.", 0), 0u) << c.name << ": " << e.path();
     ASSERT_TRUE(fs::exists(out / "anno/report.txt")) << c.name;
     string report = pkg::read_file((out / "anno/report.txt").string());
     EXPECT_NE(report.find(c.says[0]), string::npos) << c.name << ": the report does not name the fault\n" << report;
@@ -293,6 +321,99 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
     fs::remove_all(out);
   }
   fs::remove_all(earlier);
+}
+
+// The kept results hold the check's own bytes: a second run of the same
+// binary takes the mutation step from the store, a copy of it that differs
+// in one byte (a rebuilt check) makes it again.
+TEST(Reruns, AChangedCheckTakesNothingKept) {
+  fs::path dir = scratch("changed_check"), copy = dir / "package_check", out = dir / "out";
+  fs::create_directories(dir);
+  fs::copy_file(check, copy);
+  auto kept = [&]() {
+    pkg::Result r = pkg::run(copy.string(), "",
+                             {.args = {"quick=1", "growth=0", "only=anno", "out=" + out.string()}, .timeout = 300});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find("anno: mutation done"), string::npos) << r.err;
+    return r.err.find("anno: mutation done (0.0 s), kept") != string::npos ||
+           std::regex_search(r.err, std::regex("anno: mutation done \\([0-9.]+ s\\), kept"));
+  };
+  EXPECT_FALSE(kept()) << "a first run";
+  EXPECT_TRUE(kept()) << "the same binary again";
+  append(copy, "\n");
+  EXPECT_FALSE(kept()) << "another binary";
+  EXPECT_TRUE(kept()) << "that binary again";
+  fs::remove_all(dir);
+}
+
+// After a failed run nothing says OK: the check workflow first marks the
+// output folder's index.html out of date (a step that builds nothing, so a
+// failed build after it leaves the mark), and a run of the check that ends
+// writes the page anew. A run of every problem removes what earlier runs
+// wrote for a problem folder that is gone.
+TEST(OutputFolder, AFailedRunLeavesNothingThatLooksCurrent) {
+  fs::path root = anno_copy("stale"), out = scratch("stale_out");
+  ASSERT_EQ(check_anno(root, out).status, 0);
+  string page = pkg::read_file((out / "index.html").string());
+  ASSERT_EQ(page.find("OUT OF DATE"), string::npos);
+  const string script = string(PKG_SOURCE_DIR) + "/cmake/stale.cmake";
+  for (int k = 0; k < 2; ++k) {
+    pkg::Result r = pkg::run("/usr/bin/env", "", {.args = {"cmake", "-DOUT=" + out.string(), "-P", script}, .timeout = 60});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  string marked = pkg::read_file((out / "index.html").string());
+  size_t body = marked.find("<body>\n"), banner = marked.find("<p id=\"stale\"");
+  ASSERT_NE(banner, string::npos) << marked;
+  EXPECT_EQ(banner, body + 7) << "the mark is at the top";
+  EXPECT_EQ(marked.find("<p id=\"stale\"", banner + 1), string::npos) << "marked once";
+  EXPECT_NE(marked.find("OUT OF DATE: the last run of the check did not end"), string::npos);
+  EXPECT_EQ(marked.substr(0, banner) + marked.substr(marked.find("</p>\n", banner) + 5), page);
+  // The workflow runs that step before it builds anything.
+  string presets = pkg::read_file(PKG_SOURCE_DIR "/CMakePresets.json");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(presets, m, std::regex("\"name\": \"check\",\\s*\"steps\": \\[([^\\]]*)\\]")))
+      << presets;
+  string steps = m[1];
+  size_t stale = steps.find("\"name\": \"check_stale\""), build = steps.find("\"type\": \"build\"");
+  ASSERT_NE(stale, string::npos) << steps;
+  EXPECT_LT(build, stale) << steps;
+  EXPECT_EQ(steps.find("\"type\": \"build\"", build + 1) < stale, false) << "check_stale is the first build step";
+  EXPECT_NE(steps.find("\"name\": \"check\"", stale), string::npos) << steps;
+  // A run of the check that ends clears the mark.
+  ASSERT_EQ(check_anno(root, out).status, 0);
+  EXPECT_EQ(pkg::read_file((out / "index.html").string()).find("OUT OF DATE"), string::npos);
+
+  // A deleted problem: what an earlier run wrote for it goes in a run of
+  // every problem, and nothing else does.
+  for (auto f : {"gone/report.txt", "gone/problem.yaml", "2025-09/gone/problem.yaml"}) {
+    fs::create_directories((out / f).parent_path());
+    write(out / f, "x\n");
+  }
+  for (auto f : {"gone.zip", "2025-09/gone.zip", "gone.pdf"}) write(out / f, "x");
+  pkg::Result r = pkg::run(check, "", {.args = {"quick=1", "growth=0", "source=" + root.string(), "out=" + out.string()},
+                                       .timeout = 300});
+  EXPECT_NE(r.out.find("removed the package of gone: it is no longer a problem folder"), string::npos) << r.out;
+  for (auto f : {"gone", "gone.zip", "gone.pdf", "2025-09/gone", "2025-09/gone.zip"})
+    EXPECT_FALSE(fs::exists(out / f)) << f;
+  for (auto f : {"anno.zip", "anno/problem.yaml", "2025-09/anno.zip", "cleanup/report.txt", "index.html"})
+    EXPECT_TRUE(fs::exists(out / f)) << f;
+  fs::remove_all(root);
+  fs::remove_all(out);
+}
+
+// An example that the declaration names an invalid_input case is meant to
+// be invalid: it is no sample, and no error.
+TEST(NamedErrors, AnExampleDeclaredInvalidIsNoSampleAndNoError) {
+  fs::path root = anno_copy("example_declared_invalid"), a = root / "anno";
+  write(a / "examples/far.in", "AD 1000000001\nAD 1\n");
+  write(a / "examples/far.ans", "1000000000\n");
+  append(a / "package.txt", "invalid_input far \"a year over its limit\": examples/far.in\n");
+  pkg::Result r = check_anno(root);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("examples/far.in is not a sample: it is the invalid_input case far"), string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(root / "out/anno/data/sample/far.in"));
+  EXPECT_TRUE(fs::exists(root / "out/2025-09/anno/data/invalid_input/far.in"));
+  fs::remove_all(root);
 }
 
 // A wrong anno in Python 3: right unless a year reaches 10^8, where it is off by one.
@@ -355,6 +476,77 @@ TEST(Search, IsSpokenOfOnlyWhereItRan) {
       ASSERT_NE(row, string::npos) << report;
       EXPECT_NE(report.find("WA", row), string::npos) << report;
     }
+    fs::remove_all(root);
+  }
+}
+
+// A correct anno in Python 3 that runs forever on the sample whose distance
+// is 57 (caesar_to_augustus): a slow program whose first failing test is a
+// TLE. `tail` replaces its last line.
+string slow_py(const string& tail = "print(abs(x - y))\n") {
+  return "import sys\n"
+         "t = sys.stdin.read().split()\n"
+         "def year(a, b):\n"
+         "    return int(b) if a == 'AD' else 1 - int(a)\n"
+         "x, y = year(t[0], t[1]), year(t[2], t[3])\n"
+         "while abs(x - y) == 57:\n"
+         "    pass\n" +
+         tail;
+}
+
+// Every accepted and slow program is judged on every test it finishes, also
+// after a cut-off: a wrong answer or a crash there is an error naming the
+// program, the test, both outputs and who prints what; where another program
+// prints the same against the reference, the reference is the suspect.
+TEST(Judging, EveryTestAProgramFinishesIsChecked) {
+  struct Case {
+    string name;
+    bool wrong_reference;  // anno_main one less on the test "AD 1000000000 / AD 1" only
+    vector<std::pair<string, string>> programs;  // file, its folder's line
+    vector<string> says;
+  };
+  const vector<Case> cases = {
+      {"wrong_reference_slow_alone", true, {{"anno_slow.py", "time_limit_exceeded: anno_slow"}},
+       {"anno_slow (time_limit_exceeded) gets WA on secret/08_largest_year: it prints \"999999999\", the answer "
+        "(the reference anno_main's output) is \"999999998\"; this output: anno_slow; the answer: anno_main; "
+        "either anno_slow or the reference anno_main is wrong on it"}},
+      {"wrong_reference_two_agree", true,
+       {{"anno_slow.py", "time_limit_exceeded: anno_slow"}, {"anno_py.py", "accepted: anno_py"}},
+       {"anno_slow (time_limit_exceeded) gets WA on secret/08_largest_year",
+        "anno_py (accepted) gets WA on secret/08_largest_year",
+        "this output: anno_slow, anno_py; the answer: anno_main; the reference anno_main is the suspect: "
+        "anno_slow, anno_py agree against it"}},
+      {"slow_wrong_after_its_cut_off", false,
+       {{"anno_slow.py", "time_limit_exceeded: anno_slow"}, {"anno_py.py", "accepted: anno_py"}},
+       {"anno_slow (time_limit_exceeded) gets WA on secret/08_largest_year: it prints \"1000000000\", the answer "
+        "(the reference anno_main's output) is \"999999999\"; this output: anno_slow; the answer: anno_main, anno_py"}},
+      {"slow_crashes_after_its_cut_off", false, {{"anno_slow.py", "time_limit_exceeded: anno_slow"}},
+       {"anno_slow (time_limit_exceeded) gets RTE on secret/08_largest_year: exit status 1; stderr ends: ",
+        "File \"submissions/time_limit_exceeded/anno_slow.py\", line 8, in <module>", "ZeroDivisionError: "}},
+  };
+  for (auto& c : cases) {
+    fs::path root = anno_copy("every_test_" + c.name), a = root / "anno";
+    if (c.wrong_reference) {
+      string m = pkg::read_file((a / "anno_main.cpp").string());
+      size_t at = m.find("  cout << d << \"\\n\";");
+      ASSERT_NE(at, string::npos);
+      write(a / "anno_main.cpp", m.replace(at, 20, "  cout << d - (a == 1000000000 && b == 1) << \"\\n\";"));
+    }
+    for (auto& [file, line] : c.programs) {
+      string source = file == "anno_py.py" ? anno_py : slow_py();
+      if (c.name == "slow_wrong_after_its_cut_off" && file == "anno_slow.py")
+        source = slow_py("print(abs(x - y) + (x == 10**9))\n");
+      if (c.name == "slow_crashes_after_its_cut_off")
+        source = slow_py("print(abs(x - y) // (x != 10**9))\n");
+      write(a / file, source);
+      append(a / "package.txt", line + "\n");
+    }
+    pkg::Result r = check_anno(root, root / "out");
+    EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out << r.err;
+    for (auto& s : c.says) EXPECT_NE(r.out.find(s), string::npos) << c.name << ": no \"" << s << "\" in\n" << r.out;
+    EXPECT_EQ(r.out.find("every verdict matches"), string::npos) << c.name;
+    EXPECT_EQ(r.out.find(".writing."), string::npos) << c.name << ": a message names the copy being written\n" << r.out;
+    EXPECT_FALSE(fs::exists(root / "out/anno.zip")) << c.name;
     fs::remove_all(root);
   }
 }

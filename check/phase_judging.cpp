@@ -68,7 +68,9 @@ Run measure_on(Build& b, const Runnable& prog, const TestCase& t, const fs::path
   if (prog.make)
     if (string why = prog.make(); !why.empty()) {
       failed.add(why);
-      return Run{.crashed = true, .message = why};
+      Run x;
+      x.crashed = true, x.message = why;
+      return x;
     }
   TestFiles files{base.string() + ".in", base.string() + ".ans", t.input, *t.answer};
   Faults checking;  // the checker failed: a judging error, and the run is not kept
@@ -202,6 +204,46 @@ static void settle(Build& b) {
   b.done("settle");
 }
 
+// Where program p, accepted or slow, is wrong or crashes on test t: one
+// line naming both outputs and who prints what. Programs that print the same
+// (token for token) are grouped; when p's output is shared by another program
+// besides the reference, the reference is named the suspect.
+static string wrong_on(Build& b, const string& p, Folder folder, const TestCase& t, Verdict v) {
+  const Problem& pb = b.pb;
+  const Run& x = t.runs.at(p);
+  string line = p + " (" + folder + ") gets " + v + " on " + t.name + ": ";
+  if (judged(v) == Verdict::RTE) {
+    // Paths in its stderr (a Python traceback's) as the package holds them.
+    string why = x.memory ? "over the memory limit" : x.message, copy = b.dir.string() + "/";
+    for (size_t at; (at = why.find(copy)) != string::npos;) why.erase(at, copy.size());
+    return line + why;
+  }
+  string answer = output_excerpt(*t.answer), digest = output_digest(*t.answer);
+  line += "it prints \"" + x.excerpt + "\", the answer (the reference " + pb.reference + "'s output) is \"" + answer + "\"";
+  if (!x.message.empty() && x.message != "the output differs from the answer")
+    line += " (" + x.message.substr(0, x.message.find('\n')).substr(0, 200) + ")";
+  vector<string> same = {p}, with_answer = {pb.reference};
+  for (auto& s : pb.submissions) {
+    auto o = t.runs.find(s.name);
+    if (s.name == p || s.name == pb.reference || o == t.runs.end() || o->second.digest.empty()) continue;
+    if (o->second.digest == x.digest) same.push_back(s.name);
+    if (o->second.digest == digest) with_answer.push_back(s.name);
+  }
+  auto names = [](const vector<string>& v) {
+    string s;
+    for (auto& n : v) s += (s.empty() ? "" : ", ") + n;
+    return s;
+  };
+  line += "; this output: " + names(same) + "; the answer: " + names(with_answer);
+  if (same.size() > 1)
+    line += "; the reference " + pb.reference + " is the suspect: " + names(same) + " agree against it";
+  else if (folder == Folder::accepted)
+    line += "; it disagrees with the reference " + pb.reference + (with_answer.size() == 1 ? ": one of the two is wrong" : "");
+  else if (with_answer.size() == 1)
+    line += "; either " + p + " or the reference " + pb.reference + " is wrong on it";
+  return line;
+}
+
 // Step 5: the verdicts, and what does not match its folder.
 static void verdicts(Build& b) {
   Report& r = b.report;
@@ -214,7 +256,31 @@ static void verdicts(Build& b) {
   fill_report(r, pb, b.tests, b.dir);
   summarise(r);
   for (auto& prog : r.programs) {
-    if (!prog.matches) {
+    // An accepted or slow program, judged on every test it finishes: each
+    // wrong answer and crash is named (the first few; the count of the rest).
+    bool named = false;
+    if (prog.folder == Folder::accepted || prog.folder == Folder::time_limit_exceeded) {
+      vector<string> more;
+      for (auto& t : b.tests) {
+        Verdict v = t.cells[prog.name].verdict;
+        if (judged(v) != Verdict::WA && judged(v) != Verdict::RTE) continue;
+        if (named && more.size() < 100) {
+          more.push_back(t.name);
+          continue;
+        }
+        b.faults.add(wrong_on(b, prog.name, prog.folder, t, v));
+        named = true;
+      }
+      if (!more.empty()) {
+        string list;
+        for (auto& n : more) list += (list.empty() ? "" : ", ") + n;
+        b.faults.add(prog.name + " (" + prog.folder + ") is also wrong or crashes on " + to_string(more.size()) +
+                     " more test" + (more.size() > 1 ? "s: " : ": ") + list);
+      }
+    }
+    if (named) {
+      // said above
+    } else if (!prog.matches) {
       string where = prog.failing_test >= 0 ? " on " + r.tests[prog.failing_test].name : " on every test";
       b.faults.add(prog.name + " (" + prog.folder + ") gets " + prog.verdict + where +
                          (prog.folder == Folder::accepted && prog.verdict == Verdict::WA && prog.name != pb.reference

@@ -3,6 +3,7 @@
 // without duplicates; the validator's coverage of the limits; the
 // reference's answer to every test.
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -80,10 +81,19 @@ void build_tests(Build& b) {
     vector<Validity> v = check(samples);
     for (size_t i = 0; i < samples.size(); ++i) {
       string file = "examples/" + samples[i].name.substr(7) + ".in";
+      // An example the validator rejects is the setter's error at its file,
+      // unless a validation case declares it invalid on purpose.
+      auto meant = find_if(pb.cases.begin(), pb.cases.end(), [&](const Problem::Case& c) {
+        return c.kind == "invalid_input" && c.input.lexically_normal() == fs::path(file);
+      });
       if (v[i].kind == Validity::valid)
         tests.push_back(samples[i]);
+      else if (v[i].kind == Validity::invalid && meant != pb.cases.end())
+        b.note(file + " is not a sample: it is the invalid_input case " + meant->name);
       else if (v[i].kind == Validity::invalid)
-        b.note(file + " is not a sample: outside the contest limits (" + v[i].why + ")");
+        b.faults.add((pb.dir / file).string() + ": the example is rejected by the input validator " + pb.validator +
+                     " (" + v[i].why + "); an example must be inside the contest limits, or be declared an "
+                     "invalid_input case if it is meant to be invalid");
       else
         b.faults.add(file + ": " + v[i].why);
     }
@@ -116,7 +126,16 @@ void build_tests(Build& b) {
     b.faults.add(made);
     vector<Validity> v = check(secret);
     for (size_t i = 0; i < secret.size(); ++i) {
-      if (v[i].kind == Validity::invalid) b.faults.add(secret[i].name + " is rejected by " + pb.validator + ": " + v[i].why);
+      if (v[i].kind == Validity::invalid) {
+        // Where the setter declared it: "<package.txt>:<line>: " for a declared test.
+        string where, file;
+        string name = secret[i].name.substr(secret[i].name.find('_') + 1);
+        if (i < calls.size())
+          for (auto& t : pb.tests)
+            if (t.name == name) where = pb.file.string() + ":" + to_string(t.line) + ": ", file = t.file.string();
+        b.faults.add(where + secret[i].name + (file.empty() ? "" : " (" + (pb.dir / file).string() + ")") +
+                     " is rejected by " + pb.validator + ": " + v[i].why);
+      }
       if (v[i].kind == Validity::failed) b.faults.add(secret[i].name + ": " + v[i].why);
     }
     tests.insert(tests.end(), secret.begin(), secret.end());
@@ -140,7 +159,7 @@ void answer(Build& b) {
     Result res = b.run_program(ref, t.input, 120);
     b.step("tests");
     if (res.status != 0 || res.signal != 0 || res.timed_out) {
-      b.faults.add(ref + " (reference) fails on " + t.name + ": " + shown(res.err));
+      b.faults.add(ref + " (reference) fails on " + t.name + ": " + (res.timed_out ? "no end within 120 s" : crash_reason(res)));
       return;
     }
     if (!t.expected.empty() && res.out != t.expected)

@@ -120,21 +120,22 @@ void finish(Build& b) {
 // A problem's end: its package finished and put in place, its scratch space
 // removed, and for a problem with an error what an earlier run left of it.
 void put_in_place(Build* b, Report& r, const Settings& cfg) {
-  bool whole = true;  // nothing of this run is in place: the earlier package goes whole
   if (b) {
     guarded(*b, finish);
     fs::remove_all(b->work);
     // finish() leaves a broken package with no zip, .timelimit or 2025-09
     // copy, unless it stopped on an exception before putting it in place.
     error_code ec;
-    whole = fs::exists(b->dir, ec);
-    if (whole) fs::remove_all(b->dir, ec);
+    if (fs::exists(b->dir, ec)) fs::remove_all(b->dir, ec);
     b->report.errors = b->faults.lines();
     r = b->report;
   }
   if (!r.errors.empty()) {
+    // A broken problem keeps no package folder, neither this run's (with
+    // gaps where its faults are) nor an earlier one: only the reports
+    // written next.
     Faults left;
-    forget(cfg.out, r.problem, whole, left);
+    forget(cfg.out, r.problem, true, left);
     for (auto& e : left.lines()) r.errors.push_back(e);
   }
 }

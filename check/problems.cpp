@@ -266,6 +266,7 @@ struct Reader {
     for (auto& o : pb.tests)
       if (o.name == t.name) throw fail("test " + t.name + " is declared twice");
     pb.tests.push_back(t);
+    pb.tests.back().line = number;
   }
   // invalid_input NAME "WHAT": FILE, or valid_output / invalid_output NAME "WHAT": INPUT OUTPUT
   void validation_case(const Line& l) {

@@ -131,6 +131,7 @@ struct Problem {
     std::string name, what;
     std::vector<std::string> args;  // with placeholders
     std::filesystem::path file;     // a test written by hand: its .in
+    int line = 0;                   // its line in package.txt
   };
   std::vector<Test> tests;
   // The cases of the 2025-09 version's validation data, in file order: an

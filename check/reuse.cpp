@@ -43,26 +43,83 @@ string program_id(const Program& p) {
   return kept::pack(f);
 }
 
+namespace {
+
+// `tool` as PATH finds it, canonical; "" when it is not there.
+string on_path(const string& tool) {
+  if (tool.find('/') != string::npos) return access(tool.c_str(), X_OK) == 0 ? fs::canonical(tool).string() : "";
+  const char* path = getenv("PATH");
+  for (string dirs = path ? path : "", dir; !dirs.empty();) {
+    size_t colon = dirs.find(':');
+    dir = dirs.substr(0, colon);
+    dirs = colon == string::npos ? "" : dirs.substr(colon + 1);
+    if (access((fs::path(dir) / tool).c_str(), X_OK) == 0) return fs::canonical(fs::path(dir) / tool).string();
+  }
+  return "";
+}
+
+}  // namespace
+
 const string& compilers() {
   static const string id = [] {
     vector<string> f;
-    const char* path = getenv("PATH");
-    vector<string> tools;  // every compiled language's compiler
-    for (auto& l : languages)
-      if (l.compiled()) tools.push_back(l.compile.front());
-    for (const string& tool : tools) {
-      string found;
-      for (string dirs = path ? path : "", dir; found.empty() && !dirs.empty();) {
-        size_t colon = dirs.find(':');
-        dir = dirs.substr(0, colon);
-        dirs = colon == string::npos ? "" : dirs.substr(colon + 1);
-        if (access((fs::path(dir) / tool).c_str(), X_OK) == 0) found = fs::canonical(fs::path(dir) / tool).string();
+    for (auto& l : languages) {
+      if (!l.compiled()) continue;
+      string driver = on_path(l.compile.front());
+      f.push_back(driver), f.push_back(kept::hash_of_file(driver));
+      if (driver.empty()) continue;
+      // What the driver runs and links in: its compiler proper, assembler and
+      // linker, and the static libraries of a -static build.
+      for (string part : {"-print-prog-name=cc1plus", "-print-prog-name=cc1", "-print-prog-name=as",
+                          "-print-prog-name=collect2", "-print-prog-name=ld", "-print-file-name=libstdc++.a",
+                          "-print-file-name=libc.a", "-print-file-name=libm.a", "-print-file-name=libgcc.a"}) {
+        Result r = run(driver, "", {.args = {part}, .timeout = 30, .sandbox = 0});
+        string name = r.out.substr(0, r.out.find('\n')), file = r.status == 0 ? on_path(name) : "";
+        if (file.empty() && r.status == 0 && fs::exists(name)) file = fs::canonical(name).string();
+        f.push_back(part), f.push_back(file), f.push_back(file.empty() ? "" : kept::hash_of_file(file));
       }
-      f.push_back(found), f.push_back(kept::hash_of_file(found));
     }
     return kept::pack(f);
   }();
   return id;
+}
+
+string deciders_text(const Deciders& d) {
+  // Every field of the policy, by name: a field added to Policy does not
+  // build here until it is in the list.
+  const auto& [time_multiplier, time_safety_margin, memory_mb, output_limit, wall_slack, max_processes, feedback_cap,
+               compile_cpu, compile_memory_mb, compile_output] = d.policy;
+  vector<string> f = {"deciders 1",
+                      number(time_multiplier),
+                      number(time_safety_margin),
+                      std::to_string(memory_mb),
+                      std::to_string(output_limit),
+                      number(wall_slack),
+                      std::to_string(max_processes),
+                      std::to_string(feedback_cap),
+                      number(compile_cpu),
+                      std::to_string(compile_memory_mb),
+                      std::to_string(compile_output),
+                      d.compilers,
+                      d.sandbox};
+  for (auto& [file, hash] : d.binaries) f.push_back(file), f.push_back(hash);
+  return kept::pack(f);
+}
+
+Deciders deciders() {
+  Deciders d;
+  d.policy = policy;
+  d.compilers = compilers();
+  // The check itself (this binary: the flow, the judging, the runner's
+  // client side) and the runner's own programs.
+  vector<string> files = {"/proc/self/exe"};
+  for (auto& f : runner_files()) files.push_back(f);
+  for (auto& f : files) d.binaries.push_back({f == "/proc/self/exe" ? "self" : f, kept::hash_of_file(f)});
+  // How the runs are sandboxed: as root or not, and what the environment
+  // leaves out on purpose.
+  const char* without = getenv("PKG_SANDBOX_WITHOUT");
+  d.sandbox = kept::pack({geteuid() == 0 ? "root" : "user", without ? without : ""});
+  return d;
 }
 
 string build_id(const fs::path& source) {
@@ -112,18 +169,19 @@ string packed(const Run& x) {
   return kept::pack({number(x.cpu), std::to_string(x.kb),
                      string{char('0' + x.cut), char('0' + x.crashed), char('0' + x.memory), char('0' + x.output),
                             char('0' + x.accepted), char('0' + x.wall_bound)},
-                     number(x.wall), x.message});
+                     number(x.wall), x.message, x.excerpt, x.digest});
 }
 
 optional<Run> run_of(const string& bytes) {
   auto f = kept::unpack(bytes);
-  if (!f || f->size() != 5 || f->at(2).size() != 6 || f->at(2).find_first_not_of("01") != string::npos) return std::nullopt;
+  if (!f || f->size() != 7 || f->at(2).size() != 6 || f->at(2).find_first_not_of("01") != string::npos) return std::nullopt;
   auto cpu = double_of(f->at(0)), wall = double_of(f->at(3));
   const string& kb = f->at(1);
   if (!cpu || !wall || kb.empty() || kb.size() > 12 || kb.find_first_not_of("0123456789") != string::npos)
     return std::nullopt;
   Run x;
   x.cpu = *cpu, x.kb = std::stol(kb), x.wall = *wall, x.message = f->at(4);
+  x.excerpt = f->at(5), x.digest = f->at(6);
   const string& b = f->at(2);
   x.cut = b[0] == '1', x.crashed = b[1] == '1', x.memory = b[2] == '1', x.output = b[3] == '1', x.accepted = b[4] == '1';
   x.wall_bound = b[5] == '1';

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "judge.hpp"
+#include "policy.hpp"
 #include "pool.hpp"
 #include "results.hpp"
 
@@ -21,13 +22,28 @@ namespace pkg {
 // of an argument that names a file (a Python program's source).
 std::string program_id(const Program& p);
 
-// Every compiled language's compiler on PATH (g++, gcc), by its bytes: a new
-// compiler makes new builds.
+// Every compiled language's compiler on PATH (g++, gcc), by its bytes and
+// the bytes of what it runs and links in (cc1plus, as, ld, the static
+// libraries): a new compiler makes new builds.
 const std::string& compilers();
 
 // What decides what compile() makes of `source`: the compilers, every
 // compiled language's command, the source's name and every file's bytes.
 std::string build_id(const std::filesystem::path& source);
+
+// What decides every kept result besides its own inputs: the policy's
+// constants, the compilers, the check's binary and the runner's programs
+// (pkg_spawn, bwrap) by their bytes, and how runs are sandboxed. Its text
+// (deciders_text) is part of every key (kept::open), so that a changed
+// check, runner, compiler or constant makes every result again.
+struct Deciders {
+  Policy policy;
+  std::string compilers;
+  std::vector<std::pair<std::string, std::string>> binaries;  // file, hash of its bytes
+  std::string sandbox;
+};
+Deciders deciders();
+std::string deciders_text(const Deciders& d);
 
 // compile() with the judge's command in a slot of its own, or the binary an
 // earlier run built from the same files with the same compilers (written to

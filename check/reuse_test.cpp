@@ -20,14 +20,17 @@ namespace {
 TEST(Packed, RunsLinesAndTablesReadBackExactly) {
   for (pkg::Run x : {pkg::Run{},
                      pkg::Run{.cpu = 0.1 + 0.2, .kb = 123456, .cut = true, .memory = true, .accepted = true,
-                              .wall_bound = true, .wall = 1.0 / 3, .message = "the run replaced its output file"},
-                     pkg::Run{.cpu = 1.0 / 3, .crashed = true, .output = true, .wall = 2.5, .message = ""}}) {
+                              .wall_bound = true, .wall = 1.0 / 3, .message = "the run replaced its output file",
+                              .excerpt = "3 1", .digest = "00ff00ff00ff00ff"},
+                     pkg::Run{.cpu = 1.0 / 3, .crashed = true, .output = true, .wall = 2.5, .message = "", .excerpt = "", .digest = ""}}) {
     auto y = pkg::run_of(pkg::packed(x));
     ASSERT_TRUE(y);
     EXPECT_EQ(y->cpu, x.cpu);  // to the last bit
     EXPECT_EQ(y->kb, x.kb);
-    EXPECT_EQ(std::tuple(y->cut, y->crashed, y->memory, y->output, y->accepted, y->wall_bound, y->wall, y->message),
-              std::tuple(x.cut, x.crashed, x.memory, x.output, x.accepted, x.wall_bound, x.wall, x.message));
+    EXPECT_EQ(std::tuple(y->cut, y->crashed, y->memory, y->output, y->accepted, y->wall_bound, y->wall, y->message,
+                         y->excerpt, y->digest),
+              std::tuple(x.cut, x.crashed, x.memory, x.output, x.accepted, x.wall_bound, x.wall, x.message, x.excerpt,
+                         x.digest));
   }
   pkg::GrowthLine l{"day_ranges", {0.125, -1, 1.0 / 7}, 1.0 / 3};
   auto m = pkg::line_of(pkg::packed(l));
@@ -91,6 +94,72 @@ TEST(KeptCompile, TakesTheBinaryOnlyForTheSameFiles) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "hello\n");
   pkg::kept::open("");
+}
+
+// Every decider is in the key: a change of any policy constant, of the
+// compilers, of a binary's bytes or of the sandbox setting gives another
+// text, so another entry. The policy's fields are bound by name, so a field
+// added to Policy does not build here until it is changed below.
+TEST(Deciders, EachOneChangesTheKey) {
+  const pkg::Deciders base = pkg::deciders();
+  const string text = pkg::deciders_text(base);
+  vector<void (*)(pkg::Deciders&)> changes = {
+      [](pkg::Deciders& d) { d.compilers += "x"; },
+      [](pkg::Deciders& d) { d.binaries[0].second = "another hash"; },
+      [](pkg::Deciders& d) { d.binaries.back().second = "another hash"; },
+      [](pkg::Deciders& d) { d.sandbox += "x"; },
+  };
+  vector<string> texts;
+  for (auto change : changes) {
+    pkg::Deciders d = base;
+    change(d);
+    texts.push_back(pkg::deciders_text(d));
+  }
+  for (int field = 0;; ++field) {
+    pkg::Deciders d = base;
+    auto& [time_multiplier, time_safety_margin, memory_mb, output_limit, wall_slack, max_processes, feedback_cap,
+           compile_cpu, compile_memory_mb, compile_output] = d.policy;
+    switch (field) {
+      case 0: time_multiplier += 1; break;
+      case 1: time_safety_margin += 0.25; break;
+      case 2: memory_mb += 1; break;
+      case 3: output_limit += 1; break;
+      case 4: wall_slack += 0.125; break;
+      case 5: max_processes += 1; break;
+      case 6: feedback_cap += 1; break;
+      case 7: compile_cpu += 1; break;
+      case 8: compile_memory_mb += 1; break;
+      case 9: compile_output += 1; break;
+      default: field = -1;
+    }
+    if (field < 0) break;
+    texts.push_back(pkg::deciders_text(d));
+  }
+  EXPECT_EQ(texts.size(), changes.size() + 10);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_NE(texts[i], text) << "change " << i << " is not in the key";
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(texts[i], texts[j]) << i << " " << j;
+  }
+  // The binaries that run: this process's own, the supervisor and bwrap, by
+  // their bytes; the compilers with what they run and link in.
+  ASSERT_GE(base.binaries.size(), 2u);
+  EXPECT_EQ(base.binaries[0].first, "self");
+  EXPECT_EQ(base.binaries[0].second, pkg::kept::hash_of_file("/proc/self/exe"));
+  EXPECT_NE(base.binaries[1].first.find("pkg_spawn"), string::npos) << base.binaries[1].first;
+  for (auto& [file, hash] : base.binaries) EXPECT_EQ(hash.size(), 64u) << file;
+  for (string part : {"cc1plus", "libstdc++.a", "libc.a", "as"})
+    EXPECT_NE(base.compilers.find(part), string::npos) << part;
+  // The store takes the deciders with every key.
+  fs::path dir = pkg::fresh_dir("reuse_test", "deciders");
+  pkg::kept::open(dir / "kept", true, text);
+  pkg::kept::put("a key", "a value");
+  EXPECT_EQ(pkg::kept::get("a key"), "a value");
+  pkg::kept::open(dir / "kept", true, texts[0]);
+  EXPECT_FALSE(pkg::kept::get("a key")) << "taken under other deciders";
+  pkg::kept::open(dir / "kept", true, text);
+  EXPECT_EQ(pkg::kept::get("a key"), "a value");
+  pkg::kept::open("");
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ string generator_output(Pool& pool, const fs::path& gen, const vector<string>& a
     r = kept ? kept::pure_run(gen, "", {.args = args, .timeout = 120}) : run(gen.string(), "", {.args = args, .timeout = 120});
   }
   if (r.status == 0 && !r.timed_out) return r.out;
-  faults.add(name + " (generator) failed on " + call_text(name, args) + ": " + first_line(r.err));
+  faults.add(name + " (generator) failed on " + call_text(name, args) + ": " +
+             (r.timed_out ? "no end within 120 s" : crash_reason(r)));
   return "";
 }
 

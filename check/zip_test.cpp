@@ -124,39 +124,61 @@ std::map<string, string> listing(const fs::path& root) {
   return all;
 }
 
-// Writes `zip` with Python's zipfile, one entry per line: "file:<name>[:<bytes>]"
-// (a name ending in '/' is a folder), "link:<name>:<target>" (a symbolic link),
-// "fifo:<name>", or "big:<name>:<size>" (one byte of data whose headers claim
-// <size> bytes, in the 64-bit form).
-void python_zip(const fs::path& zip, const vector<string>& lines) {
-  static const string script = R"(
-import stat, struct, sys, zipfile
-z = zipfile.ZipFile(sys.argv[1], 'w')
-for line in sys.argv[2:]:
-    kind, name, *rest = line.split(':', 2)
-    if kind == 'file':
-        z.writestr(name, rest[0] if rest else 'x')
-    elif kind in ('link', 'fifo'):
-        i = zipfile.ZipInfo(name)
-        i.create_system = 3
-        i.external_attr = ((stat.S_IFLNK | 0o777) if kind == 'link' else (stat.S_IFIFO | 0o644)) << 16
-        z.writestr(i, rest[0] if rest else '')
-    elif kind == 'big':
-        with z.open(name, 'w', force_zip64=True) as f:
-            f.write(b'x')
-        i = z.getinfo(name)
-        i.file_size = int(rest[0])
-        z.fp.seek(i.header_offset + 30 + len(name.encode()) + 4)
-        z.fp.write(struct.pack('<Q', i.file_size))
-        z.fp.seek(0, 2)
-    else:
-        sys.exit('unknown entry kind ' + line)
-z.close()
-)";
-  vector<string> args = {"python3", "-c", script, zip.string()};
-  args.insert(args.end(), lines.begin(), lines.end());
-  pkg::Result r = pkg::run("/usr/bin/env", "", {.args = args, .timeout = 60});
-  ASSERT_EQ(r.status, 0) << r.err;
+// A zip archive written byte by byte, so that it may hold what no archiver
+// writes: one line per entry, "file:NAME[:BYTES]" (a name ending in '/' is
+// a folder), "link:NAME:TARGET",
+// "fifo:NAME" (Unix modes in the external attributes) or "big:NAME:SIZE"
+// (one byte stored, its header claiming SIZE bytes unpacked, with a zip64
+// field past 4 GiB). Headers follow the zip format's layout; local and
+// central headers agree, so a reader sees exactly the entries claimed.
+void hostile_zip(const fs::path& zip, const vector<string>& lines) {
+  auto le = [](string& to, unsigned long long v, int bytes) {
+    for (int i = 0; i < bytes; ++i) to += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  auto crc32 = [](const string& data) {
+    unsigned long c = 0xffffffffUL;
+    for (unsigned char byte : data) {
+      c ^= byte;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320UL & (0UL - (c & 1)));
+    }
+    return c ^ 0xffffffffUL;
+  };
+  string body, central;
+  for (auto& line : lines) {
+    size_t one = line.find(':'), two = line.find(':', one + 1);
+    string kind = line.substr(0, one), name = line.substr(one + 1, two == string::npos ? string::npos : two - one - 1);
+    string rest = two == string::npos ? "" : line.substr(two + 1);
+    string data = kind == "file" ? (two == string::npos ? "x" : rest) : kind == "link" ? rest : kind == "big" ? "x" : "";
+    unsigned long long size = kind == "big" ? std::stoull(rest) : data.size();
+    bool folder = kind == "file" && !name.empty() && name.back() == '/';
+    if (folder) data.clear(), size = 0;
+    unsigned mode = kind == "link" ? 0120777 : kind == "fifo" ? 0010644 : folder ? 0040755 : 0100644;
+    ASSERT_TRUE(kind == "file" || kind == "link" || kind == "fifo" || kind == "big") << line;
+    bool zip64 = size >= 0xffffffffULL;
+    string extra;
+    if (zip64) {
+      le(extra, 1, 2), le(extra, 16, 2), le(extra, size, 8), le(extra, data.size(), 8);
+    }
+    unsigned long long offset = body.size();
+    // The fields both headers share, from "version needed" to the extra length.
+    string common;
+    le(common, zip64 ? 45 : 20, 2), le(common, 0, 2), le(common, 0, 2);  // version, flags, stored
+    le(common, 0, 2), le(common, (20 << 9) | (1 << 5) | 1, 2);          // 2000-01-01 00:00
+    le(common, crc32(data), 4);
+    le(common, zip64 ? 0xffffffffULL : data.size(), 4), le(common, zip64 ? 0xffffffffULL : size, 4);
+    le(common, name.size(), 2), le(common, extra.size(), 2);
+    le(body, 0x04034b50, 4);
+    body += common + name + extra + data;
+    le(central, 0x02014b50, 4), le(central, (3 << 8) | 45, 2);  // made on Unix
+    central += common;
+    le(central, 0, 2), le(central, 0, 2), le(central, 0, 2);  // comment, disk, internal attributes
+    le(central, static_cast<unsigned long long>(mode) << 16, 4), le(central, offset, 4);
+    central += name + extra;
+  }
+  string end;
+  le(end, 0x06054b50, 4), le(end, 0, 2), le(end, 0, 2), le(end, lines.size(), 2), le(end, lines.size(), 2);
+  le(end, central.size(), 4), le(end, body.size(), 4), le(end, 0, 2);
+  pkg::write_file(zip, body + central + end);
 }
 
 // The error extract_zip throws, "" when it throws none.
@@ -257,7 +279,7 @@ TEST(ExtractZip, RefusesHostileArchivesWholeAndWritesNothing) {
   fs::path dir = scratch("hostile");
   struct Case {
     string name;
-    string line;   // the hostile entry, as python_zip takes it
+    string line;   // the hostile entry, as hostile_zip takes it
     string entry;  // as the error names it
     string why;
   };
@@ -277,14 +299,14 @@ TEST(ExtractZip, RefusesHostileArchivesWholeAndWritesNothing) {
     fs::path at = dir / "case", zip = at / "h.zip", dest = at / "a" / "dest";
     fs::remove_all(at);
     fs::create_directories(at);
-    python_zip(zip, {"file:ok.txt", "file:sub/ok.txt", c.line, "file:last.txt"});
+    hostile_zip(zip, {"file:ok.txt", "file:sub/ok.txt", c.line, "file:last.txt"});
     EXPECT_EQ(refusal(zip, dest), zip.string() + ": entry \"" + c.entry + "\" " + c.why) << c.name;
     EXPECT_EQ(listing(at), (std::map<string, string>{{"h.zip", pkg::read_file(zip.string())}})) << c.name;
     EXPECT_FALSE(fs::exists(absolute)) << c.name;
   }
   // Two entries of 3 GiB: the second takes the whole over the cap.
   fs::path zip = dir / "two.zip", dest = dir / "two";
-  python_zip(zip, {"file:ok.txt", "big:first:3221225472", "big:second:3221225472"});
+  hostile_zip(zip, {"file:ok.txt", "big:first:3221225472", "big:second:3221225472"});
   EXPECT_EQ(refusal(zip, dest), zip.string() + ": entry \"second\" takes the unpacked size over 4 GiB");
   EXPECT_FALSE(fs::exists(dest));
   fs::remove_all(dir);
@@ -296,7 +318,7 @@ TEST(ExtractZip, DoesNotFollowALinkInTheDestination) {
   fs::create_directories(dir / "dest");
   fs::create_directories(dir / "outside");
   fs::create_directory_symlink(dir / "outside", dir / "dest" / "sub");
-  python_zip(dir / "a.zip", {"file:sub/x"});
+  hostile_zip(dir / "a.zip", {"file:sub/x"});
   EXPECT_EQ(refusal(dir / "a.zip", dir / "dest"), (dir / "a.zip").string() + ": entry \"sub/x\" leaves the package");
   EXPECT_TRUE(fs::is_empty(dir / "outside"));
   fs::remove_all(dir);

@@ -944,4 +944,10 @@ std::vector<std::string> missing_protections() {
   return {missing_seen.begin(), missing_seen.end()};
 }
 
+std::vector<std::string> runner_files() {
+  std::vector<std::string> files = {pkg_spawn};
+  if (std::string b = find_bwrap(); !b.empty()) files.push_back(b);
+  return files;
+}
+
 }  // namespace pkg

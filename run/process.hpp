@@ -185,4 +185,8 @@ void stop_all_runs();
 // (Result::missing), each sentence once, sorted: what a report names.
 std::vector<std::string> missing_protections();
 
+// The files besides the program whose bytes decide what a run does: the
+// supervisor (pkg_spawn) and bwrap, when installed.
+std::vector<std::string> runner_files();
+
 }  // namespace pkg
