@@ -61,12 +61,26 @@ string on_path(const vector<string>& names) {
   return "";
 }
 
-// A compiler's run: it sees the submission (a file or a folder) and writes
-// only the executable's folder and its own, under bounds on CPU, memory and
-// output.
-Options compiling(const fs::path& source, const fs::path& exe) {
-  return {.timeout = 300, .cpu_limit = 120, .memory_mb = 2048, .output_limit_bytes = 512LL << 20,
-          .readable = {fs::absolute(source).string()}, .writable = {fs::absolute(exe).parent_path().string()}};
+// A compiler's run with `args` (which hold "-o" and the executable's
+// absolute path): it sees the submission (a file or a folder) and writes
+// only its own folder and a fresh one beside the executable, which the run
+// owns (as root a run has a uid of its own; the executable's folder is
+// shared by many compiles), under bounds on CPU, memory and output. The
+// executable is moved into place when it was built.
+Result compile(vector<string> args, const fs::path& source, const fs::path& exe) {
+  const fs::path at = fs::absolute(exe);
+  fs::create_directories(at.parent_path());
+  fs::path out = make_dir(at.parent_path(), "." + at.filename().string() + ".");
+  std::replace(args.begin(), args.end(), at.string(), (out / at.filename()).string());
+  Result r = run("/usr/bin/env", "",
+                 {.args = args, .timeout = 300, .cpu_limit = 120, .memory_mb = 2048,
+                  .output_limit_bytes = 512LL << 20, .readable = {fs::absolute(source).string()},
+                  .writable = {out.string()}});
+  std::error_code ec;
+  if (r.status == 0 && !r.timed_out) fs::rename(out / at.filename(), at, ec);
+  if (ec) r.status = 1, r.err = "cannot move the executable into place: " + ec.message() + "\n";
+  remove_tree(out);
+  return r;
 }
 
 }  // namespace
@@ -222,10 +236,7 @@ Program compile(const fs::path& source, const fs::path& exe, string& error, cons
   args.push_back(fs::absolute(exe).string());
   for (auto& f : sources) args.push_back(fs::absolute(f).string());
   args.insert(args.end(), lang->after.begin(), lang->after.end());
-  fs::create_directories(exe.parent_path());
-  Options o = compiling(source, exe);
-  o.args = args;
-  Result r = run("/usr/bin/env", "", o);
+  Result r = compile(args, source, exe);
   if (r.status == 0 && !r.timed_out) return {exe, {}, lang->name};
   string why = r.timed_out ? "the compiler ran over 300 s"
                : r.err.empty() ? "status " + std::to_string(r.status)
@@ -246,10 +257,7 @@ string build_with(const CompileLine& line, const fs::path& source, const fs::pat
   for (auto& f : files)
     if (line.every_file || is_cxx(f))
       args.push_back(fs::absolute(f).string());
-  fs::create_directories(exe.parent_path());
-  Options o = compiling(source, exe);
-  o.args = args;
-  Result r = run("/usr/bin/env", "", o);
+  Result r = compile(args, source, exe);
   if (r.status == 0 && !r.timed_out) return "";
   return r.timed_out ? "the compiler ran over 300 s"
                      : first_lines(r.err.empty() ? "status " + std::to_string(r.status) : below(r.err, base), 12);

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,10 +234,31 @@ std::vector<EscapeCase> escape_cases() {
          EXPECT_TRUE(r.memory_exceeded);
          EXPECT_EQ(r.out, "");
        }},
+      // Outside the sandbox a run is an unprivileged uid: as root one of
+      // its own (no user namespace: the map is the whole range), else the
+      // caller's; never uid 0.
       {"UnprivilegedInside", "/usr/bin/id", fixed({"-u"}), none, {},
        [](R r, O) {
-         if (geteuid() == 0) EXPECT_EQ(r.out, "65534\n");
-         else EXPECT_EQ(r.out, std::to_string(geteuid()) + "\n");
+         if (geteuid() == 0) {
+           EXPECT_GE(std::atoi(r.out.c_str()), 61000) << r.out;
+           EXPECT_LT(std::atoi(r.out.c_str()), 62000) << r.out;
+         } else {
+           EXPECT_EQ(r.out, std::to_string(geteuid()) + "\n");
+         }
+       }},
+      {"NoPowerOverTheMachine", probe, fixed({"powers"}), none, {},
+       [](R r, O) {
+         EXPECT_EQ(r.status, 1) << r.out << r.err;
+         // As root no user namespace (the whole range, as the machine's);
+         // else the caller's uid, as itself, alone.
+         unsigned inside = 0, outside = 0, count = 0;
+         EXPECT_EQ(std::sscanf(r.out.c_str(), "uid_map %u %u %u", &inside, &outside, &count), 3) << r.out;
+         if (geteuid() == 0) EXPECT_EQ(count, 4294967295u) << r.out;
+         else EXPECT_EQ(std::vector<unsigned>({inside, outside, count}), std::vector<unsigned>({geteuid(), geteuid(), 1}));
+         for (const char* s : {"CapEff:\t0000000000000000\n", "NoNewPrivs:\t1\n", "Seccomp:\t2\n", "sysctl refused",
+                               "unshare-user refused", "unshare-mount refused", "clone-user refused", "mount refused",
+                               "add_key refused", "ptrace refused", "perf_event_open refused"})
+           EXPECT_NE(r.out.find(s), std::string::npos) << s << " in\n" << r.out;
        }},
   };
 }
