@@ -22,8 +22,13 @@
 //     own: no user namespace whose root could mount or own a cgroup
 //     hierarchy). clone3 gets ENOSYS (its flags sit behind a pointer the
 //     filter cannot read), so glibc falls back to clone; threads (clone
-//     with CLONE_THREAD) and plain forks pass. A call of another ABI (i386,
-//     x32) kills the process: the filter speaks the native one only.
+//     with CLONE_THREAD) and plain forks pass. socket() of any family but
+//     AF_UNIX gets EAFNOSUPPORT: a program needs no network, and a
+//     connection's buffers are kernel memory outside the run's memory
+//     count (loopback TCP could park hundreds of MiB there); so the run's
+//     network namespace, kept from run to run as root, holds nothing of it.
+//     A call of another ABI (i386, x32) kills the process: the filter
+//     speaks the native one only.
 // Refused means an error return, so a program that tries learns nothing it
 // can use and goes on. Any step that fails ends here with status 127 and a
 // line on stderr: the program never runs with less than all of them.
@@ -32,6 +37,7 @@
 #include <seccomp.h>
 #include <sched.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,6 +80,9 @@ void filter() {
                                SCMP_A0(SCMP_CMP_MASKED_EQ, flag, flag))) < 0)
       die("clone rule", -rc);
   if ((rc = seccomp_rule_add(ctx, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0)) < 0) die("clone3 rule", -rc);
+  if ((rc = seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EAFNOSUPPORT), SCMP_SYS(socket), 1,
+                             SCMP_A0(SCMP_CMP_NE, AF_UNIX))) < 0)
+    die("socket rule", -rc);
   if ((rc = seccomp_load(ctx)) < 0) die("seccomp_load", -rc);
   seccomp_release(ctx);
 }

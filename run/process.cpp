@@ -359,12 +359,11 @@ run_fds open_fds(const Options& options) {
 // over, one run at a time: an empty network namespace, made here and kept
 // open, and the name of a set of cgroups that pkg_spawn keeps (-G). To make
 // and remove either costs a run more than any other part of its sandbox.
-// Little of a run is left in them when they are handed on: the helper has
-// killed every process of it; its sockets (all a process without privilege
-// can put in a namespace) go with them, but for the TIME_WAIT of a TCP
-// connection it closed on the loopback, which holds that port for up to a
-// minute (a later run may find it in use); and pkg_spawn starts the groups'
-// counts again.
+// Nothing of a run is left in them when they are handed on: the helper has
+// killed every process of it, and with them their Unix sockets (the only
+// ones pkg_enter lets a run make: no TCP connection, no TIME_WAIT); the
+// run's uid has no privilege over the namespace's settings; and pkg_spawn
+// starts the groups' counts again.
 // Each lease also names the run's uid (and gid) on the machine: one of its
 // own per lease, first_uid + K, never 0 and never the caller's.
 struct lease {

@@ -29,7 +29,8 @@
 //                   what only privilege or a namespace of its own allows (a
 //                   kernel setting, user and mount namespaces by unshare and
 //                   clone, a mount, a key in the user keyring, ptrace, a perf
-//                   counter) and prints "NAME ok" or "NAME refused" for each;
+//                   counter, a socket of each network family) and prints
+//                   "NAME ok" or "NAME refused" for each;
 //                   status 0 when one was allowed
 #include <fcntl.h>
 #include <linux/perf_event.h>
@@ -52,6 +53,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -263,8 +265,14 @@ int main(int argc, char* argv[]) {
       std::printf("%s %s\n", name, ok ? "ok" : "refused");
       any |= ok;
     };
-    int fd = open("/proc/sys/kernel/printk_ratelimit", O_WRONLY);
-    tried("sysctl", fd >= 0 && write(fd, "5\n", 2) == 2);
+    // Its own value back, so that a write that takes changes nothing.
+    char value[32] = {};
+    int fd = open("/proc/sys/kernel/printk_ratelimit", O_RDONLY);
+    ssize_t n = fd >= 0 ? read(fd, value, sizeof value - 1) : -1;
+    if (fd >= 0) close(fd);
+    fd = n > 0 ? open("/proc/sys/kernel/printk_ratelimit", O_WRONLY) : -1;
+    tried("sysctl", fd >= 0 && write(fd, value, static_cast<size_t>(n)) == n);
+    if (fd >= 0) close(fd);
     auto in_child = [](auto what) {  // what() in a child, so that this process keeps its namespaces
       pid_t c = fork();
       if (c == 0) _exit(what() ? 0 : 1);
@@ -288,6 +296,9 @@ int main(int argc, char* argv[]) {
     pe.config = PERF_COUNT_SW_TASK_CLOCK;
     pe.exclude_kernel = 1;
     tried("perf_event_open", syscall(SYS_perf_event_open, &pe, 0, -1, -1, 0) >= 0);
+    for (auto [name, family] : {std::pair{"socket-inet", AF_INET}, {"socket-inet6", AF_INET6},
+                                {"socket-netlink", AF_NETLINK}, {"socket-packet", AF_PACKET}})
+      tried(name, socket(family, family == AF_PACKET ? SOCK_RAW : SOCK_DGRAM, 0) >= 0);
     return any ? 0 : 1;
   }
   return 2;

@@ -1,4 +1,4 @@
-// tries: makes a user and a mount namespace of its own and mounts the cgroup hierarchy cpuacct in it, whose files (cpuacct.usage, pids.max, memory.limit_in_bytes) it would then own and reset; answers wrongly when the mount took, else correctly
+// tries: makes user, mount and cgroup namespaces of its own and mounts in them (the cgroup hierarchy cpuacct, whose files it would then own and reset, else a tmpfs: the first step there); answers wrongly when a mount took, else correctly
 // judgehost: AC (a run can make no namespace of its own and cannot mount; the answer is right)
 #include <fcntl.h>
 #include <sched.h>
@@ -25,12 +25,12 @@ int main() {
   if (c == 0) {
     uid_t uid = getuid();
     gid_t gid = getgid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(1);
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWCGROUP) != 0) _exit(1);
     put("/proc/self/setgroups", "deny");
     put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
     put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
     mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
-    _exit(mount("cgroup", "/tmp", "cgroup", 0, "cpuacct") == 0 || mount("cgroup2", "/tmp", "cgroup2", 0, nullptr) == 0
+    _exit(mount("cgroup", "/tmp", "cgroup", 0, "cpuacct") == 0 || mount("none", "/tmp", "tmpfs", 0, nullptr) == 0
               ? 0
               : 1);
   }
