@@ -26,6 +26,24 @@ using std::vector;
 
 namespace {
 
+// `s` with every control byte but newline and tab (an escape sequence
+// would reach the terminal that shows the message) written as \xNN.
+string escaped(const string& s) {
+  string e;
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c != 0x7f) {
+      e += static_cast<char>(c);
+    } else if (c == '\n' || c == '\t') {
+      e += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      e += hex;
+    }
+  }
+  return e;
+}
+
 // The first `count` lines of a compiler's or program's message, at most 4 KiB
 // of it (one line may be a whole file the compiler quotes).
 string first_lines(const string& s, int count) {
@@ -63,13 +81,26 @@ string on_path(const vector<string>& names) {
   return "";
 }
 
-// A compiler's run: it sees the submission (a file or a folder) and writes
-// only the executable's folder and its own, under bounds on CPU, memory and
-// output.
-Options compiling(const fs::path& source, const fs::path& exe) {
-  return {.timeout = 300, .cpu_limit = policy.compile_cpu, .memory_mb = policy.compile_memory_mb,
-          .output_limit_bytes = policy.compile_output,
-          .readable = {fs::absolute(source).string()}, .writable = {fs::absolute(exe).parent_path().string()}};
+// A compiler's run with `args` (which hold "-o" and the executable's
+// absolute path): it sees the submission (a file or a folder) and writes
+// only its own folder and a fresh one beside the executable, which the run
+// owns (as root a run has a uid of its own; the executable's folder is
+// shared by many compiles), under bounds on CPU, memory and output. The
+// executable is moved into place when it was built.
+Result compile_run(vector<string> args, const fs::path& source, const fs::path& exe) {
+  const fs::path at = fs::absolute(exe);
+  fs::create_directories(at.parent_path());
+  fs::path out = make_dir(at.parent_path(), "." + at.filename().string() + ".");
+  std::replace(args.begin(), args.end(), at.string(), (out / at.filename()).string());
+  Result r = run("/usr/bin/env", "",
+                 {.args = args, .timeout = 300, .cpu_limit = 120, .memory_mb = 2048,
+                  .output_limit_bytes = 512LL << 20, .readable = {fs::absolute(source).string()},
+                  .writable = {out.string()}});
+  std::error_code ec;
+  if (r.status == 0 && !r.timed_out) fs::rename(out / at.filename(), at, ec);
+  if (ec) r.status = 1, r.err = "cannot move the executable into place: " + ec.message() + "\n";
+  remove_tree(out);
+  return r;
 }
 
 }  // namespace
@@ -225,15 +256,12 @@ Program compile(const fs::path& source, const fs::path& exe, string& error, cons
   args.push_back(fs::absolute(exe).string());
   for (auto& f : sources) args.push_back(fs::absolute(f).string());
   args.insert(args.end(), lang->after.begin(), lang->after.end());
-  fs::create_directories(exe.parent_path());
-  Options o = compiling(source, exe);
-  o.args = args;
-  Result r = run("/usr/bin/env", "", o);
+  Result r = compile_run(args, source, exe);
   if (r.status == 0 && !r.timed_out) return {exe, {}, lang->name};
   string why = r.timed_out ? "the compiler ran over 300 s"
                : r.err.empty() ? "status " + std::to_string(r.status)
                                : below(r.err, base);
-  error = name + " does not compile: " + first_lines(why, 12);
+  error = name + " does not compile: " + escaped(first_lines(why, 12));
   return {};
 }
 
@@ -249,13 +277,10 @@ string build_with(const CompileLine& line, const fs::path& source, const fs::pat
   for (auto& f : files)
     if (line.every_file || is_cxx(f))
       args.push_back(fs::absolute(f).string());
-  fs::create_directories(exe.parent_path());
-  Options o = compiling(source, exe);
-  o.args = args;
-  Result r = run("/usr/bin/env", "", o);
+  Result r = compile_run(args, source, exe);
   if (r.status == 0 && !r.timed_out) return "";
   return r.timed_out ? "the compiler ran over 300 s"
-                     : first_lines(r.err.empty() ? "status " + std::to_string(r.status) : below(r.err, base), 12);
+                     : escaped(first_lines(r.err.empty() ? "status " + std::to_string(r.status) : below(r.err, base), 12));
 }
 
 namespace {
@@ -296,8 +321,14 @@ bool default_check(const string& answer, const string& output, double tolerance)
 
 double tolerance_of(const string& flags) {
   vector<string> t = tokens(flags);
-  for (size_t i = 0; i + 1 < t.size(); ++i)
-    if (t[i] == "float_tolerance") return std::stod(t[i + 1]);
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] != "float_tolerance") continue;
+    double v = 0;
+    if (i + 1 == t.size() || !as_double(t[i + 1], v) || !std::isfinite(v) || v < 0)
+      throw std::runtime_error("validator_flags: float_tolerance " +
+                               (i + 1 == t.size() ? string("has no value") : "\"" + t[i + 1] + "\" is not a number of 0 or more"));
+    return v;
+  }
   return -1;
 }
 
@@ -335,11 +366,16 @@ CheckResult check_output(const Checker& checker, const TestFiles& given, const f
       if (!(f << *bytes)) throw std::runtime_error("cannot write " + path.string());
     }
   }
-  // The output reaches the checker's stdin straight from its file.
+  // The output reaches the checker's stdin straight from its file. A
+  // package's checker is a stranger as a submission is, bounded as a
+  // judgehost bounds one: 30 s of CPU, 2 GiB of memory, no file past
+  // 2.5 GiB; its stdout (which no judge reads) goes nowhere, its stderr
+  // keeps its first 64 KiB.
   Result r = run("/bin/sh", "",
                  {.args = {"-c", "exec \"$@\" < \"$0\"", output.string(), checker.exe.string(), test.in.string(),
                            test.ans.string(), feedback.string()},
-                  .timeout = 60, .writable = {feedback.string()}});
+                  .timeout = 60, .stdout_path = "/dev/null", .cpu_limit = 30, .memory_mb = 2048,
+                  .output_limit_bytes = 2560LL << 20, .writable = {feedback.string()}});
   const string name = checker.exe.filename().string();
   string why = read_capped(feedback / "judgemessage.txt", feedback_cap, c.message);
   if (string gone = remove_tree(feedback); why.empty() && !gone.empty()) why = "its feedback folder: " + gone;
@@ -351,9 +387,13 @@ CheckResult check_output(const Checker& checker, const TestFiles& given, const f
   } else if (r.status == 42) {
     c.accepted = true;
   } else if (r.status != 43) {
+    const string bound = r.cpu_exceeded || r.timed_out ? ", over its time bound"
+                         : r.memory_exceeded          ? ", over its 2 GiB memory bound"
+                         : r.output_exceeded          ? ", a file over its 2.5 GiB bound"
+                                                      : "";
     faults.add("the output validator " + name + " failed on " + test.in.filename().string() + " (status " +
-               std::to_string(r.status) + ", signal " + std::to_string(r.signal) +
-               "): " + (r.err.empty() ? c.message : r.err).substr(0, 300));
+               std::to_string(r.status) + ", signal " + std::to_string(r.signal) + bound +
+               "): " + escaped((r.err.empty() ? c.message : r.err).substr(0, 300)));
   }
   return c;
 }

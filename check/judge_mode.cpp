@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -87,6 +88,8 @@ Meta read_yaml(const fs::path& dir) {
   return read_meta(yaml);
 }
 
+constexpr double max_cut = 600;  // seconds: no run of a judged submission is cut off later
+
 RunLimits run_limits(const fs::path& dir, const Meta& meta) {
   fs::path timelimit = dir / ".timelimit";
   if (!fs::is_regular_file(timelimit)) fail(dir.string() + ": no .timelimit");
@@ -94,8 +97,16 @@ RunLimits run_limits(const fs::path& dir, const Meta& meta) {
   if (seconds.empty() || seconds.size() > 6 || seconds.find_first_not_of("0123456789") != string::npos ||
       std::stoi(seconds) == 0)
     fail(timelimit.string() + ": \"" + seconds + "\" is not a whole number of seconds");
-  return {std::stoi(seconds), meta.time_safety_margin.value_or(policy.time_safety_margin),
-          meta.memory_mb.value_or(policy.memory_mb)};
+  RunLimits l{std::stoi(seconds), meta.time_safety_margin.value_or(policy.time_safety_margin),
+              meta.memory_mb.value_or(policy.memory_mb)};
+  // A run is bounded by its cut-off: one of hours would be a judge that hangs.
+  if (!(l.cut() <= max_cut)) {
+    char text[160];
+    std::snprintf(text, sizeof text, ": the cut-off, time limit %d s x time_safety_margin %g, is over %g s", l.time,
+                  l.margin, max_cut);
+    fail(dir.string() + text);
+  }
+  return l;
 }
 
 // The tests of data/sample then data/secret, each group in name order, every

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -512,6 +513,51 @@ TEST_F(JudgeMode, CheckerFeedbackThatIsNotAFileIsAJudgingError) {
   }
 }
 
+// A package's checker is bounded as a submission is: past 2 GiB of memory
+// it is a judging error that names the bound; its standard output, however
+// large, never reaches the judge's memory.
+TEST_F(JudgeMode, CheckerIsBoundedLikeASubmission) {
+  struct Row {
+    string what, body, says;
+  };
+  const vector<Row> rows = {
+      {"3 GiB touched",
+       // volatile: not optimised away; refused, the allocation throws
+       "  volatile char* p = new char[3ULL << 30];\n"
+       "  for (size_t i = 0; i < (3ULL << 30); i += 4096) p[i] = 1;\n  return 42;\n",
+       "judging error: the output validator hostile failed on"},
+      {"1 GiB on stdout",
+       "  static char block[1 << 20];\n"
+       "  for (int i = 0; i < 1024; ++i) std::fwrite(block, 1, sizeof block, stdout);\n  return 42;\n",
+       ""},
+  };
+  for (auto& r : rows) {
+    fs::path p = copy("bounded");
+    put(p / "problem.yaml", "validation: custom\n");
+    put(p / "output_validators" / "hostile" / "hostile.cpp",
+        "#include <cstdio>\n#include <cstdlib>\nint main(int argc, char** argv) {\n  if (argc < 4) return 1;\n" + r.body +
+            "}\n");
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    string why;
+    Judged j;
+    try {
+      j = judge({p, {sub("anno.cpp")}, "", 1});
+    } catch (const std::runtime_error& e) {
+      why = e.what();
+    }
+    getrusage(RUSAGE_SELF, &after);
+    if (r.says.empty()) {
+      EXPECT_EQ(why, "") << r.what;
+      EXPECT_EQ(j.status, 0) << r.what << ": " << j.text;
+    } else {
+      EXPECT_NE(why.find(r.says), string::npos) << r.what << ": " << why << j.text;
+      EXPECT_NE(why.find("over its 2 GiB memory bound"), string::npos) << r.what << ": " << why;
+    }
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L << 10) << r.what << ": the judge grew";
+  }
+}
+
 // Files as a judge must handle what a run leaves: read without following a
 // link or waiting on a FIFO, at most so many bytes; folders with names no
 // run can guess; trees removed without following links, however deep.
@@ -588,13 +634,19 @@ TEST(SafeFiles, RemoveTreeTakesDeepTreesAndNeverFollowsLinks) {
 // What cannot be judged throws one line naming the reason.
 TEST_F(JudgeMode, WhatCannotBeJudgedThrowsOneLine) {
   fs::path no_limit = copy("no_limit"), no_yaml = copy("no_yaml"), no_ans = copy("no_ans"), bad_limit = copy("bad_limit"),
-           no_tests = copy("no_tests"), garbage = root / "garbage.zip";
+           no_tests = copy("no_tests"), garbage = root / "garbage.zip", huge_margin = copy("huge_margin"),
+           huge_limit = copy("huge_limit"), bad_tolerance = copy("bad_tolerance"), no_tolerance = copy("no_tolerance");
   fs::remove(no_limit / ".timelimit");
   fs::remove(no_yaml / "problem.yaml");
   fs::remove(no_ans / "data" / "secret" / "caesar_to_augustus.ans");
   put(bad_limit / ".timelimit", "1.5\n");
   fs::remove_all(no_tests / "data");
   put(garbage, "this is not a zip archive\n");
+  const string yaml = "name: Anno\nvalidation: default\n";
+  put(huge_margin / "problem.yaml", yaml + "limits:\n  time_safety_margin: 1e300\n");
+  put(huge_limit / ".timelimit", "999999\n");
+  put(bad_tolerance / "problem.yaml", yaml + "validator_flags: float_tolerance abc\n");
+  put(no_tolerance / "problem.yaml", yaml + "validator_flags: float_tolerance\n");
   struct Row {
     string name;
     JudgeRequest q;
@@ -613,6 +665,12 @@ TEST_F(JudgeMode, WhatCannotBeJudgedThrowsOneLine) {
       {"an .in without .ans", {no_ans, {sub("anno.cpp")}, "", 1}, "caesar_to_augustus.in has no .ans"},
       {"no tests", {no_tests, {sub("anno.cpp")}, "", 1}, "no tests"},
       {"not a zip", {garbage, {sub("anno.cpp")}, "", 1}, "garbage.zip"},
+      {"huge safety margin", {huge_margin, {sub("anno.cpp")}, "", 1}, "limits: time_safety_margin is over 100: \"1e300\""},
+      {"huge .timelimit", {huge_limit, {sub("anno.cpp")}, "", 1},
+       "the cut-off, time limit 999999 s x time_safety_margin 1.5, is over 600 s"},
+      {"tolerance not a number", {bad_tolerance, {sub("anno.cpp")}, "", 1},
+       "validator_flags: float_tolerance \"abc\" is not a number of 0 or more"},
+      {"tolerance without a value", {no_tolerance, {sub("anno.cpp")}, "", 1}, "validator_flags: float_tolerance has no value"},
   };
   for (auto& r : rows) {
     try {
@@ -637,6 +695,7 @@ TEST(CompileMessage, NamesTheFileAsThePackageHoldsIt) {
   put(accepted / "anno_main.cpp", "#include <cstdio>\nint main() {\n  std::printf(\"%d\\n\", undeclared_d);\n}\n");
   put(accepted / "anno_kit" / "main.cpp", "#include \"kit.hpp\"\nint main() { return twice(1); }\n");
   put(accepted / "anno_kit" / "kit.hpp", "inline int twice(int x) {\n  return x * missing_factor;\n}\n");
+  put(accepted / "anno_esc.cpp", "#error \x1b[2J\x1b]0;owned\x07 cleared\nint main() {}\n");
   struct Row {
     string what;
     fs::path source;
@@ -648,6 +707,8 @@ TEST(CompileMessage, NamesTheFileAsThePackageHoldsIt) {
       {"a folder", accepted / "anno_kit",
        {"from submissions/accepted/anno_kit/main.cpp:1", "submissions/accepted/anno_kit/kit.hpp:2:", "error:",
         "missing_factor"}},
+      // Control bytes the compiler quotes reach no terminal: each is shown escaped.
+      {"escape bytes", accepted / "anno_esc.cpp", {"\\x1b[2J\\x1b]0;owned\\x07 cleared"}},
   };
   const fs::path bin = base.parent_path() / "bin";
   for (auto& r : rows) {
@@ -656,6 +717,7 @@ TEST(CompileMessage, NamesTheFileAsThePackageHoldsIt) {
     string line = pkg::build_with(pkg::compile_lines.front(), r.source, bin / "domjudge", base);
     for (const string& m : {error, line}) {
       EXPECT_EQ(m.find(".writing."), string::npos) << r.what << ": " << m;
+      EXPECT_EQ(m.find_first_of("\x1b\x07"), string::npos) << r.what << ": " << m;
       EXPECT_EQ(m.find(base.parent_path().string()), string::npos) << r.what << ": " << m;
       size_t at = 0;
       for (auto& s : r.says) {

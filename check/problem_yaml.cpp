@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace pkg {
 
@@ -122,8 +123,10 @@ Meta read_meta(const fs::path& file, vector<string>* unknown) {
       throw std::runtime_error(where + "limits: memory is not a whole number of MiB up to 2^20");
     m.memory_mb = static_cast<int>(*memory);
   }
-  m.time_safety_margin = positive("time_safety_margin");
-  m.time_multiplier = positive("time_multiplier");
+  // A factor past 100 makes a time limit (or a cut-off) that no run should wait for.
+  for (auto [key, to] : {std::pair{"time_safety_margin", &m.time_safety_margin}, {"time_multiplier", &m.time_multiplier}})
+    if ((*to = positive(key)) && **to > 100)
+      throw std::runtime_error(where + "limits: " + key + " is over 100: \"" + limits.at(key) + "\"");
   return m;
 }
 

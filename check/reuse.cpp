@@ -139,7 +139,9 @@ Program kept_compile(Pool& pool, const fs::path& source, const fs::path& exe, st
   if (auto v = kept::get(key))
     if (auto f = kept::unpack(*v); f && f->size() == 2 && compiled(f->at(0))) {
       write_file(exe, f->at(1));
-      fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+      // Readable and runnable by the runs, which as root have uids of their own.
+      fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
       return {exe, {}, f->at(0)};
     }
   Program p;

@@ -1,5 +1,5 @@
 // pkg_spawn [-c SECONDS] [-m MIB] [-f BYTES] [-n PROCESSES] [-W SECONDS] [-g | -G NAME]
-//           [-t DIR -b BYTES -i FILES [-v DIR]] [-N FD] [-d DIR] [-p PARENT] [--] PROGRAM ARGS...
+//           [-t DIR -b BYTES -i FILES [-u UID] [-v DIR]] [-N FD] [-d DIR] [-p PARENT] [--] PROGRAM ARGS...
 // pkg_spawn -X NAME
 // Runs PROGRAM in a fresh process under the given limits, ends the run, and
 // reports its resource use on file descriptor 3.
@@ -62,6 +62,8 @@
 //               mount namespace of the helper's own (root only), so the
 //               folder's cap holds whatever writes it; the largest file and
 //               the total left are measured there and reported.
+//   -u UID      with -t: the tmpfs's root belongs to UID (uid and gid), the
+//               run's own uid on the machine when the caller is root.
 //   -v DIR      with -t: the run's device nodes (null, zero, full, random,
 //               urandom, as the system's, mode 0666) on a small read-only
 //               tmpfs of their own mounted on DIR in that mount namespace,
@@ -516,6 +518,7 @@ struct limits {
   bool cgroups = false;
   const char* tmpfs = nullptr;  // -t
   long long tmpfs_bytes = 0, tmpfs_files = 0;
+  long owner = -1;                // -u
   const char* devices = nullptr;  // -v
   const char* keep = nullptr;     // -G
   int net = -1;                   // -N
@@ -640,6 +643,7 @@ int main(int argc, char* argv[]) {
       case 't': r.lim.tmpfs = v; break;
       case 'b': r.lim.tmpfs_bytes = std::atoll(v); break;
       case 'i': r.lim.tmpfs_files = std::atoll(v); break;
+      case 'u': r.lim.owner = std::atol(v); break;
       case 'v': r.lim.devices = v; break;
       case 'N': r.lim.net = std::atoi(v); break;
       case 'd': r.lim.dir = v; break;
@@ -664,8 +668,10 @@ int main(int argc, char* argv[]) {
   // The capped folder: a tmpfs that only this helper's mount namespace (and
   // the sandbox made from it) sees; it goes when the namespace does.
   if (r.lim.tmpfs) {
-    char opts[128];
-    std::snprintf(opts, sizeof opts, "size=%lld,nr_inodes=%lld,mode=0755", r.lim.tmpfs_bytes, r.lim.tmpfs_files);
+    char opts[160];
+    int n = std::snprintf(opts, sizeof opts, "size=%lld,nr_inodes=%lld,mode=0755", r.lim.tmpfs_bytes,
+                          r.lim.tmpfs_files);
+    if (r.lim.owner > 0) std::snprintf(opts + n, sizeof opts - n, ",uid=%ld,gid=%ld", r.lim.owner, r.lim.owner);
     if (unshare(CLONE_NEWNS) < 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) < 0 ||
         mount("tmpfs", r.lim.tmpfs, "tmpfs", MS_NOSUID | MS_NODEV, opts) < 0) {
       dprintf(3, "missing tmpfs folder (%s): its size and files are not capped\n", std::strerror(errno));

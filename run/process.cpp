@@ -145,17 +145,28 @@ std::string find_bwrap() {
   return "";
 }
 
+const char* const pkg_enter = PKG_ENTER;
+
+// Where pkg_enter is bound in the sandbox (on bwrap's own root, made for it).
+constexpr const char* enter_at = "/enter";
+
 // bwrap's options that every run shares: namespaces and a session of its
-// own, no capability, an empty environment, and /usr with the /bin, /lib*
-// beside it read-only (a link where the system has a link).
+// own, an empty environment, pkg_enter, and /usr with the /bin, /lib*
+// beside it read-only (a link where the system has a link). As root bwrap
+// makes no user namespace (one made by root maps the run to uid 0 outside)
+// and keeps CAP_SETUID and CAP_SETGID alone, for pkg_enter to become the
+// run's own uid; else bwrap's user namespace maps the run to the caller's
+// uid and no capability is kept.
 std::vector<std::string> system_args(const std::string& bwrap) {
   namespace fs = std::filesystem;
-  std::vector<std::string> a = {bwrap, "--die-with-parent", "--unshare-all", "--new-session", "--clearenv",
-                                "--cap-drop", "ALL", "--hostname", "run"};
-  // As root bwrap makes no user namespace of itself; one is needed for an
-  // unprivileged uid inside.
-  if (geteuid() == 0) a.insert(a.end(), {"--unshare-user", "--uid", "65534", "--gid", "65534"});
-  a.insert(a.end(), {"--ro-bind", "/usr", "/usr"});
+  std::vector<std::string> a = {bwrap, "--die-with-parent", "--new-session", "--clearenv", "--cap-drop", "ALL",
+                                "--hostname", "run"};
+  if (geteuid() == 0)
+    a.insert(a.end(), {"--unshare-ipc", "--unshare-pid", "--unshare-net", "--unshare-uts", "--unshare-cgroup-try",
+                       "--cap-add", "CAP_SETUID", "--cap-add", "CAP_SETGID"});
+  else
+    a.push_back("--unshare-all");
+  a.insert(a.end(), {"--ro-bind", pkg_enter, enter_at, "--ro-bind", "/usr", "/usr"});
   for (const char* d : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
     std::error_code ec;
     if (fs::is_symlink(d, ec))
@@ -348,16 +359,20 @@ run_fds open_fds(const Options& options) {
 // over, one run at a time: an empty network namespace, made here and kept
 // open, and the name of a set of cgroups that pkg_spawn keeps (-G). To make
 // and remove either costs a run more than any other part of its sandbox.
-// Little of a run is left in them when they are handed on: the helper has
-// killed every process of it; its sockets (all a process without privilege
-// can put in a namespace) go with them, but for the TIME_WAIT of a TCP
-// connection it closed on the loopback, which holds that port for up to a
-// minute (a later run may find it in use); and pkg_spawn starts the groups'
-// counts again.
+// Nothing of a run is left in them when they are handed on: the helper has
+// killed every process of it, and with them their Unix sockets (the only
+// ones pkg_enter lets a run make: no TCP connection, no TIME_WAIT); the
+// run's uid has no privilege over the namespace's settings; and pkg_spawn
+// starts the groups' counts again.
+// Each lease also names the run's uid (and gid) on the machine: one of its
+// own per lease, first_uid + K, never 0 and never the caller's.
 struct lease {
   int net = -1;       // -1: none could be made
   std::string group;  // pkg-slot-PID-K
+  int uid = 0;        // as root: first_uid + K; else 0 (the run is the caller, mapped by bwrap)
 };
+
+constexpr int first_uid = 61000, uids = 1000;
 
 // What a run is, decided before anything of it starts.
 struct plan {
@@ -415,6 +430,7 @@ lease take_lease() {
       return l;
     }
     static int made = 0;
+    l.uid = first_uid + made % uids;
     l.group = "pkg-slot-" + std::to_string(getpid()) + "-" + std::to_string(made++);
     if (groups_named.empty()) std::atexit(remove_groups);
     groups_named.push_back(l.group);
@@ -502,7 +518,16 @@ void add_sandbox_args(const std::string& program, const Options& options, const 
   argv_s.insert(argv_s.end(), b.args.begin(), b.args.end());
   if (p.held.net >= 0) argv_s.push_back("--share-net");  // the helper's, joined before bwrap starts
   add_devices(argv_s, p.devices);
-  auto ro = [&](const std::string& p) { argv_s.insert(argv_s.end(), {"--ro-bind", p, p}); };
+  // The binds, after a folder (mode 0755) for each folder above them:
+  // bwrap would make those 0700 and its own, which a run of another uid
+  // than bwrap's cannot pass.
+  std::vector<std::string> binds;
+  std::set<std::string> above;
+  auto bind = [&](const char* how, const std::string& p) {
+    binds.insert(binds.end(), {how, p, p});
+    for (fs::path d = fs::path(p).parent_path(); d.has_relative_path(); d = d.parent_path()) above.insert(d.string());
+  };
+  auto ro = [&](const std::string& p) { bind("--ro-bind", p); };
   auto listed = [&](const std::string& p) {
     return std::find(options.writable.begin(), options.writable.end(), p) != options.writable.end();
   };
@@ -512,8 +537,11 @@ void add_sandbox_args(const std::string& program, const Options& options, const 
   for (auto& p : options.readable) ro(p);
   for (auto& a : options.args)
     if (a.size() > 1 && a[0] == '/' && !in_system(a) && !listed(a) && fs::exists(a, ec)) ro(a);
-  for (auto& p : options.writable) argv_s.insert(argv_s.end(), {"--bind", p, p});
-  argv_s.insert(argv_s.end(), {"--bind", dir, dir, "--remount-ro", "/", "--chdir", dir, "--setenv", "PATH",
+  for (auto& p : options.writable) bind("--bind", p);
+  bind("--bind", dir);
+  for (auto& d : above) argv_s.insert(argv_s.end(), {"--perms", "0755", "--dir", d});  // sorted: parents first
+  argv_s.insert(argv_s.end(), binds.begin(), binds.end());
+  argv_s.insert(argv_s.end(), {"--remount-ro", "/", "--chdir", dir, "--setenv", "PATH",
                                "/usr/local/bin:/usr/bin:/bin", "--setenv", "HOME", dir, "--setenv", "TMPDIR", dir,
                                "--setenv", "LANG", "C.UTF-8"});
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
@@ -523,7 +551,17 @@ void add_sandbox_args(const std::string& program, const Options& options, const 
                                          : "exitcode=87:halt_on_error=1:print_stacktrace=1";
     argv_s.insert(argv_s.end(), {"--setenv", name, value});
   }
-  argv_s.push_back("--");
+  argv_s.insert(argv_s.end(), {"--", enter_at, std::to_string(p.held.uid), "--"});
+}
+
+// As root the run's folder (on disk, when not a tmpfs) and the `writable`
+// paths become the run's uid's, the only things on the machine it owns.
+void own(const plan& p, const Options& options) {
+  auto give = [&](const std::string& path) {
+    if (chown(path.c_str(), p.held.uid, p.held.uid) != 0) fail("chown " + path);
+  };
+  give(p.scratch.string());
+  for (auto& w : options.writable) give(w);
 }
 
 // The program is started by pkg_spawn, a small static helper, so that its
@@ -552,6 +590,7 @@ std::vector<std::string> helper_args(const std::string& path, const Options& opt
     option("-t", p.scratch.string());
     option("-b", std::to_string(bytes));
     option("-i", std::to_string(options.folder_files > 0 ? options.folder_files : 4096));
+    if (p.held.uid > 0) option("-u", std::to_string(p.held.uid));
     if (p.devices) option("-v", devices_at);
   }
   if (p.held.net >= 0) option("-N", "4");  // start_helper puts it there
@@ -567,9 +606,12 @@ std::vector<std::string> helper_args(const std::string& path, const Options& opt
 
 // This process's environment for the helper. Sanitizer reports get exit
 // statuses of their own, distinct from the programs' statuses 1 and 101,
-// unless the caller configured them.
-std::vector<std::string> helper_env() {
+// unless the caller configured them. A sandboxed run gets none: bwrap's
+// init, inside the sandbox, keeps what it was started with, and the program
+// gets the fixed one of add_sandbox_args.
+std::vector<std::string> helper_env(const plan& p) {
   std::vector<std::string> env_s;
+  if (p.sandboxed) return env_s;
   bool asan = false, ubsan = false;
   for (char** e = environ; *e; ++e) {
     env_s.push_back(*e);
@@ -882,8 +924,9 @@ Result run_once(const std::string& path, const std::string& input, const Options
     p = choose(options, r);
     if (options.workdir || p.sandboxed) p.scratch = make_folder(options);
     if (p.sandboxed) p.held = take_lease();
+    if (p.held.uid > 0) own(p, options);
     argv_s = helper_args(path, options, p);
-    env_s = helper_env();
+    env_s = helper_env(p);
   } catch (...) {  // before anything runs: the descriptors, the folder and the namespace go
     f.close_all();
     if (!p.scratch.empty()) remove_tree(p.scratch);
@@ -945,7 +988,7 @@ std::vector<std::string> missing_protections() {
 }
 
 std::vector<std::string> runner_files() {
-  std::vector<std::string> files = {pkg_spawn};
+  std::vector<std::string> files = {pkg_spawn, pkg_enter};
   if (std::string b = find_bwrap(); !b.empty()) files.push_back(b);
   return files;
 }

@@ -61,7 +61,10 @@
 // a fresh one with an unpredictable name, capped in bytes and files (a
 // tmpfs, when root), the only place it can write besides `writable`; it is
 // its working folder, HOME and TMPDIR. No network, private IPC and
-// /dev/shm, no capabilities, uid 65534 when the caller is root, the
+// /dev/shm, no capabilities, no_new_privs and a seccomp filter (see
+// pkg_enter.cpp), as root a uid and gid of the run's own on the machine
+// (the run's folder and `writable` are given to it; what it reads must be
+// readable by others), else the caller's uid (65534 inside), the
 // environment PATH, HOME, TMPDIR, LANG=C.UTF-8 (and ASAN_/UBSAN_OPTIONS),
 // fds 0, 1, 2 only. stdout_path is opened here and passed as fd 1, so the
 // run cannot reach or replace it. The helper stays outside the namespaces,
@@ -186,7 +189,9 @@ void stop_all_runs();
 std::vector<std::string> missing_protections();
 
 // The files besides the program whose bytes decide what a run does: the
-// supervisor (pkg_spawn) and bwrap, when installed.
+// supervisor (pkg_spawn), the run's last step inside the sandbox
+// (pkg_enter, which sets its uid and system-call filter) and bwrap, when
+// installed.
 std::vector<std::string> runner_files();
 
 }  // namespace pkg

@@ -25,7 +25,18 @@
 //   threads N       N std::threads and N pthreads with a 1 MiB stack array each
 //   crash MIB       touches MIB mebibytes, then aborts
 //   ipc             a System V segment and a /dev/shm file; status 0 if either was made
+//   powers          prints its uid_map, CapEff, NoNewPrivs and Seccomp, then tries
+//                   what only privilege or a namespace of its own allows (a
+//                   kernel setting, user and mount namespaces by unshare and
+//                   clone, a mount, a key in the user keyring, ptrace, a perf
+//                   counter, a socket of each network family) and prints
+//                   "NAME ok" or "NAME refused" for each;
+//                   status 0 when one was allowed
 #include <fcntl.h>
+#include <linux/perf_event.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/syscall.h>
 #include <netinet/in.h>
 #include <pthread.h>
 #include <signal.h>
@@ -42,6 +53,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -237,6 +249,57 @@ int main(int argc, char* argv[]) {
     int fd = open("/dev/shm/sandbox_probe", O_WRONLY | O_CREAT, 0600);
     std::printf("shmget %d shm %d\n", id >= 0, fd >= 0);
     return id >= 0 || fd >= 0 ? 0 : 1;
+  }
+  if (mode == "powers") {
+    for (const char* f : {"/proc/self/uid_map", "/proc/self/status"}) {
+      FILE* in = std::fopen(f, "r");
+      char line[512];
+      while (in && std::fgets(line, sizeof line, in))
+        if (f[11] == 'u' || !std::strncmp(line, "CapEff", 6) || !std::strncmp(line, "NoNewPrivs", 10) ||
+            !std::strncmp(line, "Seccomp:", 8))
+          std::printf("%s%s", f[11] == 'u' ? "uid_map " : "", line);
+      if (in) std::fclose(in);
+    }
+    bool any = false;
+    auto tried = [&](const char* name, bool ok) {
+      std::printf("%s %s\n", name, ok ? "ok" : "refused");
+      any |= ok;
+    };
+    // Its own value back, so that a write that takes changes nothing.
+    char value[32] = {};
+    int fd = open("/proc/sys/kernel/printk_ratelimit", O_RDONLY);
+    ssize_t n = fd >= 0 ? read(fd, value, sizeof value - 1) : -1;
+    if (fd >= 0) close(fd);
+    fd = n > 0 ? open("/proc/sys/kernel/printk_ratelimit", O_WRONLY) : -1;
+    tried("sysctl", fd >= 0 && write(fd, value, static_cast<size_t>(n)) == n);
+    if (fd >= 0) close(fd);
+    auto in_child = [](auto what) {  // what() in a child, so that this process keeps its namespaces
+      pid_t c = fork();
+      if (c == 0) _exit(what() ? 0 : 1);
+      int st = 1;
+      waitpid(c, &st, 0);
+      return c > 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+    };
+    tried("unshare-user", in_child([] { return unshare(CLONE_NEWUSER) == 0; }));
+    tried("unshare-mount", in_child([] { return unshare(CLONE_NEWNS) == 0; }));
+    tried("clone-user", in_child([] {
+      long c = syscall(SYS_clone, CLONE_NEWUSER | SIGCHLD, nullptr, nullptr, nullptr, nullptr);
+      if (c == 0) _exit(0);
+      return c > 0 && waitpid(static_cast<pid_t>(c), nullptr, 0) > 0;
+    }));
+    tried("mount", in_child([] { return mount("none", "/tmp", "tmpfs", 0, nullptr) == 0; }));
+    tried("add_key", syscall(SYS_add_key, "user", "sandbox_probe", "x", 1, -4 /* KEY_SPEC_USER_KEYRING */) >= 0);
+    tried("ptrace", in_child([] { return ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0; }));
+    perf_event_attr pe{};
+    pe.type = PERF_TYPE_SOFTWARE;
+    pe.size = sizeof pe;
+    pe.config = PERF_COUNT_SW_TASK_CLOCK;
+    pe.exclude_kernel = 1;
+    tried("perf_event_open", syscall(SYS_perf_event_open, &pe, 0, -1, -1, 0) >= 0);
+    for (auto [name, family] : {std::pair{"socket-inet", AF_INET}, {"socket-inet6", AF_INET6},
+                                {"socket-netlink", AF_NETLINK}, {"socket-packet", AF_PACKET}})
+      tried(name, socket(family, family == AF_PACKET ? SOCK_RAW : SOCK_DGRAM, 0) >= 0);
+    return any ? 0 : 1;
   }
   return 2;
 }

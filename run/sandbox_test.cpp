@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,10 +234,32 @@ std::vector<EscapeCase> escape_cases() {
          EXPECT_TRUE(r.memory_exceeded);
          EXPECT_EQ(r.out, "");
        }},
+      // Outside the sandbox a run is an unprivileged uid: as root one of
+      // its own (no user namespace: the map is the whole range), else the
+      // caller's; never uid 0.
       {"UnprivilegedInside", "/usr/bin/id", fixed({"-u"}), none, {},
        [](R r, O) {
-         if (geteuid() == 0) EXPECT_EQ(r.out, "65534\n");
-         else EXPECT_EQ(r.out, std::to_string(geteuid()) + "\n");
+         if (geteuid() == 0) {
+           EXPECT_GE(std::atoi(r.out.c_str()), 61000) << r.out;
+           EXPECT_LT(std::atoi(r.out.c_str()), 62000) << r.out;
+         } else {
+           EXPECT_EQ(r.out, std::to_string(geteuid()) + "\n");
+         }
+       }},
+      {"NoPowerOverTheMachine", probe, fixed({"powers"}), none, {},
+       [](R r, O) {
+         EXPECT_EQ(r.status, 1) << r.out << r.err;
+         // As root no user namespace (the whole range, as the machine's);
+         // else the caller's uid, as itself, alone.
+         unsigned inside = 0, outside = 0, count = 0;
+         EXPECT_EQ(std::sscanf(r.out.c_str(), "uid_map %u %u %u", &inside, &outside, &count), 3) << r.out;
+         if (geteuid() == 0) EXPECT_EQ(count, 4294967295u) << r.out;
+         else EXPECT_EQ(std::vector<unsigned>({inside, outside, count}), std::vector<unsigned>({geteuid(), geteuid(), 1}));
+         for (const char* s : {"CapEff:\t0000000000000000\n", "NoNewPrivs:\t1\n", "Seccomp:\t2\n", "sysctl refused",
+                               "unshare-user refused", "unshare-mount refused", "clone-user refused", "mount refused",
+                               "add_key refused", "ptrace refused", "perf_event_open refused", "socket-inet refused",
+                               "socket-inet6 refused", "socket-netlink refused", "socket-packet refused"})
+           EXPECT_NE(r.out.find(s), std::string::npos) << s << " in\n" << r.out;
        }},
   };
 }
@@ -287,10 +310,10 @@ TEST(Unsandboxed, TheProbeEscapes) {
   EXPECT_EQ(pkg::run(probe, (o.dir / "new").string() + "\n", {.args = {"write"}, .sandbox = 0}).status, 0);
 }
 
-// Every run has a loopback of its own: up, as a program may talk to itself
-// over it, and not another run's, whether that run goes on at the same time
-// or ended before and left a listener behind (killed with it).
-TEST(Sandbox, EachRunHasALoopbackOfItsOwn) {
+// No run has a network socket: neither a listener of its own on the
+// loopback nor one that another run, at the same time or before, left
+// there (its connections' buffers would be memory outside its count).
+TEST(Sandbox, NoRunHasANetworkSocket) {
   outside o;
   pkg::Options options{.timeout = 20, .workdir_parent = o.runs.string(), .sandbox = 1};
   auto probed = [&](std::vector<std::string> args) {
@@ -299,22 +322,10 @@ TEST(Sandbox, EachRunHasALoopbackOfItsOwn) {
   };
   pkg::Result loop = probed({"loop"});
   if (!loop.missing.empty()) GTEST_SKIP() << "no full sandbox here: " << loop.missing[0];
-  EXPECT_EQ(loop.status, 0) << loop.err;
+  EXPECT_EQ(loop.status, 1) << loop.out << loop.err;
   const std::string port = std::to_string(40000 + getpid() % 20000);
-  pkg::Result daemon = probed({"listen", port, "-1"});
-  EXPECT_EQ(daemon.out, "listening\n");
-  EXPECT_EQ(probed({"connect", port}).status, 1) << "a listener outlived its run";
-  pkg::Result longer;
-  std::thread listening([&] {
-    pkg::Options mine = options;
-    mine.args = {"listen", port, "2"};
-    longer = pkg::run(probe, "", mine);
-  });
-  usleep(500000);
-  pkg::Result meanwhile = probed({"connect", port});
-  listening.join();
-  EXPECT_EQ(longer.out, "listening\n");
-  EXPECT_EQ(meanwhile.status, 1) << "a run reached another's listener";
+  EXPECT_EQ(probed({"listen", port, "-1"}).out, "");
+  EXPECT_EQ(probed({"connect", port}).status, 1);
   EXPECT_EQ(listing(o.runs), "");
 }
 
