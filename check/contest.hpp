@@ -1,6 +1,6 @@
 // The contest: declared once in contest.txt at the project root, and written
 // as the folder that DOMjudge's import-contest reads (contest.yaml,
-// problems.yaml, problemset.pdf, one folder per problem) with the samples
+// problems.yaml, problemset.pdf and contest.pdf, one folder per problem) with the samples
 // and the whole folder as zip archives beside it.
 //
 // contest.txt has the syntax of package.txt (problems.hpp): one
@@ -59,8 +59,11 @@ struct ContestProblem {
 //                     penalty_time, scoreboard_freeze_duration
 //   problems.yaml     a list of {id, label, name, rgb, time_limit}
 //   problemset.pdf    a title page (name, date, the problems with their
-//                     labels), then each statement with its label in the
-//                     page head
+//                     labels), then each statement PDF (whose page head
+//                     names its label), each starting on an odd page, the
+//                     pages numbered
+//   contest.pdf       the same bytes: DOMjudge 8.3 uploads only this name,
+//                     9.0 and later problemset.pdf first
 //   samples.zip       <label>/<sample>.in and .ans of every problem
 //   <id>/             each package, without the check's reports
 //   contest.zip       all of the above
@@ -71,6 +74,12 @@ struct ContestProblem {
 // that holds something other than an earlier contest (no contest.yaml).
 void write_contest(const std::filesystem::path& dir, const Contest& c, const std::vector<ContestProblem>& problems,
                    const std::filesystem::path& work);
+
+// The teams see the letters contest.txt declares, kept when a problem is
+// left out. The summary's warning when the letters of `ids` (problems of
+// `c`), in contest order, are not A, B, C... without a gap: "letters jump:
+// the teams see A B D, not A to C (...)"; "" when they are.
+std::string letters_warning(const Contest& c, const std::vector<std::string>& ids);
 
 // The text of the two YAML files (what write_contest writes).
 std::string contest_yaml(const Contest& c);

@@ -126,7 +126,7 @@ void stop_on_signals(const fs::path& out, const fs::path& work) {
 // removed otherwise, so that it never holds a package older than its
 // neighbours. Returns the summary's line; `error` is set for a fault.
 string write_contest_folder(const Settings& cfg, const vector<Report>& reports, const map<string, string>& titles,
-                            const fs::path& work, string& error) {
+                            const fs::path& work, string& error, string& warning) {
   fs::path dir = cfg.out / "contest", file = cfg.source / "contest.txt";
   auto drop = [&](const string& why) {
     error_code ec;
@@ -175,9 +175,11 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
     return drop("it could not be written");
   }
   string line = dir.string() + ":";
+  vector<string> ids;
   for (auto& e : c.problems)
     for (auto& p : in)
-      if (p.id == e.problem) line += " " + e.label + " " + e.problem;
+      if (p.id == e.problem) line += " " + e.label + " " + e.problem, ids.push_back(p.id);
+  warning = letters_warning(c, ids);
   return line + (left.empty() ? "" : "; left out, partial: " + left) +
          (unlisted.empty() ? "" : "; left out, no problem line in contest.txt: " + unlisted);
 }

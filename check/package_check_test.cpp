@@ -538,10 +538,11 @@ TEST(Contest, HoldsEveryCompletePackageAndNamesThePartialOnes) {
     GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex): the contest folder is not written";
   }
   EXPECT_NE(r.out.find("contest        " + (out / "contest").string() +
-                       ": A day B letters C first D journey F kaleidoscopic G anno; left out, partial: E cleanup, H quarn\n"),
+                       ": A day B letters C first D journey F kaleidoscopic G anno; left out, partial: E cleanup, H quarn\n"
+                       "  warning: contest: letters jump: the teams see A B C D F G, not A to F"),
             string::npos) << r.out;
   fs::path c = out / "contest";
-  for (auto f : {"contest.yaml", "problems.yaml", "problemset.pdf", "samples.zip", "contest.zip"})
+  for (auto f : {"contest.yaml", "problems.yaml", "problemset.pdf", "contest.pdf", "samples.zip", "contest.zip"})
     EXPECT_TRUE(fs::exists(c / f)) << f;
   string problems = pkg::read_file((c / "problems.yaml").string());
   size_t at = 0;

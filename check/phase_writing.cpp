@@ -56,12 +56,12 @@ static void statement_pdf(Build& b) {
   string tex = find_pdflatex(), held;
   for (auto& smp : samples) held += kept::pack({smp.name, smp.in, smp.ans});
   string key = kept::pack({"pdf", tex, tex.empty() ? "" : kept::hash_of_file(tex), kept::hash_of(b.statement),
-                           kept::hash_of(held), to_string(r.time_limit), to_string(policy.memory_mb)});
+                           kept::hash_of(held), to_string(r.time_limit), to_string(policy.memory_mb), b.pb.label});
   string why;
   if (auto v = kept::get(key); v && !tex.empty()) {
     write_file(pdf, *v);
   } else {
-    why = render_pdf(b.dir, samples, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, ""});
+    why = render_pdf(b.dir, samples, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, b.pb.label});
     if (why.empty()) kept::put(key, read_file(pdf.string()));
   }
   if (why.empty())
@@ -153,7 +153,7 @@ void write_reports(const Settings& cfg, vector<Report>& reports) {
 }
 
 bool summary(const Settings& cfg, const vector<Report>& reports, const string& contest, const string& contest_error,
-             const Timing& t) {
+             const string& contest_warning, const Timing& t) {
   bool ok = true;
   try {
     bool written = contest.rfind("not written", 0) != 0;
@@ -176,6 +176,7 @@ bool summary(const Settings& cfg, const vector<Report>& reports, const string& c
   }
   printf("%-14s %s\n", "contest", contest.c_str());
   if (!contest_error.empty()) printf("  BROKEN: contest: %s\n", contest_error.c_str());
+  if (!contest_warning.empty()) printf("  warning: contest: %s\n", contest_warning.c_str());
   ok &= contest_error.empty();
   printf("%-14s %s\n", "sandbox", sandbox_text().c_str());
   printf("packages in %s (%.1f s: package phase %.1f s, %.1f s on %d jobs, %.1f s of runs alone and %.1f s writing; mutation step %.1f s, %d mutants per accepted program)\n",

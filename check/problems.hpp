@@ -123,6 +123,7 @@ struct Problem {
   std::string reference;                 // writes every .ans; "" when nothing is accepted
   std::string generator, validator, checker, validator_flags;
   std::string source;                    // problem.yaml's source; "" when the declaration names none
+  std::string label;                     // its letter in contest.txt (set by the check); "" when not listed
   bool limits = false;                   // <problem>_limits.hpp exists (then also a statement)
   std::string title;                     // the statement's \problemname; "" without limits or when it names none
   Limits contest;                        // its limits
