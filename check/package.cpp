@@ -132,6 +132,7 @@ Meta meta_of(const Problem& pb, const Policy& policy) {
   m.time_multiplier = policy.time_multiplier;
   m.time_safety_margin = policy.time_safety_margin;
   m.memory_mb = policy.memory_mb;
+  m.output_mb = policy.output_mb;
   return m;
 }
 
