@@ -1,7 +1,7 @@
 // The problems' Builds, made from their declarations: each read, compared
 // with the program lists of the build it came with, and given the contest's
-// name as problem.yaml's source unless it names one, and its letter in the
-// contest.
+// name as problem.yaml's source unless it names one, its letter in the
+// contest, and the contest's license and rights owner.
 #include "build.hpp"
 
 #include <algorithm>
@@ -32,6 +32,8 @@ Declared declare(const Settings& cfg, const fs::path& work, Pool& pool) {
     try {
       Problem pb = read_problem(cfg.source, name);
       if (pb.source.empty()) pb.source = contest.name;
+      pb.license = contest.license;
+      pb.rights_owner = contest.rights_owner;
       for (auto& e : contest.problems)
         if (e.problem == name) pb.label = e.label;
       if (!own) r.notes.push_back("the declaration is not compared with a build's program list: another source folder");

@@ -106,7 +106,8 @@ Contest read_contest(const fs::path& file) {
   std::map<string, int> seen;  // key -> its line
   std::set<string> problems, labels, colours;
   const vector<string> keys = {"name", "short_name", "start_time", "duration", "penalty_time",
-                                "scoreboard_freeze_duration", "problem"};
+                                "scoreboard_freeze_duration", "license", "rights_owner", "problem"};
+  const vector<string> licenses = {"unknown", "public domain", "cc0", "cc by", "cc by-sa", "educational", "permission"};
   for (string line; std::getline(in, line);) {
     ++number;
     string t = trim(line);
@@ -135,6 +136,16 @@ Contest read_contest(const fs::path& file) {
     } else if (key == "duration" || key == "scoreboard_freeze_duration") {
       if (duration_seconds(value) < 0) throw fail(key + " \"" + value + "\" is not a duration H:MM:SS");
       (key == "duration" ? c.duration : c.scoreboard_freeze_duration) = value;
+    } else if (key == "license") {
+      if (std::find(licenses.begin(), licenses.end(), value) == licenses.end())
+        throw fail("license \"" + value + "\" is not unknown, public domain, cc0, cc by, cc by-sa, educational or permission");
+      c.license = value;
+    } else if (key == "rights_owner") {
+      // Plain text that every YAML reader takes as it is.
+      if (!made_of(value, [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || string(" .,'()-").find(ch) != string::npos; }) ||
+          !std::isalnum(static_cast<unsigned char>(value[0])))
+        throw fail("rights_owner \"" + value + "\" is not plain text (letters, digits, spaces and . , ' ( ) -, from a letter or digit)");
+      c.rights_owner = value;
     } else if (key == "penalty_time") {
       if (value.size() > 4 || !made_of(value, digit))
         throw fail("penalty_time \"" + value + "\" is not a whole number of minutes");
@@ -157,7 +168,13 @@ Contest read_contest(const fs::path& file) {
   }
   number = 0;
   for (const string& key : keys)
-    if (key != "problem" && !seen.count(key)) throw fail("no " + key + " line");
+    if (key != "problem" && key != "rights_owner" && !seen.count(key)) throw fail("no " + key + " line");
+  if (c.license == "public domain" && seen.count("rights_owner")) {
+    number = seen["rights_owner"];
+    throw fail("rights_owner given for a problem set in the public domain");
+  }
+  if (c.license != "public domain" && c.license != "unknown" && !seen.count("rights_owner"))
+    throw fail("no rights_owner line (license " + c.license + " needs one)");
   if (c.problems.empty()) throw fail("no problem line");
   number = seen["duration"];
   if (duration_seconds(c.duration) == 0) throw fail("duration is zero");

@@ -11,12 +11,21 @@
 //   duration: H:MM:SS
 //   penalty_time: M                  minutes per rejected run
 //   scoreboard_freeze_duration: H:MM:SS     at most the duration
+//   license: L                       every problem's license: unknown,
+//                                    public domain, cc0, cc by, cc by-sa,
+//                                    educational or permission
+//   rights_owner: R                  who holds the rights: letters, digits,
+//                                    spaces and . , ' ( ) - (none for public
+//                                    domain; needed for every other license
+//                                    but unknown)
 //   problem: L P #RRGGBB             one per problem, in contest order: its
 //                                    label (an upper-case letter), the
 //                                    problem's folder and its balloon colour
-// Every key but problem is given exactly once. read_contest rejects, naming
-// file, line and reason: a malformed line, an unknown key, a key twice, a
-// missing key, a bad time or duration, a problem, label or colour twice.
+// Every key but problem and rights_owner is given exactly once. read_contest
+// rejects, naming file, line and reason: a malformed line, an unknown key, a
+// key twice, a missing key, a bad time or duration, an unknown license, a
+// rights owner missing, forbidden or holding another character, a problem,
+// label or colour twice.
 //
 // The written folder is rebuilt whole each time (in `work`, then moved in
 // place), so that it never holds a mix of two runs.
@@ -38,6 +47,7 @@ struct Contest {
   std::string duration;                    // "5:00:00"
   int penalty_time = 0;                    // minutes
   std::string scoreboard_freeze_duration;  // "1:00:00"
+  std::string license, rights_owner;       // of every problem: problem.yaml's license and rights_owner
   std::vector<ContestEntry> problems;      // in contest order
 };
 

@@ -74,6 +74,8 @@ scoreboard_freeze_duration: 0:45:00
 problem: A day #E6194B
 problem: B anno #3cb44b
 problem: C first #4363d8
+license: cc by
+rights_owner: Cup jury (2025), St. O'Neill-Smith
 )";
 
 TEST(ContestRead, TheProjectsContestListsEveryProblemOnce) {
@@ -109,6 +111,15 @@ TEST(ContestRead, ReadsEveryField) {
   EXPECT_EQ(c.problems[0].problem, "day");
   EXPECT_EQ(c.problems[0].rgb, "#e6194b");  // lower case
   EXPECT_EQ(c.problems[2].problem, "first");
+  EXPECT_EQ(c.license, "cc by");
+  EXPECT_EQ(c.rights_owner, "Cup jury (2025), St. O'Neill-Smith");
+  // Without a rights owner for unknown and public domain.
+  for (const char* license : {"unknown", "public domain"}) {
+    string text = good;
+    text.replace(text.find("license: cc by"), string::npos, string("license: ") + license + "\n");
+    pkg::write_file(d / "contest.txt", text);
+    EXPECT_EQ(pkg::read_contest(d / "contest.txt").rights_owner, "") << license;
+  }
 }
 
 TEST(ContestRead, FaultsNameFileLineAndReason) {
@@ -155,7 +166,15 @@ TEST(ContestRead, FaultsNameFileLineAndReason) {
       {"problem: B", "problem: A anno #3cb44b", ":10: label A given twice"},
       {"problem: B", "problem: B anno #E6194b", ":10: colour #e6194b given twice"},
       {"problem: B", "problem: B anno\t#3cb44b\x01", ":10: problem holds a control character"},
-      {"", "time_limit: 1", ":12: unknown key \"time_limit\""},
+      {"", "time_limit: 1", ":14: unknown key \"time_limit\""},
+      {"license:", "license: CC BY", ":12: license \"CC BY\" is not unknown, public domain, cc0, cc by, cc by-sa, educational or permission"},
+      {"license:", "license: cc by\nlicense: cc0", ":13: license given twice (first on line 12)"},
+      {"license:", "license: public domain", ":13: rights_owner given for a problem set in the public domain"},
+      {"license:", "# no license", ": no license line"},
+      {"rights_owner:", "# none", ": no rights_owner line (license cc by needs one)"},
+      {"rights_owner:", "rights_owner: The jury: all of it", ":13: rights_owner \"The jury: all of it\" is not plain text (letters, digits, spaces and . , ' ( ) -, from a letter or digit)"},
+      {"rights_owner:", "rights_owner: Jury #1", ":13: rights_owner \"Jury #1\" is not plain text (letters, digits, spaces and . , ' ( ) -, from a letter or digit)"},
+      {"rights_owner:", "rights_owner: 'Jury'", ":13: rights_owner \"'Jury'\" is not plain text (letters, digits, spaces and . , ' ( ) -, from a letter or digit)"},
   };
   for (const Bad& bad : table) {
     string text = good;
@@ -173,7 +192,10 @@ TEST(ContestRead, FaultsNameFileLineAndReason) {
   }
   pkg::write_file(d / "contest.txt", "name: x\n");
   EXPECT_EQ(error_of([&] { pkg::read_contest(d / "contest.txt"); }), (d / "contest.txt").string() + ": no short_name line");
-  string only = good.substr(0, good.find("problem:"));
+  string only;
+  std::istringstream lines(good);
+  for (string line; std::getline(lines, line);)
+    if (line.rfind("problem:", 0) != 0) only += line + "\n";
   pkg::write_file(d / "contest.txt", only);
   EXPECT_EQ(error_of([&] { pkg::read_contest(d / "contest.txt"); }), (d / "contest.txt").string() + ": no problem line");
   EXPECT_EQ(error_of([&] { pkg::read_contest(d / "none.txt"); }),

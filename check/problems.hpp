@@ -124,6 +124,7 @@ struct Problem {
   std::string generator, validator, checker, validator_flags;
   std::string source;                    // problem.yaml's source; "" when the declaration names none
   std::string label;                     // its letter in contest.txt (set by the check); "" when not listed
+  std::string license, rights_owner;     // contest.txt's (set by the check); "" when it does not read
   bool limits = false;                   // <problem>_limits.hpp exists (then also a statement)
   std::string title;                     // the statement's \problemname; "" without limits or when it names none
   Limits contest;                        // its limits
