@@ -321,10 +321,19 @@ void write_contest(const fs::path& dir, const Contest& c, const vector<ContestPr
     copy_package(it.problem->package, stage / it.problem->id);
     fs::create_directories(samples / it.entry->label);
     fs::path from = it.problem->package / "data" / "sample";
-    if (fs::is_directory(from))
+    vector<string> names = it.problem->samples;
+    if (names.empty() && fs::is_directory(from)) {
       for (auto& e : fs::directory_iterator(from))
-        if (e.path().extension() == ".in" || e.path().extension() == ".ans")
-          fs::copy_file(e.path(), samples / it.entry->label / e.path().filename());
+        if (e.path().extension() == ".in") names.push_back(e.path().stem().string());
+      std::sort(names.begin(), names.end());
+    }
+    for (size_t k = 0; k < names.size(); ++k)
+      for (const char* ext : {".in", ".ans"}) {
+        fs::path f = from / (names[k] + ext);
+        if (!fs::is_regular_file(f))
+          throw std::runtime_error("the contest: " + it.problem->id + " has no sample file " + f.string());
+        fs::copy_file(f, samples / it.entry->label / (std::to_string(k + 1) + ext));
+      }
     fs::copy_file(it.problem->pdf, book / (it.entry->label + ".pdf"));
   }
   write_zip(samples, stage / "samples.zip");

@@ -61,6 +61,7 @@ struct ContestProblem {
   double time_limit = 0;           // seconds
   std::filesystem::path package;   // the legacy package folder
   std::filesystem::path pdf;       // its statement PDF
+  std::vector<std::string> samples;  // its samples (data/sample/<name>.in) in the statement's order; empty: by name
 };
 
 // Writes the contest into `dir`, emptied first, using `work` as a scratch
@@ -74,7 +75,8 @@ struct ContestProblem {
 //                     pages numbered
 //   contest.pdf       the same bytes: DOMjudge 8.3 uploads only this name,
 //                     9.0 and later problemset.pdf first
-//   samples.zip       <label>/<sample>.in and .ans of every problem
+//   samples.zip       <label>/<k>.in and .ans of every problem, k = 1, 2, ...
+//                     as its statement numbers its samples
 //   <id>/             each package, without the check's reports
 //   contest.zip       all of the above
 // `problems` are those of `c` that are complete, each once; they are written

@@ -318,10 +318,16 @@ TEST_F(ContestWrite, TreePackagesAndArchives) {
   EXPECT_EQ(pkg::read_file((out / "problems.yaml").string()),
             "- id: \"day\"\n  label: \"A\"\n  name: \"Daylight\"\n  rgb: \"#e6194b\"\n  time_limit: 1\n"
             "- id: \"first\"\n  label: \"C\"\n  name: \"First Things\"\n  rgb: \"#4363d8\"\n  time_limit: 2.5\n");
+  // The samples numbered as the statement numbers them: by name here, the
+  // problem's order when given.
   EXPECT_EQ(zip_names(out / "samples.zip"),
-            (std::set<string>{"A/one.in", "A/one.ans", "A/two.in", "A/two.ans", "C/only.in", "C/only.ans"}));
-  pkg::Result r = pkg::run("/usr/bin/unzip", "", {.args = {"-p", (out / "samples.zip").string(), "A/two.ans"}});
-  EXPECT_EQ(r.out, "10\n");
+            (std::set<string>{"A/1.in", "A/1.ans", "A/2.in", "A/2.ans", "C/1.in", "C/1.ans"}));
+  auto unzipped = [&](const string& name) {
+    return pkg::run("/usr/bin/unzip", "", {.args = {"-p", (out / "samples.zip").string(), name}}).out;
+  };
+  EXPECT_EQ(unzipped("A/1.ans"), "3\n");
+  EXPECT_EQ(unzipped("A/2.in"), "5 5\n");
+  EXPECT_EQ(unzipped("A/2.ans"), "10\n");
   std::set<string> whole = tree;
   whole.erase("contest.zip");
   EXPECT_EQ(zip_names(out / "contest.zip"), whole);
@@ -335,6 +341,19 @@ TEST_F(ContestWrite, TreePackagesAndArchives) {
   pkg::write_contest(out, contest, problems, work);
   EXPECT_EQ(files_under(out), tree);
   for (auto& f : tree) EXPECT_EQ(pkg::read_file((out / f).string()), before[f]) << f;
+
+  // The problem's order: two first.
+  for (auto& p : problems)
+    if (p.id == "day") p.samples = {"two", "one"};
+  pkg::write_contest(out, contest, problems, work);
+  EXPECT_EQ(unzipped("A/1.in"), "5 5\n");
+  EXPECT_EQ(unzipped("A/1.ans"), "10\n");
+  EXPECT_EQ(unzipped("A/2.ans"), "3\n");
+  // A sample the order names that the package does not hold is an error.
+  for (auto& p : problems)
+    if (p.id == "day") p.samples = {"two", "three"};
+  EXPECT_NE(error_of([&] { pkg::write_contest(out, contest, problems, work); }).find("the contest: day has no sample file"),
+            string::npos);
 }
 
 // The text of a PDF's pages first..last as pdftotext gives it.

@@ -164,8 +164,18 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
       }
       // Only a quick run goes on without pdflatex; the contest needs every statement.
       if (r.statement_pdf.empty()) return drop(r.problem + " has no statement PDF (" + r.statement_note + ")");
+      // The samples in the order of the statement: the declaration's.
+      vector<string> samples;
+      for (auto& f : fs::directory_iterator(cfg.out / r.problem / "data" / "sample"))
+        if (f.path().extension() == ".in") samples.push_back(f.path().stem().string());
+      try {
+        samples = in_sample_order(read_problem(cfg.source, r.problem), samples);
+      } catch (const exception& x) {
+        error = x.what();
+        return drop(r.problem + "'s declaration does not read");
+      }
       in.push_back({r.problem, titles.at(r.problem), static_cast<double>(r.time_limit), cfg.out / r.problem,
-                    cfg.out / r.problem / "problem_statement" / "problem.pdf"});
+                    cfg.out / r.problem / "problem_statement" / "problem.pdf", samples});
     }
   if (in.empty()) return drop("no problem is complete");
   try {

@@ -45,13 +45,13 @@ void write_data(Build& b) {
 static void statement_pdf(Build& b) {
   Report& r = b.report;
   fs::path pdf = b.dir / "problem_statement" / "problem.pdf";
-  // The samples as data/sample holds them, in name order: with their
-  // answers once every test has one (write_data).
+  // The samples as data/sample holds them, in the declaration's order (the
+  // tests hold them so): with their answers once every test has one
+  // (write_data).
   vector<Sample> samples;
   for (auto& t : b.tests)
     if (t.name.rfind("sample/", 0) == 0)
       samples.push_back({t.name.substr(7), t.input, b.judging ? t.answer.value_or("") : ""});
-  sort(samples.begin(), samples.end(), [](const Sample& x, const Sample& y) { return x.name < y.name; });
   // Kept for the same statement, samples, limits and pdflatex.
   string tex = find_pdflatex(), held;
   for (auto& smp : samples) held += kept::pack({smp.name, smp.in, smp.ans});
