@@ -1,6 +1,7 @@
 // The problems' Builds, made from their declarations: each read, compared
 // with the program lists of the build it came with, and given the contest's
-// name as problem.yaml's source unless it names one.
+// name as problem.yaml's source unless it names one, its letter in the
+// contest, and the contest's license and rights owner.
 #include "build.hpp"
 
 #include <algorithm>
@@ -14,9 +15,9 @@ using namespace std;
 namespace fs = std::filesystem;
 
 Declared declare(const Settings& cfg, const fs::path& work, Pool& pool) {
-  string contest_name;
+  Contest contest;
   try {
-    contest_name = read_contest(cfg.source / "contest.txt").name;
+    contest = read_contest(cfg.source / "contest.txt");
   } catch (const exception&) {  // named where the contest is written
   }
   bool own = fs::equivalent(cfg.source, PKG_SOURCE_DIR);
@@ -30,7 +31,11 @@ Declared declare(const Settings& cfg, const fs::path& work, Pool& pool) {
     r.time_safety_margin = policy.time_safety_margin;
     try {
       Problem pb = read_problem(cfg.source, name);
-      if (pb.source.empty()) pb.source = contest_name;
+      if (pb.source.empty()) pb.source = contest.name;
+      pb.license = contest.license;
+      pb.rights_owner = contest.rights_owner;
+      for (auto& e : contest.problems)
+        if (e.problem == name) pb.label = e.label;
       if (!own) r.notes.push_back("the declaration is not compared with a build's program list: another source folder");
       d.builds.push_back(make_unique<Build>(pb, cfg, pool, cfg.out / (".writing." + name), work / name, cfg.out / name,
                                             map<string, Program>{}, r));

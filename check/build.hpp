@@ -125,9 +125,10 @@ struct Timing {
   double total = 0, parallel = 0, alone = 0, writing = 0, mutating = 0;
   int mutants = 0;
 };
-// index.html and the summary on stdout; whether everything holds.
+// index.html and the summary on stdout; whether everything holds (a
+// contest warning is shown, and holds).
 bool summary(const Settings& cfg, const std::vector<Report>& reports, const std::string& contest,
-             const std::string& contest_error, const Timing& t);
+             const std::string& contest_error, const std::string& contest_warning, const Timing& t);
 
 // What the phases share: the checker of a test's output, one measured run.
 Checker checker_of(Build& b);

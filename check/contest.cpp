@@ -3,7 +3,8 @@
 // label or time can be read as another YAML type (5:00:00 is a number and an
 // unquoted date a timestamp to a YAML 1.1 reader). problemset.pdf is one
 // LaTeX document: a title page, then each statement's pages taken whole
-// (pdfpages) under a page head naming its label.
+// (pdfpages), each statement from an odd page on; contest.pdf is the same
+// bytes under the name older DOMjudge reads.
 #include "contest.hpp"
 
 #include <algorithm>
@@ -105,7 +106,8 @@ Contest read_contest(const fs::path& file) {
   std::map<string, int> seen;  // key -> its line
   std::set<string> problems, labels, colours;
   const vector<string> keys = {"name", "short_name", "start_time", "duration", "penalty_time",
-                                "scoreboard_freeze_duration", "problem"};
+                                "scoreboard_freeze_duration", "license", "rights_owner", "problem"};
+  const vector<string> licenses = {"unknown", "public domain", "cc0", "cc by", "cc by-sa", "educational", "permission"};
   for (string line; std::getline(in, line);) {
     ++number;
     string t = trim(line);
@@ -134,6 +136,16 @@ Contest read_contest(const fs::path& file) {
     } else if (key == "duration" || key == "scoreboard_freeze_duration") {
       if (duration_seconds(value) < 0) throw fail(key + " \"" + value + "\" is not a duration H:MM:SS");
       (key == "duration" ? c.duration : c.scoreboard_freeze_duration) = value;
+    } else if (key == "license") {
+      if (std::find(licenses.begin(), licenses.end(), value) == licenses.end())
+        throw fail("license \"" + value + "\" is not unknown, public domain, cc0, cc by, cc by-sa, educational or permission");
+      c.license = value;
+    } else if (key == "rights_owner") {
+      // Plain text that every YAML reader takes as it is.
+      if (!made_of(value, [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || string(" .,'()-").find(ch) != string::npos; }) ||
+          !std::isalnum(static_cast<unsigned char>(value[0])))
+        throw fail("rights_owner \"" + value + "\" is not plain text (letters, digits, spaces and . , ' ( ) -, from a letter or digit)");
+      c.rights_owner = value;
     } else if (key == "penalty_time") {
       if (value.size() > 4 || !made_of(value, digit))
         throw fail("penalty_time \"" + value + "\" is not a whole number of minutes");
@@ -156,7 +168,13 @@ Contest read_contest(const fs::path& file) {
   }
   number = 0;
   for (const string& key : keys)
-    if (key != "problem" && !seen.count(key)) throw fail("no " + key + " line");
+    if (key != "problem" && key != "rights_owner" && !seen.count(key)) throw fail("no " + key + " line");
+  if (c.license == "public domain" && seen.count("rights_owner")) {
+    number = seen["rights_owner"];
+    throw fail("rights_owner given for a problem set in the public domain");
+  }
+  if (c.license != "public domain" && c.license != "unknown" && !seen.count("rights_owner"))
+    throw fail("no rights_owner line (license " + c.license + " needs one)");
   if (c.problems.empty()) throw fail("no problem line");
   number = seen["duration"];
   if (duration_seconds(c.duration) == 0) throw fail("duration is zero");
@@ -191,14 +209,16 @@ vector<Item> ordered(const Contest& c, const vector<ContestProblem>& problems) {
 const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
                         "July",    "August",   "September", "October", "November", "December"};
 
-// The problem set: the title page, then each statement under a page head
-// "Problem A: Name" (the PDFs are copied in as <label>.pdf, so that no path
-// reaches TeX).
+// The problem set, for duplex printing: the title page, then each
+// statement's pages as its package's PDF has them (its head names the label
+// and the problem), every statement starting on an odd page (a blank page
+// before it where needed), the pages numbered in the foot. The PDFs are
+// copied in as <label>.pdf, so that no path reaches TeX.
 string problemset_document(const Contest& c, const vector<Item>& items) {
   vector<int> f = start_fields(c.start_time);
   string date = std::to_string(f[2]) + " " + months[f[1] - 1] + " " + std::to_string(f[0]);
   string start = c.start_time.substr(11, 5) + " (UTC" + c.start_time.substr(19) + ")";
-  string s = R"(\documentclass[11pt]{article}
+  string s = R"(\documentclass[11pt,twoside]{article}
 \ifdefined\pdftrailerid\pdftrailerid{}\fi
 \usepackage[T1]{fontenc}
 \usepackage[utf8]{inputenc}
@@ -208,8 +228,8 @@ string problemset_document(const Contest& c, const vector<Item>& items) {
 \usepackage{array}
 \usepackage{pdfpages}
 \makeatletter
-\newcommand{\problemhead}[2]{\def\ps@problem{\def\@oddhead{\small\bfseries Problem #1: #2\hfil\mdseries )" +
-             latex_text(c.name) + R"(}\let\@evenhead\@oddhead\def\@oddfoot{\hfil\small\thepage\hfil}\let\@evenfoot\@oddfoot}}
+\def\ps@numbered{\let\@oddhead\@empty\let\@evenhead\@empty\def\@oddfoot{\hfil\small\thepage\hfil}\let\@evenfoot\@oddfoot}
+\newcommand{\oddstart}{\clearpage\ifodd\value{page}\else\null\thispagestyle{empty}\clearpage\fi}
 \makeatother
 \begin{document}
 \begin{titlepage}
@@ -230,10 +250,11 @@ string problemset_document(const Contest& c, const vector<Item>& items) {
     s += "\\textcolor[HTML]{" + rgb + "}{\\rule{0.8em}{0.8em}} & \\bfseries " + it.entry->label + " & " +
          it.problem->name + " & \\normalsize " + factor_text(it.problem->time_limit) + " s \\\\\n";
   }
+  // article's titlepage leaves the page counter at 2 in twoside: it counts
+  // the sheets' sides, so \oddstart sees the physical page.
   s += "\\end{tabular}\\par}\n\\end{titlepage}\n";
   for (auto& it : items)
-    s += "\\problemhead{" + it.entry->label + "}{" + it.problem->name + "}\n\\includepdf[pages=-,pagecommand={\\thispagestyle{problem}}]{" +
-         it.entry->label + ".pdf}\n";
+    s += "\\oddstart\n\\includepdf[pages=-,pagecommand={\\thispagestyle{numbered}}]{" + it.entry->label + ".pdf}\n";
   return s + "\\end{document}\n";
 }
 
@@ -247,6 +268,20 @@ void copy_package(const fs::path& from, const fs::path& to) {
 }
 
 }  // namespace
+
+string letters_warning(const Contest& c, const vector<string>& ids) {
+  string letters;
+  bool jump = false;
+  size_t n = 0;
+  for (auto& e : c.problems)
+    if (std::find(ids.begin(), ids.end(), e.problem) != ids.end()) {
+      jump |= e.label[0] != static_cast<char>('A' + n++);
+      letters += (letters.empty() ? "" : " ") + e.label;
+    }
+  if (!jump) return "";
+  return "letters jump: the teams see " + letters + ", not A to " + string(1, static_cast<char>('A' + n - 1)) +
+         " (contest.txt gives each problem its letter, kept when another is left out)";
+}
 
 string contest_yaml(const Contest& c) {
   return "id: " + yaml_string(c.short_name) + "\nshort_name: " + yaml_string(c.short_name) + "\nname: " + yaml_string(c.name) +
@@ -286,10 +321,19 @@ void write_contest(const fs::path& dir, const Contest& c, const vector<ContestPr
     copy_package(it.problem->package, stage / it.problem->id);
     fs::create_directories(samples / it.entry->label);
     fs::path from = it.problem->package / "data" / "sample";
-    if (fs::is_directory(from))
+    vector<string> names = it.problem->samples;
+    if (names.empty() && fs::is_directory(from)) {
       for (auto& e : fs::directory_iterator(from))
-        if (e.path().extension() == ".in" || e.path().extension() == ".ans")
-          fs::copy_file(e.path(), samples / it.entry->label / e.path().filename());
+        if (e.path().extension() == ".in") names.push_back(e.path().stem().string());
+      std::sort(names.begin(), names.end());
+    }
+    for (size_t k = 0; k < names.size(); ++k)
+      for (const char* ext : {".in", ".ans"}) {
+        fs::path f = from / (names[k] + ext);
+        if (!fs::is_regular_file(f))
+          throw std::runtime_error("the contest: " + it.problem->id + " has no sample file " + f.string());
+        fs::copy_file(f, samples / it.entry->label / (std::to_string(k + 1) + ext));
+      }
     fs::copy_file(it.problem->pdf, book / (it.entry->label + ".pdf"));
   }
   write_zip(samples, stage / "samples.zip");
@@ -297,7 +341,8 @@ void write_contest(const fs::path& dir, const Contest& c, const vector<ContestPr
   TexError e;
   if (string why = typeset(book / "problemset.tex", 120, e); !why.empty())
     throw std::runtime_error("the contest: problemset.pdf not written: " + why);
-  fs::copy_file(book / "problemset.pdf", stage / "problemset.pdf");
+  // DOMjudge 9.0 and later upload problemset.pdf; 8.3 reads only contest.pdf.
+  for (const char* name : {"problemset.pdf", "contest.pdf"}) fs::copy_file(book / "problemset.pdf", stage / name);
   write_zip(stage, work / "contest.zip");
   fs::rename(work / "contest.zip", stage / "contest.zip");
   fs::remove_all(dir);

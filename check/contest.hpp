@@ -1,6 +1,6 @@
 // The contest: declared once in contest.txt at the project root, and written
 // as the folder that DOMjudge's import-contest reads (contest.yaml,
-// problems.yaml, problemset.pdf, one folder per problem) with the samples
+// problems.yaml, problemset.pdf and contest.pdf, one folder per problem) with the samples
 // and the whole folder as zip archives beside it.
 //
 // contest.txt has the syntax of package.txt (problems.hpp): one
@@ -11,12 +11,21 @@
 //   duration: H:MM:SS
 //   penalty_time: M                  minutes per rejected run
 //   scoreboard_freeze_duration: H:MM:SS     at most the duration
+//   license: L                       every problem's license: unknown,
+//                                    public domain, cc0, cc by, cc by-sa,
+//                                    educational or permission
+//   rights_owner: R                  who holds the rights: letters, digits,
+//                                    spaces and . , ' ( ) - (none for public
+//                                    domain; needed for every other license
+//                                    but unknown)
 //   problem: L P #RRGGBB             one per problem, in contest order: its
 //                                    label (an upper-case letter), the
 //                                    problem's folder and its balloon colour
-// Every key but problem is given exactly once. read_contest rejects, naming
-// file, line and reason: a malformed line, an unknown key, a key twice, a
-// missing key, a bad time or duration, a problem, label or colour twice.
+// Every key but problem and rights_owner is given exactly once. read_contest
+// rejects, naming file, line and reason: a malformed line, an unknown key, a
+// key twice, a missing key, a bad time or duration, an unknown license, a
+// rights owner missing, forbidden or holding another character, a problem,
+// label or colour twice.
 //
 // The written folder is rebuilt whole each time (in `work`, then moved in
 // place), so that it never holds a mix of two runs.
@@ -38,6 +47,7 @@ struct Contest {
   std::string duration;                    // "5:00:00"
   int penalty_time = 0;                    // minutes
   std::string scoreboard_freeze_duration;  // "1:00:00"
+  std::string license, rights_owner;       // of every problem: problem.yaml's license and rights_owner
   std::vector<ContestEntry> problems;      // in contest order
 };
 
@@ -51,6 +61,7 @@ struct ContestProblem {
   double time_limit = 0;           // seconds
   std::filesystem::path package;   // the legacy package folder
   std::filesystem::path pdf;       // its statement PDF
+  std::vector<std::string> samples;  // its samples (data/sample/<name>.in) in the statement's order; empty: by name
 };
 
 // Writes the contest into `dir`, emptied first, using `work` as a scratch
@@ -59,9 +70,13 @@ struct ContestProblem {
 //                     penalty_time, scoreboard_freeze_duration
 //   problems.yaml     a list of {id, label, name, rgb, time_limit}
 //   problemset.pdf    a title page (name, date, the problems with their
-//                     labels), then each statement with its label in the
-//                     page head
-//   samples.zip       <label>/<sample>.in and .ans of every problem
+//                     labels), then each statement PDF (whose page head
+//                     names its label), each starting on an odd page, the
+//                     pages numbered
+//   contest.pdf       the same bytes: DOMjudge 8.3 uploads only this name,
+//                     9.0 and later problemset.pdf first
+//   samples.zip       <label>/<k>.in and .ans of every problem, k = 1, 2, ...
+//                     as its statement numbers its samples
 //   <id>/             each package, without the check's reports
 //   contest.zip       all of the above
 // `problems` are those of `c` that are complete, each once; they are written
@@ -71,6 +86,12 @@ struct ContestProblem {
 // that holds something other than an earlier contest (no contest.yaml).
 void write_contest(const std::filesystem::path& dir, const Contest& c, const std::vector<ContestProblem>& problems,
                    const std::filesystem::path& work);
+
+// The teams see the letters contest.txt declares, kept when a problem is
+// left out. The summary's warning when the letters of `ids` (problems of
+// `c`), in contest order, are not A, B, C... without a gap: "letters jump:
+// the teams see A B D, not A to C (...)"; "" when they are.
+std::string letters_warning(const Contest& c, const std::vector<std::string>& ids);
 
 // The text of the two YAML files (what write_contest writes).
 std::string contest_yaml(const Contest& c);

@@ -74,6 +74,8 @@ scoreboard_freeze_duration: 0:45:00
 problem: A day #E6194B
 problem: B anno #3cb44b
 problem: C first #4363d8
+license: cc by
+rights_owner: Cup jury (2025), St. O'Neill-Smith
 )";
 
 TEST(ContestRead, TheProjectsContestListsEveryProblemOnce) {
@@ -109,6 +111,15 @@ TEST(ContestRead, ReadsEveryField) {
   EXPECT_EQ(c.problems[0].problem, "day");
   EXPECT_EQ(c.problems[0].rgb, "#e6194b");  // lower case
   EXPECT_EQ(c.problems[2].problem, "first");
+  EXPECT_EQ(c.license, "cc by");
+  EXPECT_EQ(c.rights_owner, "Cup jury (2025), St. O'Neill-Smith");
+  // Without a rights owner for unknown and public domain.
+  for (const char* license : {"unknown", "public domain"}) {
+    string text = good;
+    text.replace(text.find("license: cc by"), string::npos, string("license: ") + license + "\n");
+    pkg::write_file(d / "contest.txt", text);
+    EXPECT_EQ(pkg::read_contest(d / "contest.txt").rights_owner, "") << license;
+  }
 }
 
 TEST(ContestRead, FaultsNameFileLineAndReason) {
@@ -155,7 +166,15 @@ TEST(ContestRead, FaultsNameFileLineAndReason) {
       {"problem: B", "problem: A anno #3cb44b", ":10: label A given twice"},
       {"problem: B", "problem: B anno #E6194b", ":10: colour #e6194b given twice"},
       {"problem: B", "problem: B anno\t#3cb44b\x01", ":10: problem holds a control character"},
-      {"", "time_limit: 1", ":12: unknown key \"time_limit\""},
+      {"", "time_limit: 1", ":14: unknown key \"time_limit\""},
+      {"license:", "license: CC BY", ":12: license \"CC BY\" is not unknown, public domain, cc0, cc by, cc by-sa, educational or permission"},
+      {"license:", "license: cc by\nlicense: cc0", ":13: license given twice (first on line 12)"},
+      {"license:", "license: public domain", ":13: rights_owner given for a problem set in the public domain"},
+      {"license:", "# no license", ": no license line"},
+      {"rights_owner:", "# none", ": no rights_owner line (license cc by needs one)"},
+      {"rights_owner:", "rights_owner: The jury: all of it", ":13: rights_owner \"The jury: all of it\" is not plain text (letters, digits, spaces and . , ' ( ) -, from a letter or digit)"},
+      {"rights_owner:", "rights_owner: Jury #1", ":13: rights_owner \"Jury #1\" is not plain text (letters, digits, spaces and . , ' ( ) -, from a letter or digit)"},
+      {"rights_owner:", "rights_owner: 'Jury'", ":13: rights_owner \"'Jury'\" is not plain text (letters, digits, spaces and . , ' ( ) -, from a letter or digit)"},
   };
   for (const Bad& bad : table) {
     string text = good;
@@ -173,7 +192,10 @@ TEST(ContestRead, FaultsNameFileLineAndReason) {
   }
   pkg::write_file(d / "contest.txt", "name: x\n");
   EXPECT_EQ(error_of([&] { pkg::read_contest(d / "contest.txt"); }), (d / "contest.txt").string() + ": no short_name line");
-  string only = good.substr(0, good.find("problem:"));
+  string only;
+  std::istringstream lines(good);
+  for (string line; std::getline(lines, line);)
+    if (line.rfind("problem:", 0) != 0) only += line + "\n";
   pkg::write_file(d / "contest.txt", only);
   EXPECT_EQ(error_of([&] { pkg::read_contest(d / "contest.txt"); }), (d / "contest.txt").string() + ": no problem line");
   EXPECT_EQ(error_of([&] { pkg::read_contest(d / "none.txt"); }),
@@ -210,6 +232,24 @@ TEST(ContestYaml, TextIsQuotedAndExact) {
   EXPECT_EQ(error_of([&] { pkg::problems_yaml(c, problems); }), "the contest: problem first given twice");
 }
 
+// The declared letters are kept; a gap or a letter out of order is a warning.
+TEST(ContestLetters, AJumpIsAWarning) {
+  pkg::Contest c;
+  c.problems = {{"A", "day", "#000001"}, {"B", "anno", "#000002"}, {"C", "first", "#000003"}, {"E", "quarn", "#000004"}};
+  const string note = " (contest.txt gives each problem its letter, kept when another is left out)";
+  const vector<std::pair<vector<string>, string>> table = {
+      {{"day", "anno", "first"}, ""},
+      {{"first", "anno", "day"}, ""},  // contest order, whatever the order given
+      {{"day"}, ""},
+      {{"day", "first"}, "letters jump: the teams see A C, not A to B" + note},
+      {{"anno", "first"}, "letters jump: the teams see B C, not A to B" + note},
+      {{"day", "anno", "first", "quarn"}, "letters jump: the teams see A B C E, not A to D" + note},
+  };
+  for (auto& [ids, warning] : table) EXPECT_EQ(pkg::letters_warning(c, ids), warning) << ids.size();
+  c.problems = {{"B", "anno", "#000002"}, {"A", "day", "#000001"}};
+  EXPECT_EQ(pkg::letters_warning(c, {"day", "anno"}), "letters jump: the teams see B A, not A to B" + note);
+}
+
 // Two small legacy packages, day and first of the fixture contest, with the
 // check's reports beside them and each statement rendered to a PDF.
 class ContestWrite : public testing::Test {
@@ -219,16 +259,19 @@ class ContestWrite : public testing::Test {
     root = scratch();
     pkg::write_file(root / "contest.txt", good);
     contest = pkg::read_contest(root / "contest.txt");
-    package("day", "Daylight", {{"one", "1 2\n", "3\n"}, {"two", "5 5\n", "10\n"}});
-    package("first", "First Things", {{"only", "7\n", "7\n"}});
+    package("day", "A", "Daylight", {{"one", "1 2\n", "3\n"}, {"two", "5 5\n", "10\n"}});
+    package("first", "C", "First Things", {{"only", "7\n", "7\n"}});
   }
 
-  void package(const string& id, const string& name, const vector<pkg::Sample>& samples) {
+  // A package whose statement has `pages` pages (the samples on the last).
+  void package(const string& id, const string& label, const string& name, const vector<pkg::Sample>& samples,
+               int pages = 1) {
     fs::path p = root / "packages" / id;
     pkg::write_file(p / "problem.yaml", "name: " + name + "\n");
     pkg::write_file(p / ".timelimit", "2\n");
     pkg::write_file(p / "problem_statement" / "problem.en.tex",
-                    "\\problemname{" + name + "}\nThe statement of " + id + ".\n\\begin{Input}\nTwo numbers.\n\\end{Input}\n");
+                    "\\problemname{" + name + "}\nThe statement of " + id + ".\n\\begin{Input}\nTwo numbers.\n\\end{Input}\n" +
+                        string(pages > 1 ? "\\newpage More.\n" : "") + (pages > 2 ? "\\newpage More.\n" : ""));
     for (auto& s : samples) {
       pkg::write_file(p / "data" / "sample" / (s.name + ".in"), s.in);
       pkg::write_file(p / "data" / "sample" / (s.name + ".ans"), s.ans);
@@ -240,8 +283,11 @@ class ContestWrite : public testing::Test {
     pkg::write_file(p / "report.txt", "report\n");
     pkg::write_file(p / "report.html", "<p>report</p>\n");
     fs::path pdf = root / "packages" / (id + ".pdf");
-    ASSERT_EQ(pkg::render_pdf(p, samples, pdf, root / "work_pdf", pkg::StatementInfo{2, 1024, ""}), "");
-    problems.push_back({id, name, id == "day" ? 1.0 : 2.5, p, pdf});
+    ASSERT_EQ(pkg::render_pdf(p, samples, pdf, root / "work_pdf", pkg::StatementInfo{2, 1024, label}), "");
+    for (auto& q : problems)
+      if (q.id == id) q.pdf = pdf;
+    if (std::none_of(problems.begin(), problems.end(), [&](auto& q) { return q.id == id; }))
+      problems.push_back({id, name, id == "day" ? 1.0 : 2.5, p, pdf});
   }
 
   fs::path root;
@@ -260,7 +306,7 @@ TEST_F(ContestWrite, TreePackagesAndArchives) {
   for (const char* f : {"data/sample/one.in", "data/sample/one.ans", "data/sample/two.in", "data/sample/two.ans"})
     day.insert(f);
   for (const char* f : {"data/sample/only.in", "data/sample/only.ans"}) first.insert(f);
-  std::set<string> tree = {"contest.yaml", "problems.yaml", "problemset.pdf", "samples.zip", "contest.zip"};
+  std::set<string> tree = {"contest.yaml", "problems.yaml", "problemset.pdf", "contest.pdf", "samples.zip", "contest.zip"};
   for (auto& f : day) tree.insert("day/" + f);
   for (auto& f : first) tree.insert("first/" + f);
   EXPECT_EQ(files_under(out), tree);
@@ -272,13 +318,21 @@ TEST_F(ContestWrite, TreePackagesAndArchives) {
   EXPECT_EQ(pkg::read_file((out / "problems.yaml").string()),
             "- id: \"day\"\n  label: \"A\"\n  name: \"Daylight\"\n  rgb: \"#e6194b\"\n  time_limit: 1\n"
             "- id: \"first\"\n  label: \"C\"\n  name: \"First Things\"\n  rgb: \"#4363d8\"\n  time_limit: 2.5\n");
+  // The samples numbered as the statement numbers them: by name here, the
+  // problem's order when given.
   EXPECT_EQ(zip_names(out / "samples.zip"),
-            (std::set<string>{"A/one.in", "A/one.ans", "A/two.in", "A/two.ans", "C/only.in", "C/only.ans"}));
-  pkg::Result r = pkg::run("/usr/bin/unzip", "", {.args = {"-p", (out / "samples.zip").string(), "A/two.ans"}});
-  EXPECT_EQ(r.out, "10\n");
+            (std::set<string>{"A/1.in", "A/1.ans", "A/2.in", "A/2.ans", "C/1.in", "C/1.ans"}));
+  auto unzipped = [&](const string& name) {
+    return pkg::run("/usr/bin/unzip", "", {.args = {"-p", (out / "samples.zip").string(), name}}).out;
+  };
+  EXPECT_EQ(unzipped("A/1.ans"), "3\n");
+  EXPECT_EQ(unzipped("A/2.in"), "5 5\n");
+  EXPECT_EQ(unzipped("A/2.ans"), "10\n");
   std::set<string> whole = tree;
   whole.erase("contest.zip");
   EXPECT_EQ(zip_names(out / "contest.zip"), whole);
+  // DOMjudge 8.3 uploads contest.pdf, 9.0 and later problemset.pdf: the same set.
+  EXPECT_EQ(pkg::read_file((out / "contest.pdf").string()), pkg::read_file((out / "problemset.pdf").string()));
 
   // A second run replaces the folder with the same bytes, the PDF included.
   std::map<string, string> before;
@@ -287,6 +341,19 @@ TEST_F(ContestWrite, TreePackagesAndArchives) {
   pkg::write_contest(out, contest, problems, work);
   EXPECT_EQ(files_under(out), tree);
   for (auto& f : tree) EXPECT_EQ(pkg::read_file((out / f).string()), before[f]) << f;
+
+  // The problem's order: two first.
+  for (auto& p : problems)
+    if (p.id == "day") p.samples = {"two", "one"};
+  pkg::write_contest(out, contest, problems, work);
+  EXPECT_EQ(unzipped("A/1.in"), "5 5\n");
+  EXPECT_EQ(unzipped("A/1.ans"), "10\n");
+  EXPECT_EQ(unzipped("A/2.ans"), "3\n");
+  // A sample the order names that the package does not hold is an error.
+  for (auto& p : problems)
+    if (p.id == "day") p.samples = {"two", "three"};
+  EXPECT_NE(error_of([&] { pkg::write_contest(out, contest, problems, work); }).find("the contest: day has no sample file"),
+            string::npos);
 }
 
 // The text of a PDF's pages first..last as pdftotext gives it.
@@ -299,26 +366,66 @@ string pdf_text(const fs::path& pdf, int first, int last) {
 
 bool has_pdftotext() { return pkg::run("/usr/bin/env", "", {.args = {"pdftotext", "-v"}}).status == 0; }
 
+// The pages of a PDF, each as pdftotext gives it.
+vector<string> pdf_pages(const fs::path& pdf) {
+  pkg::Result r = pkg::run("/usr/bin/env", "", {.args = {"pdftotext", pdf.string(), "-"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  vector<string> pages;
+  std::istringstream in(r.out);
+  for (string page; std::getline(in, page, '\f');) pages.push_back(page);
+  return pages;
+}
+
 TEST_F(ContestWrite, ProblemSetHasTheTitlePageThenEachStatementUnderItsLabel) {
   if (!has_pdftotext()) GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
   fs::path out = root / "contest";
   pkg::write_contest(out, contest, problems, root / "work");
   fs::path pdf = out / "problemset.pdf";
-  string title = pdf_text(pdf, 1, 1), second = pdf_text(pdf, 2, 2), third = pdf_text(pdf, 3, 3);
+  string title = pdf_text(pdf, 1, 1), day = pdf_text(pdf, 3, 3), first = pdf_text(pdf, 5, 5);
   for (const char* s : {"Cup & Co_2025 #1 (100%)", "29 February 2024", "09:30 (UTC-05:00)", "4:30:00", "Daylight",
                         "First Things", "2.5 s"})
     EXPECT_NE(title.find(s), string::npos) << s << " in\n" << title;
   EXPECT_LT(title.find("Daylight"), title.find("First Things"));
   EXPECT_EQ(title.find("The statement of"), string::npos) << title;
-  EXPECT_NE(second.find("Problem A: Daylight"), string::npos) << second;
-  EXPECT_NE(second.find("The statement of day."), string::npos) << second;
-  EXPECT_NE(second.find("Time limit: 2 seconds"), string::npos) << second;
-  EXPECT_NE(third.find("Problem C: First Things"), string::npos) << third;
-  EXPECT_NE(third.find("The statement of first."), string::npos) << third;
-  pkg::Result info = pkg::run("/usr/bin/env", "", {.args = {"pdfinfo", pdf.string()}});
-  size_t pages = info.out.find("\nPages:");
-  ASSERT_NE(pages, string::npos) << info.out;
-  EXPECT_EQ(std::stoi(info.out.substr(pages + 7)), 3) << "the title page and one page per statement";
+  EXPECT_EQ(day.rfind("Problem A: Daylight", 0), 0u) << day;
+  EXPECT_NE(day.find("The statement of day."), string::npos) << day;
+  EXPECT_NE(day.find("Time limit: 2 seconds"), string::npos) << day;
+  EXPECT_EQ(first.rfind("Problem C: First Things", 0), 0u) << first;
+  EXPECT_NE(first.find("The statement of first."), string::npos) << first;
+}
+
+// For duplex printing every statement starts on an odd page: a blank page
+// after the title page and after a statement of an odd number of pages.
+TEST_F(ContestWrite, EveryStatementStartsOnAnOddPage) {
+  if (!has_pdftotext()) GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+  struct Case {
+    int day_pages;
+    vector<string> heads;  // each page's first line ("" for a blank page, "#" for the title page)
+  };
+  const vector<Case> table = {
+      {1, {"#", "", "Problem A: Daylight", "", "Problem C: First Things"}},
+      {2, {"#", "", "Problem A: Daylight", "Problem A: Daylight", "Problem C: First Things"}},
+      {3, {"#", "", "Problem A: Daylight", "Problem A: Daylight", "Problem A: Daylight", "", "Problem C: First Things"}},
+  };
+  for (auto& c : table) {
+    package("day", "A", "Daylight", {{"one", "1 2\n", "3\n"}}, c.day_pages);
+    fs::path out = root / "contest";
+    pkg::write_contest(out, contest, problems, root / "work");
+    vector<string> pages = pdf_pages(out / "problemset.pdf");
+    ASSERT_EQ(pages.size(), c.heads.size()) << c.day_pages;
+    for (size_t i = 0; i < pages.size(); ++i) {
+      string page = pages[i], head = page.substr(0, page.find('\n'));
+      if (c.heads[i] == "#")
+        EXPECT_NE(page.find("Cup & Co_2025"), string::npos) << page;
+      else if (c.heads[i].empty())
+        EXPECT_EQ(page.find_first_not_of(" \n"), string::npos) << c.day_pages << " page " << i + 1 << ": " << page;
+      else
+        EXPECT_EQ(head, c.heads[i]) << c.day_pages << " page " << i + 1;
+      // Every page but the title and the blank ones carries its number.
+      if (!c.heads[i].empty() && c.heads[i] != "#")
+        EXPECT_NE(page.find("\n" + std::to_string(i + 1) + "\n"), string::npos) << c.day_pages << " page " << i + 1 << ": " << page;
+    }
+  }
 }
 
 TEST_F(ContestWrite, FaultsAreNamedAndLeaveTheFolder) {

@@ -70,6 +70,7 @@ string problem_yaml(const Meta& m, const string& time_limit) {
     if (m.time_safety_margin) s += "    time_limit_to_tle: " + yaml_number(*m.time_safety_margin) + "\n";
   }
   if (m.memory_mb) s += "  memory: " + std::to_string(*m.memory_mb) + "\n";
+  if (m.output_mb) s += "  output: " + std::to_string(*m.output_mb) + "\n";
   return s;
 }
 

@@ -75,7 +75,7 @@ fs::path legacy(const fs::path& root, bool custom) {
   put(d / "problem.yaml", string("name: Tiny\n") + "uuid: 8f2a6c1e-1b2d-4c3e-9f40-5a6b7c8d9e0f\n" +
                               "source: a small test set\nlicense: unknown\n" +
                               (custom ? "validation: custom\n" : "validation: default\nvalidator_flags: float_tolerance 1e-6\n") +
-                              "limits:\n  time_multiplier: 2\n  time_safety_margin: 1.5\n  memory: 1024\n");
+                              "limits:\n  time_multiplier: 2\n  time_safety_margin: 1.5\n  memory: 1024\n  output: 8\n");
   put(d / ".timelimit", "3\n");
   put(d / "problem_statement" / "problem.en.tex", statement);
   put(d / "data" / "sample" / "small.in", "1 2\n");
@@ -232,7 +232,8 @@ TEST(Format2025, WritesEveryPartWithTheSameBytes) {
             "  time_multipliers:\n"
             "    ac_to_time_limit: 2\n"
             "    time_limit_to_tle: 1.5\n"
-            "  memory: 1024\n");
+            "  memory: 1024\n"
+            "  output: 8\n");
   EXPECT_EQ(slurp(to / "data/secret/01_random.yaml"), "description: \"random values; tiny_gen seed=1 n=5\"\n");
   EXPECT_EQ(slurp(to / "data/secret/02_quoted.yaml"), "description: \"a \\\"zero\\\" case: back\\\\slash\"\n");
   // The default check's flags once, in data/, where every group and every
@@ -549,7 +550,7 @@ TEST(Format2025, LegacyYamlItCannotCarryOverIsRefused) {
     string yaml;
   } cases[] = {
       {"an unknown key", "name: Tiny\nuuid: x\nkeywords: sums\n"},
-      {"an unknown limit", "name: Tiny\nlimits:\n  output: 8\n"},
+      {"an unknown limit", "name: Tiny\nlimits:\n  validation_passes: 2\n"},
       {"a nested key outside limits", "name: Tiny\n  memory: 1024\n"},
       {"a line without a key", "name: Tiny\njust text\n"},
       {"an interactive problem", "name: Tiny\nvalidation: custom interactive\n"},

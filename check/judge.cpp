@@ -472,7 +472,7 @@ std::string crash_reason(const Result& r) {
 }
 
 Run measure(const Program& prog, const TestFiles& test, const Checker& checker, double cut, const fs::path& scratch,
-            Faults& faults, int memory_mb) {
+            Faults& faults, int memory_mb, int output_mb) {
   // A judge's run: the CPU of all its processes cut off at `cut`, wall time
   // a little above, the memory limit (stack included), output streamed to a
   // file and capped, a bounded number of processes, its own empty folder.
@@ -484,6 +484,7 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
   int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0 || fstat(fd, &made) != 0) throw std::runtime_error("cannot make " + out.string() + ": " + std::strerror(errno));
   close(fd);
+  const long long output_limit = static_cast<long long>(output_mb) << 20;
   Result r = run(prog.path.string(), test.input,
                  {.args = prog.args, .timeout = cut * 1.5 + 1, .stdout_path = out.string(), .cpu_limit = cut,
                   .memory_mb = memory_mb, .output_limit_bytes = output_limit, .max_processes = policy.max_processes,

@@ -76,11 +76,6 @@ bool default_check(const std::string& answer, const std::string& output, double 
 // The same, reading both token by token, so that an output is never held whole.
 bool default_check(std::istream& answer, std::istream& output, double tolerance);
 
-// The largest output (and the most bytes in a run's folder) a judged run may
-// write: far above any answer of these problems; an output that reaches it is
-// an output-limit verdict, judged wrong, whatever the run's status.
-inline constexpr long long output_limit = policy.output_limit;
-
 // The most bytes of a checker's feedback file (judgemessage.txt) read.
 inline constexpr size_t feedback_cap = static_cast<size_t>(policy.feedback_cap);
 
@@ -177,13 +172,16 @@ std::string crash_reason(const Result& r);
 // Runs `prog` on the test under a judge's hard limits, in a folder of its own
 // below `scratch`: CPU of all its processes cut off at `cut` seconds, wall
 // time at cut + wall_slack, the memory limit (policy.hpp's unless given;
-// stack as large), output streamed to a file up to output_limit; then checks
-// the output. The output file is made here before the run; when the run
-// leaves another file at its place (a link, a FIFO, a copy of the answer) the
-// run is wrong, and an output that reached the limit is OLE. A checker
-// failure goes to `faults` (a judging error).
+// stack as large), output streamed to a file up to the output limit
+// (policy.hpp's unless given, MiB: also the most bytes in the run's folder);
+// then checks the output. The output file is made here before the run; when
+// the run leaves another file at its place (a link, a FIFO, a copy of the
+// answer) the run is wrong, and an output that reached the limit is OLE,
+// whatever the run's status. A checker failure goes to `faults` (a judging
+// error).
 Run measure(const Program& prog, const TestFiles& test, const Checker& checker, double cut,
-            const std::filesystem::path& scratch, Faults& faults, int memory_mb = policy.memory_mb);
+            const std::filesystem::path& scratch, Faults& faults, int memory_mb = policy.memory_mb,
+            int output_mb = policy.output_mb);
 
 // The judge's verdict on a run under `time_limit`: OLE over the output limit,
 // TLE for a run cut off (its time shown as the cut-off `cut`) or over the

@@ -72,12 +72,14 @@ struct TempDir {
 };
 
 // The limits a judge reads from a package: .timelimit's whole seconds,
-// problem.yaml's safety margin and memory (policy.hpp's when it gives none).
+// problem.yaml's safety margin, memory and output (policy.hpp's when it gives
+// none).
 // The cut-off is computed from them, never kept beside them.
 struct RunLimits {
   int time = 0;       // seconds
   double margin = 0;  // a run is cut off at time x margin
   int memory_mb = 0;  // MiB
+  int output_mb = 0;  // MiB
   double cut() const { return time * margin; }
 };
 
@@ -98,7 +100,7 @@ RunLimits run_limits(const fs::path& dir, const Meta& meta) {
       std::stoi(seconds) == 0)
     fail(timelimit.string() + ": \"" + seconds + "\" is not a whole number of seconds");
   RunLimits l{std::stoi(seconds), meta.time_safety_margin.value_or(policy.time_safety_margin),
-              meta.memory_mb.value_or(policy.memory_mb)};
+              meta.memory_mb.value_or(policy.memory_mb), meta.output_mb.value_or(policy.output_mb)};
   // A run is bounded by its cut-off: one of hours would be a judge that hangs.
   if (!(l.cut() <= max_cut)) {
     char text[160];
@@ -235,7 +237,8 @@ struct Judge {
   void run(Entry& s, size_t t) const {
     fs::path folder = make_dir(scratch, "");
     Outcome o;
-    o.run = measure(s.prog, files_of(dir, tests[t]), checker, limits.cut(), folder, o.faults, limits.memory_mb);
+    o.run = measure(s.prog, files_of(dir, tests[t]), checker, limits.cut(), folder, o.faults, limits.memory_mb,
+                    limits.output_mb);
     o.note = remove_tree(folder);
     o.done = true;
     o.alone = s.runs[t].alone;
@@ -341,7 +344,7 @@ string what_happened(const Cell& c, const Run& run, const RunLimits& l) {
       return c.cut ? "cut off at " + seconds_text(l.cut()) + " s of CPU time (all its processes)"
                    : "CPU " + seconds_text(c.cpu) + " s, over the time limit of " + std::to_string(l.time) + " s";
     case Verdict::MLE: return "over the memory limit of " + std::to_string(l.memory_mb) + " MiB";
-    case Verdict::OLE: return "output over the limit of " + std::to_string(output_limit >> 20) + " MiB";
+    case Verdict::OLE: return "output over the limit of " + std::to_string(l.output_mb) + " MiB";
     case Verdict::RTE: return "run-time error: a non-zero exit status, a signal, or too many processes";
     case Verdict::AC:
     case Verdict::CE:

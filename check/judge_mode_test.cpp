@@ -111,6 +111,17 @@ const string ole_cpp =
     "  for (int i = 0; i < 200000; ++i) std::fwrite(line, 1, sizeof line, stdout);\n"
     "}\n";
 const string ce_cpp = "int main() { return undeclared_name; }\n";
+// The right answer, then 12 MiB of newlines (which the token check passes
+// over): over DOMjudge's default output limit of 8 MiB, within 16 MiB.
+const string long_cpp = [] {
+  string s = "#include <cstdio>\n" + anno_cpp;
+  string end = "std::cout << d << \"\\n\";\n";
+  return s.replace(s.find(end), end.size(),
+                   "std::cout << d << std::endl;\n"
+                   "  static char mib[1 << 20];\n"
+                   "  for (char& c : mib) c = '\\n';\n"
+                   "  for (int i = 0; i < 12; ++i) std::fwrite(mib, 1, sizeof mib, stdout);\n");
+}();
 // The right answer, then newlines past the output limit with SIGXFSZ ignored:
 // the writes fail quietly and it exits 0.
 const string quiet_ole_cpp = [] {
@@ -225,6 +236,7 @@ class JudgeMode : public testing::Test {
         {"wrong_answer/wrong.cpp", wrong_cpp}, {"loop.cpp", loop_cpp},   {"memory.cpp", memory_cpp},
         {"run_time_error/memory.cpp", memory_cpp}, {"big.cpp", big_cpp}, {"ole.cpp", ole_cpp},
         {"wrong_answer/ole.cpp", ole_cpp}, {"ce.cpp", ce_cpp},          {"quiet_ole.cpp", quiet_ole_cpp},
+        {"long.cpp", long_cpp},
         {"notes.txt", "not a program\n"},
         {"folder/anno.cpp", anno_cpp}, {"folder/readme.md", "a folder submission\n"}, {"empty/readme.md", "x\n"}};
     for (auto& [name, text] : sources) put(root / "subs" / name, text);
@@ -311,7 +323,7 @@ TEST_F(JudgeMode, EverySubmissionGetsItsVerdict) {
       {"loop.cpp", {"TLE"}, first_fails("TLE >T"),
        {"first failing test sample/both_ad: cut off at 1.50 s", "1 run(s) near the limit re-run alone"}},
       {"memory.cpp", {"MLE", "RTE"}, {}, {"first failing test sample/both_ad: "}},
-      {"ole.cpp", {"OLE"}, first_fails("OLE T"), {"first failing test sample/both_ad: output over the limit of 64 MiB"}},
+      {"ole.cpp", {"OLE"}, first_fails("OLE T"), {"first failing test sample/both_ad: output over the limit of 8 MiB"}},
       {"quiet_ole.cpp", {"OLE"}, first_fails("OLE T"), {}},
       {"ce.cpp", {"CE"}, {}, {"ce.cpp: does not build\nce.cpp does not compile: ", "undeclared_name"}},
       {"wrong_answer/wrong.cpp", {"WA"}, wrong, {"verdict WA, expected WA (its folder wrong_answer): as expected"}},
@@ -441,6 +453,29 @@ TEST_F(JudgeMode, LimitsComeFromThePackage) {
       << finals[1];
   // Under the fixture's 1024 MiB the same program is accepted.
   EXPECT_EQ(judge({package, {sub("big.cpp")}, "", 1}).status, 0);
+}
+
+// The output limit is the package's limits: output (MiB), else DOMjudge's
+// default of 8 MiB: a run's 12 MiB is over 8 and 12, within 13 and 16.
+TEST_F(JudgeMode, OutputLimitComesFromThePackage) {
+  struct Case {
+    string output;  // the limits: output line's value, "" for none
+    string verdict, shown;
+  };
+  const vector<Case> table = {
+      {"", "OLE", "output over the limit of 8 MiB"},
+      {"12", "OLE", "output over the limit of 12 MiB"},
+      {"13", "AC", ""},
+      {"16", "AC", ""},
+  };
+  for (auto& c : table) {
+    fs::path p = copy("output_" + (c.output.empty() ? string("none") : c.output));
+    put(p / "problem.yaml", "validation: default\nlimits:\n  memory: 1024\n" +
+                                (c.output.empty() ? "" : "  output: " + c.output + "\n"));
+    Judged j = judge({p, {sub("long.cpp")}, "", 1});
+    EXPECT_EQ(last_lines(j.text, 1)[0], sub("long.cpp").string() + ": " + c.verdict) << c.output << "\n" << j.text;
+    if (!c.shown.empty()) EXPECT_NE(j.text.find(c.shown), string::npos) << c.output << "\n" << j.text;
+  }
 }
 
 // With custom validation the package's checker judges, and its message is shown.

@@ -127,7 +127,7 @@ void stop_on_signals(const fs::path& out, const fs::path& work) {
 // removed otherwise, so that it never holds a package older than its
 // neighbours. Returns the summary's line; `error` is set for a fault.
 string write_contest_folder(const Settings& cfg, const vector<Report>& reports, const map<string, string>& titles,
-                            const fs::path& work, string& error) {
+                            const fs::path& work, string& error, string& warning) {
   fs::path dir = cfg.out / "contest", file = cfg.source / "contest.txt";
   auto drop = [&](const string& why) {
     error_code ec;
@@ -165,8 +165,18 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
       }
       // Only a quick run goes on without pdflatex; the contest needs every statement.
       if (r.statement_pdf.empty()) return drop(r.problem + " has no statement PDF (" + r.statement_note + ")");
+      // The samples in the order of the statement: the declaration's.
+      vector<string> samples;
+      for (auto& f : fs::directory_iterator(cfg.out / r.problem / "data" / "sample"))
+        if (f.path().extension() == ".in") samples.push_back(f.path().stem().string());
+      try {
+        samples = in_sample_order(read_problem(cfg.source, r.problem), samples);
+      } catch (const exception& x) {
+        error = x.what();
+        return drop(r.problem + "'s declaration does not read");
+      }
       in.push_back({r.problem, titles.at(r.problem), static_cast<double>(r.time_limit), cfg.out / r.problem,
-                    cfg.out / r.problem / "problem_statement" / "problem.pdf"});
+                    cfg.out / r.problem / "problem_statement" / "problem.pdf", samples});
     }
   if (in.empty()) return drop("no problem is complete");
   try {
@@ -176,9 +186,11 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
     return drop("it could not be written");
   }
   string line = dir.string() + ":";
+  vector<string> ids;
   for (auto& e : c.problems)
     for (auto& p : in)
-      if (p.id == e.problem) line += " " + e.label + " " + e.problem;
+      if (p.id == e.problem) line += " " + e.label + " " + e.problem, ids.push_back(p.id);
+  warning = letters_warning(c, ids);
   return line + (left.empty() ? "" : "; left out, partial: " + left) +
          (unlisted.empty() ? "" : "; left out, no problem line in contest.txt: " + unlisted);
 }

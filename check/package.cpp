@@ -145,12 +145,14 @@ Meta meta_of(const Problem& pb, const Policy& policy) {
   m.name = pb.title;
   m.uuid = uuid(pb.name);
   m.source = pb.source;
-  m.license = "unknown";
+  m.license = pb.license.empty() ? "unknown" : pb.license;
+  m.rights_owner = pb.rights_owner;
   m.custom = !pb.checker.empty();
   m.validator_flags = pb.validator_flags;
   m.time_multiplier = policy.time_multiplier;
   m.time_safety_margin = policy.time_safety_margin;
   m.memory_mb = policy.memory_mb;
+  m.output_mb = policy.output_mb;
   return m;
 }
 

@@ -236,7 +236,7 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
        },
        {"package.txt:7: unknown key \"validatr\""}},
       {"description_not_utf8", [](const fs::path& a) { append(a / "package.txt", "test old \"years before \xff\": max_year=5\n"); },
-       {"package.txt:32: the description is not UTF-8 (byte 0xff at column 24)"}},
+       {"package.txt:34: the description is not UTF-8 (byte 0xff at column 24)"}},
       {"generator_fails", [](const fs::path& a) { append(a / "package.txt", "test bad \"bad\": max_year=0\n"); },
        {"anno_gen (generator) failed on anno_gen seed=", " max_year=0: exit status 101; stderr ends: ", "max_year = 0 is not in"}},
       // A generator that dies of a signal is named with it.
@@ -738,10 +738,11 @@ TEST(Contest, HoldsEveryCompletePackageAndNamesThePartialOnes) {
     GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex): the contest folder is not written";
   }
   EXPECT_NE(r.out.find("contest        " + (out / "contest").string() +
-                       ": A day B letters C first D journey F kaleidoscopic G anno; left out, partial: E cleanup, H quarn\n"),
+                       ": A day B letters C first D journey F kaleidoscopic G anno; left out, partial: E cleanup, H quarn\n"
+                       "  warning: contest: letters jump: the teams see A B C D F G, not A to F"),
             string::npos) << r.out;
   fs::path c = out / "contest";
-  for (auto f : {"contest.yaml", "problems.yaml", "problemset.pdf", "samples.zip", "contest.zip"})
+  for (auto f : {"contest.yaml", "problems.yaml", "problemset.pdf", "contest.pdf", "samples.zip", "contest.zip"})
     EXPECT_TRUE(fs::exists(c / f)) << f;
   string problems = pkg::read_file((c / "problems.yaml").string());
   size_t at = 0;
@@ -757,6 +758,20 @@ TEST(Contest, HoldsEveryCompletePackageAndNamesThePartialOnes) {
     EXPECT_TRUE(fs::exists(c / id / "problem_statement" / "problem.pdf")) << id;
   }
   for (auto id : {"cleanup", "quarn"}) EXPECT_FALSE(fs::exists(c / id)) << id;
+  // day's samples in its declaration's order (samples: example first), in
+  // samples.zip and in its statement.
+  fs::path day = fs::path(PKG_SOURCE_DIR) / "day" / "examples";
+  auto unzipped = [&](const string& name) {
+    return pkg::run("/usr/bin/unzip", "", {.args = {"-p", (c / "samples.zip").string(), name}, .timeout = 30}).out;
+  };
+  EXPECT_EQ(unzipped("A/1.in"), pkg::read_file((day / "example.in").string()));
+  EXPECT_EQ(unzipped("A/1.ans"), pkg::read_file((day / "example.ans").string()));
+  EXPECT_EQ(unzipped("A/2.in"), pkg::read_file((day / "equal_moments.in").string()));
+  string text = pkg::run("/usr/bin/env", "", {.args = {"pdftotext", (out / "day" / "problem_statement" / "problem.pdf").string(), "-"},
+                                              .timeout = 30}).out;
+  size_t one = text.find("Sample input 1"), two = text.find("Sample input 2");
+  ASSERT_NE(two, string::npos) << text;
+  EXPECT_NE(text.substr(one, two - one).find("1 2 4 5"), string::npos) << text.substr(one, two - one);
   string dirs = pkg::run("/usr/bin/unzip", "", {.args = {"-Z1", (out / "day.zip").string()}, .timeout = 30}).out;
   for (auto d : {"submissions/\n", "submissions/accepted/\n", "submissions/accepted/day_ranges/\n", "input_validators/day_validate/\n"})
     EXPECT_NE(dirs.find(d), string::npos) << d << " not in\n" << dirs;

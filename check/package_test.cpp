@@ -143,13 +143,14 @@ TEST(ProblemYaml, WrittenFromTheDeclarationAndThePolicy) {
             "limits:\n"
             "  time_multiplier: 2\n"
             "  time_safety_margin: 1.5\n"
-            "  memory: 1024\n");
+            "  memory: 1024\n"
+            "  output: 8\n");
   // The uuid is the problem's own, the same on every run.
   EXPECT_EQ(pkg::meta_of(pkg::read_problem(PKG_SOURCE_DIR, "anno"), pkg::policy).uuid,
             "7b4f2a0d-82fe-48d1-b0a3-6e2e70ca3d4c");
   pkg::Problem bare;
   bare.name = "cleanup", bare.checker = "cleanup_check";
-  pkg::write_yaml(dir, bare, {0.5, 3, 256});
+  pkg::write_yaml(dir, bare, {0.5, 3, 256, 16});
   EXPECT_EQ(pkg::read_file(dir / "problem.yaml"),
             "uuid: 71f7e7a7-be90-45bf-a442-54596cbf603c\n"
             "license: unknown\n"
@@ -157,7 +158,8 @@ TEST(ProblemYaml, WrittenFromTheDeclarationAndThePolicy) {
             "limits:\n"
             "  time_multiplier: 0.5\n"
             "  time_safety_margin: 3\n"
-            "  memory: 256\n");
+            "  memory: 256\n"
+            "  output: 16\n");
   // Read back, the same model, and written again the same bytes.
   pkg::Meta m = pkg::read_meta(dir / "problem.yaml");
   EXPECT_EQ(m.uuid, "71f7e7a7-be90-45bf-a442-54596cbf603c");
@@ -183,6 +185,7 @@ TEST(ProblemYaml, ReadsAForeignFileAndNamesWhatItPassesOver) {
                   "limits:\n"
                   "\ttime_safety_margin: 2\n"
                   "  output: 8\n"
+                  "  validation_passes: 2\n"
                   "just a line\n");
   std::vector<string> unknown;
   pkg::Meta m = pkg::read_meta(dir / "problem.yaml", &unknown);
@@ -193,8 +196,9 @@ TEST(ProblemYaml, ReadsAForeignFileAndNamesWhatItPassesOver) {
   EXPECT_EQ(m.time_safety_margin, 2.0);
   EXPECT_FALSE(m.time_multiplier.has_value());
   EXPECT_FALSE(m.memory_mb.has_value());
+  EXPECT_EQ(m.output_mb, 8);
   EXPECT_EQ(unknown, (std::vector<string>{"unknown key keywords", "unknown key credits", "unknown nested key authors",
-                                          "unknown nested key output", "not a key line: just a line"}));
+                                          "unknown nested key validation_passes", "not a key line: just a line"}));
   EXPECT_NO_THROW(pkg::read_meta(dir / "problem.yaml"));  // nothing asked back: nothing said
 
   // A value no judge can take is an error naming the file, the key and the text.
@@ -204,6 +208,8 @@ TEST(ProblemYaml, ReadsAForeignFileAndNamesWhatItPassesOver) {
       {"validation: custom interactive\n", "validation is \"custom interactive\", not default or custom"},
       {"limits:\n  memory: lots\n", "limits: memory is not a positive number: \"lots\""},
       {"limits:\n  memory: 1.5\n", "limits: memory is not a whole number of MiB up to 2^20"},
+      {"limits:\n  output: 0\n", "limits: output is not a positive number: \"0\""},
+      {"limits:\n  output: 2.5\n", "limits: output is not a whole number of MiB up to 2^20"},
       {"limits:\n  memory: 2000000\n", "limits: memory is not a whole number of MiB up to 2^20"},
       {"limits:\n  time_safety_margin: 0\n", "limits: time_safety_margin is not a positive number: \"0\""},
       {"limits:\n  time_multiplier:\n", "limits: time_multiplier is not a positive number: \"\""},

@@ -61,10 +61,17 @@ const char* head = R"(\documentclass[11pt]{article}
 )";
 
 // The preamble: the fixed head, then \problemname with the label above the
-// name and the limits below it.
+// name and the limits below it. With a label every page's head says
+// "Problem A: <name>" (\problemname keeps the name for it), the foot empty:
+// the problem set numbers its pages in the foot.
 string preamble(const StatementInfo& info) {
-  string above, below;
-  if (!info.label.empty()) above = "{\\large Problem " + latex_text(info.label) + "}\\\\[0.4em]";
+  string above, below, style;
+  if (!info.label.empty()) {
+    above = "{\\large Problem " + latex_text(info.label) + "}\\\\[0.4em]";
+    style = "\\makeatletter\\def\\ps@problem{\\def\\@oddhead{\\small\\bfseries Problem " + latex_text(info.label) +
+            ": \\problemtitle\\hfil}\\let\\@evenhead\\@oddhead\\let\\@oddfoot\\@empty\\let\\@evenfoot\\@empty}"
+            "\\makeatother\\pagestyle{problem}\n";
+  }
   vector<string> limits;
   if (info.time_limit > 0) {
     string t = factor_text(info.time_limit);
@@ -73,8 +80,9 @@ string preamble(const StatementInfo& info) {
   if (info.memory_mb > 0) limits.push_back("Memory limit: " + std::to_string(info.memory_mb) + " MiB");
   for (size_t i = 0; i < limits.size(); ++i)
     below += (i ? " \\textperiodcentered{} " : "\\\\[0.5em]{\\small ") + limits[i] + (i + 1 == limits.size() ? "}" : "");
-  return head + ("\\newcommand{\\problemname}[1]{\\begin{center}" + above + "{\\LARGE\\bfseries #1}" + below +
-                 "\\end{center}\\vspace{0.5em}}\n") +
+  return head + style + "\\def\\problemtitle{}\n" +
+         ("\\newcommand{\\problemname}[1]{\\gdef\\problemtitle{#1}\\begin{center}" + above + "{\\LARGE\\bfseries #1}" + below +
+          "\\end{center}\\vspace{0.5em}}\n") +
          "\\begin{document}\n";
 }
 

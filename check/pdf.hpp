@@ -4,7 +4,8 @@
 // the samples (the caller's) appended as a table of verbatim blocks, input
 // beside answer.
 // \problemname prints the name with the contest label above it and the time
-// and memory limits below it, when they are given.
+// and memory limits below it, when they are given; with a label every page's
+// head says "Problem <label>: <name>".
 // pdflatex runs in a scratch folder, without shell escape, time-limited; the
 // PDF is written beside the package folder, never inside it (the archive
 // takes that folder whole). The body starts right after the preamble, so a
@@ -27,7 +28,7 @@ struct Sample {
 struct StatementInfo {
   double time_limit = 0;  // seconds
   int memory_mb = 0;      // MiB
-  std::string label;      // "A": "Problem A" above the name
+  std::string label;      // "A": "Problem A" above the name, "Problem A: <name>" in every page's head
 };
 
 // Plain text as LaTeX typesets it: the ten special characters escaped.

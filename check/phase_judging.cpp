@@ -58,8 +58,9 @@ Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone, i
 Run measure_on(Build& b, const Runnable& prog, const TestCase& t, const fs::path& base, double cut, bool alone, int repeat,
                Faults& failed) {
   Checker checker = checker_of(b);
-  char limits[80];
-  snprintf(limits, sizeof limits, "cut %.17g, memory %d MiB, tolerance %.17g", cut, policy.memory_mb, checker.tolerance);
+  char limits[120];
+  snprintf(limits, sizeof limits, "cut %.17g, memory %d MiB, output %d MiB, tolerance %.17g", cut, policy.memory_mb,
+           policy.output_mb, checker.tolerance);
   string key = kept::pack({"measure", kept::machine(), alone ? "alone" : "among " + to_string(b.pool.jobs()) + " jobs",
                            to_string(repeat), prog.id, b.test_id(t),
                            checker.exe.empty() ? "default check" : kept::hash_of_file(checker.exe), limits});

@@ -322,9 +322,9 @@ void kept_strength(Build& b, int count) {
   b.begin("mutation", 0);
   vector<string> key = {"strength", kept::machine(), "among " + to_string(b.pool.jobs()) + " jobs", to_string(count),
                         b.cfg.quick ? "quick" : "full", b.judging ? "judging" : "not judging", compilers()};
-  char cut[80];
-  snprintf(cut, sizeof cut, "%.17g %.17g %.17g %d", b.screen_cut(), policy.time_multiplier, policy.time_safety_margin,
-           policy.memory_mb);
+  char cut[120];
+  snprintf(cut, sizeof cut, "%.17g %.17g %.17g %d %d", b.screen_cut(), policy.time_multiplier, policy.time_safety_margin,
+           policy.memory_mb, policy.output_mb);
   key.push_back(cut);
   key.push_back(kept::hash_of_tree(b.dir / "submissions" / name(Folder::accepted)));
   for (auto& p : pb.in(Folder::accepted)) key.push_back(p);

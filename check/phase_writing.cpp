@@ -45,23 +45,23 @@ void write_data(Build& b) {
 static void statement_pdf(Build& b) {
   Report& r = b.report;
   fs::path pdf = b.dir / "problem_statement" / "problem.pdf";
-  // The samples as data/sample holds them, in name order: with their
-  // answers once every test has one (write_data).
+  // The samples as data/sample holds them, in the declaration's order (the
+  // tests hold them so): with their answers once every test has one
+  // (write_data).
   vector<Sample> samples;
   for (auto& t : b.tests)
     if (t.name.rfind("sample/", 0) == 0)
       samples.push_back({t.name.substr(7), t.input, b.judging ? t.answer.value_or("") : ""});
-  sort(samples.begin(), samples.end(), [](const Sample& x, const Sample& y) { return x.name < y.name; });
   // Kept for the same statement, samples, limits and pdflatex.
   string tex = find_pdflatex(), held;
   for (auto& smp : samples) held += kept::pack({smp.name, smp.in, smp.ans});
   string key = kept::pack({"pdf", tex, tex.empty() ? "" : kept::hash_of_file(tex), kept::hash_of(b.statement),
-                           kept::hash_of(held), to_string(r.time_limit), to_string(policy.memory_mb)});
+                           kept::hash_of(held), to_string(r.time_limit), to_string(policy.memory_mb), b.pb.label});
   string why;
   if (auto v = kept::get(key); v && !tex.empty()) {
     write_file(pdf, *v);
   } else {
-    why = render_pdf(b.dir, samples, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, ""});
+    why = render_pdf(b.dir, samples, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, b.pb.label});
     if (why.empty()) kept::put(key, read_file(pdf.string()));
   }
   if (why.empty())
@@ -154,7 +154,7 @@ void write_reports(const Settings& cfg, vector<Report>& reports) {
 }
 
 bool summary(const Settings& cfg, const vector<Report>& reports, const string& contest, const string& contest_error,
-             const Timing& t) {
+             const string& contest_warning, const Timing& t) {
   bool ok = true;
   try {
     bool written = contest.rfind("not written", 0) != 0;
@@ -177,6 +177,7 @@ bool summary(const Settings& cfg, const vector<Report>& reports, const string& c
   }
   printf("%-14s %s\n", "contest", contest.c_str());
   if (!contest_error.empty()) printf("  BROKEN: contest: %s\n", contest_error.c_str());
+  if (!contest_warning.empty()) printf("  warning: contest: %s\n", contest_warning.c_str());
   ok &= contest_error.empty();
   printf("%-14s %s\n", "sandbox", sandbox_text().c_str());
   printf("packages in %s (%.1f s: package phase %.1f s, %.1f s on %d jobs, %.1f s of runs alone and %.1f s writing; mutation step %.1f s, %d mutants per accepted program)\n",

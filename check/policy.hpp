@@ -12,7 +12,8 @@ struct Policy {
   double time_multiplier = 2;       // time limit = slowest accepted run x this, rounded up
   double time_safety_margin = 1.5;  // slow programs must still be over the limit x this
   int memory_mb = 1024;             // memory limit of every run, MiB
-  long long output_limit = 64ll << 20;  // the most bytes a judged run may write (judge.hpp)
+  int output_mb = 8;                // output limit of every judged run, MiB: DOMjudge's default (8192 KiB),
+                                    // far above the largest answer of these problems (day's, about 2 MB)
   double wall_slack = 0.5;          // wall seconds a judged run may take past its CPU cut-off
   int max_processes = 64;           // processes of a judged run alive at once
   long long feedback_cap = 64 << 10;  // the most bytes of a checker's judgemessage.txt read

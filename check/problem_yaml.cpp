@@ -1,6 +1,6 @@
 // problem.yaml written from the model and read into it: line by line, the
 // values kept as text until every line is read, then checked in a fixed
-// order (validation, memory, margin, multiplier) so that the first fault
+// order (validation, memory, output, margin, multiplier) so that the first fault
 // named does not depend on the order of the lines.
 #include "problem_yaml.hpp"
 
@@ -37,11 +37,12 @@ string yaml_text(const Meta& m) {
   line("rights_owner", m.rights_owner);
   s += string("validation: ") + (m.custom ? "custom" : "default") + "\n";
   line("validator_flags", m.validator_flags);
-  if (m.time_multiplier || m.time_safety_margin || m.memory_mb) {
+  if (m.time_multiplier || m.time_safety_margin || m.memory_mb || m.output_mb) {
     s += "limits:\n";
     if (m.time_multiplier) s += "  time_multiplier: " + yaml_number(*m.time_multiplier) + "\n";
     if (m.time_safety_margin) s += "  time_safety_margin: " + yaml_number(*m.time_safety_margin) + "\n";
     if (m.memory_mb) s += "  memory: " + std::to_string(*m.memory_mb) + "\n";
+    if (m.output_mb) s += "  output: " + std::to_string(*m.output_mb) + "\n";
   }
   return s;
 }
@@ -84,7 +85,7 @@ Meta read_meta(const fs::path& file, vector<string>* unknown) {
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
       value = value.substr(1, value.size() - 2);
     if (line[0] == ' ' || line[0] == '\t') {
-      if (in_limits && (key == "time_multiplier" || key == "time_safety_margin" || key == "memory"))
+      if (in_limits && (key == "time_multiplier" || key == "time_safety_margin" || key == "memory" || key == "output"))
         limits[key] = value;
       else
         pass("unknown nested key " + key);
@@ -118,11 +119,12 @@ Meta read_meta(const fs::path& file, vector<string>* unknown) {
       throw std::runtime_error(where + "limits: " + key + " is not a positive number: \"" + s + "\"");
     return v;
   };
-  if (auto memory = positive("memory")) {
-    if (*memory != std::floor(*memory) || *memory > 1 << 20)
-      throw std::runtime_error(where + "limits: memory is not a whole number of MiB up to 2^20");
-    m.memory_mb = static_cast<int>(*memory);
-  }
+  for (auto [key, mb] : {std::pair{"memory", &m.memory_mb}, {"output", &m.output_mb}})
+    if (auto v = positive(key)) {
+      if (*v != std::floor(*v) || *v > 1 << 20)
+        throw std::runtime_error(where + "limits: " + key + " is not a whole number of MiB up to 2^20");
+      *mb = static_cast<int>(*v);
+    }
   // A factor past 100 makes a time limit (or a cut-off) that no run should wait for.
   for (auto [key, to] : {std::pair{"time_safety_margin", &m.time_safety_margin}, {"time_multiplier", &m.time_multiplier}})
     if ((*to = positive(key)) && **to > 100)

@@ -29,6 +29,7 @@ struct Meta {
   // limits:, each present or not.
   std::optional<double> time_multiplier, time_safety_margin;
   std::optional<int> memory_mb;  // MiB
+  std::optional<int> output_mb;  // MiB (limits: output)
 };
 
 // A number as problem.yaml writes it: printf's %g.
@@ -45,7 +46,7 @@ std::string yaml_text(const Meta& m);
 // keywords") when `unknown` is given. Throws std::runtime_error naming the
 // file: when it cannot be read; for a validation other than default or
 // custom; for a limit that is not a positive number, or a memory that is not
-// a whole number of MiB up to 2^20.
+// a whole number of MiB up to 2^20, likewise for output.
 Meta read_meta(const std::filesystem::path& file, std::vector<std::string>* unknown = nullptr);
 
 }  // namespace pkg

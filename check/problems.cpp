@@ -307,6 +307,15 @@ struct Reader {
     if (pb.source.empty()) throw fail("source: names nothing");
   }
   void validator_flags(const Line& l) { pb.validator_flags = l.value; }
+  void samples(const Line& l) {
+    if (!pb.samples.empty()) throw fail("samples: given twice");
+    for (auto& s : l.values) {
+      if (!fs::is_regular_file(pb.dir / "examples" / (s + ".in"))) throw fail("samples: no examples/" + s + ".in");
+      if (std::find(pb.samples.begin(), pb.samples.end(), s) != pb.samples.end()) throw fail("samples: " + s + " named twice");
+      pb.samples.push_back(s);
+    }
+    if (pb.samples.empty()) throw fail("samples: names nothing");
+  }
   void quick(const Line& l) {
     for (auto& a : l.values) {
       size_t eq = a.find('=');
@@ -390,6 +399,7 @@ struct Reader {
           {"checker", {false, &Reader::checker}},
           {"source", {false, &Reader::source}},
           {"validator_flags", {false, &Reader::validator_flags}},
+          {"samples", {false, &Reader::samples}},
           {"quick", {false, &Reader::quick}},
           {"search", {false, &Reader::search}},
           {"stress", {false, &Reader::stress}},
@@ -498,5 +508,15 @@ vector<Call> plan(const Problem& pb, bool quick) {
 }
 
 std::optional<Series> series(const Problem& pb, bool quick) { return quick && pb.quick_growth ? pb.quick_growth : pb.growth; }
+
+std::vector<std::string> in_sample_order(const Problem& pb, std::vector<std::string> names) {
+  auto rank = [&](const std::string& n) {
+    return static_cast<size_t>(std::find(pb.samples.begin(), pb.samples.end(), n) - pb.samples.begin());
+  };
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    return std::pair(rank(a), a) < std::pair(rank(b), b);
+  });
+  return names;
+}
 
 }  // namespace pkg

@@ -16,6 +16,9 @@
 //   validator_flags: F...       flags of the default check, as problem.yaml
 //   source: T                   problem.yaml's source (default: the name of
 //                               the contest in contest.txt)
+//   samples: N...               the order of the samples (examples/N.in) in
+//                               the statement and the contest's samples.zip;
+//                               the examples it does not name follow by name
 //   test N "W": A...            a secret test named N (numbered in file
 //                               order), W its .desc, A the generator's
 //                               key=value arguments; seeded by its name N
@@ -123,6 +126,9 @@ struct Problem {
   std::string reference;                 // writes every .ans; "" when nothing is accepted
   std::string generator, validator, checker, validator_flags;
   std::string source;                    // problem.yaml's source; "" when the declaration names none
+  std::vector<std::string> samples;      // samples: the examples' order, first ones; the rest follow by name
+  std::string label;                     // its letter in contest.txt (set by the check); "" when not listed
+  std::string license, rights_owner;     // contest.txt's (set by the check); "" when it does not read
   bool limits = false;                   // <problem>_limits.hpp exists (then also a statement)
   std::string title;                     // the statement's \problemname; "" without limits or when it names none
   Limits contest;                        // its limits
@@ -155,6 +161,10 @@ struct Problem {
 // Every problem folder of the project: each top-level folder of `source_dir`
 // holding a package.txt, by name.
 std::vector<std::string> problem_folders(const std::filesystem::path& source_dir);
+
+// `names` (of examples) in the order the samples are shown: those that
+// pb.samples names in its order, then the others by name.
+std::vector<std::string> in_sample_order(const Problem& pb, std::vector<std::string> names);
 
 // Reads <source_dir>/<name>/package.txt. Throws DeclarationError.
 Problem read_problem(const std::filesystem::path& source_dir, const std::string& name);

@@ -30,6 +30,8 @@ fs::path toy(const string& declaration) {
   write("toy_py.py", "print(1)\n");
   fs::create_directories(root / "toy" / "tests");
   for (auto f : {"tests/bad.in", "tests/two.in", "tests/near.out", "tests/far.out"}) write(f, "1\n");
+  fs::create_directories(root / "toy" / "examples");
+  for (auto f : {"examples/a.in", "examples/b.in", "examples/c.in"}) write(f, "1\n");
   write("package.txt", declaration);
   return root;
 }
@@ -236,6 +238,28 @@ TEST(Declaration, PythonSubmissionIsAProgramButNotInTheCMakeList) {
 }
 
 // Each fault names the file, the line and the reason.
+// The samples in the declaration's order, the examples it does not name
+// after them by name.
+TEST(Declaration, SamplesFollowTheDeclaredOrder) {
+  struct Case {
+    string line;
+    vector<string> order;
+  };
+  const vector<Case> table = {
+      {"", {"a", "b", "c"}},
+      {"samples: c a b\n", {"c", "a", "b"}},
+      {"samples: b\n", {"b", "a", "c"}},
+      {"samples: c b\n", {"c", "b", "a"}},
+  };
+  for (auto& c : table) {
+    fs::path root = toy(base + c.line);
+    pkg::Problem pb = pkg::read_problem(root, "toy");
+    EXPECT_EQ(pkg::in_sample_order(pb, {"c", "b", "a"}), c.order) << c.line;
+    EXPECT_EQ(pkg::in_sample_order(pb, {"a", "c"}).size(), 2u) << "only the names given";
+    fs::remove_all(root);
+  }
+}
+
 TEST(Declaration, RejectsWithFileLineAndReason) {
   struct Case {
     string text, where;
@@ -251,6 +275,10 @@ TEST(Declaration, RejectsWithFileLineAndReason) {
       {base + "test a \"x\": n\n", "package.txt:5: \"n\" is not a key=value argument"},
       {base + "acepted: toy_main\n", "package.txt:5: unknown key \"acepted\""},
       {base + "source:  \n", "package.txt:5: source: names nothing"},
+      {base + "samples:\n", "package.txt:5: samples: names nothing"},
+      {base + "samples: b d\n", "package.txt:5: samples: no examples/d.in"},
+      {base + "samples: b a b\n", "package.txt:5: samples: b named twice"},
+      {base + "samples: b\nsamples: a\n", "package.txt:6: samples: given twice"},
       {base + "just words\n", "package.txt:5: expected \"<key>: <value>\" or a test"},
       {base + "quick: max_q=3\n", "package.txt:5: unknown limit max_q"},
       {base + "quick: max_n=2000\n", "package.txt:5: the quick max_n is above the limit, 1000"},

@@ -87,13 +87,13 @@ const string& compilers() {
 string deciders_text(const Deciders& d) {
   // Every field of the policy, by name: a field added to Policy does not
   // build here until it is in the list.
-  const auto& [time_multiplier, time_safety_margin, memory_mb, output_limit, wall_slack, max_processes, feedback_cap,
+  const auto& [time_multiplier, time_safety_margin, memory_mb, output_mb, wall_slack, max_processes, feedback_cap,
                compile_cpu, compile_memory_mb, compile_output] = d.policy;
   vector<string> f = {"deciders 1",
                       number(time_multiplier),
                       number(time_safety_margin),
                       std::to_string(memory_mb),
-                      std::to_string(output_limit),
+                      std::to_string(output_mb),
                       number(wall_slack),
                       std::to_string(max_processes),
                       std::to_string(feedback_cap),

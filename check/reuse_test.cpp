@@ -117,13 +117,13 @@ TEST(Deciders, EachOneChangesTheKey) {
   }
   for (int field = 0;; ++field) {
     pkg::Deciders d = base;
-    auto& [time_multiplier, time_safety_margin, memory_mb, output_limit, wall_slack, max_processes, feedback_cap,
+    auto& [time_multiplier, time_safety_margin, memory_mb, output_mb, wall_slack, max_processes, feedback_cap,
            compile_cpu, compile_memory_mb, compile_output] = d.policy;
     switch (field) {
       case 0: time_multiplier += 1; break;
       case 1: time_safety_margin += 0.25; break;
       case 2: memory_mb += 1; break;
-      case 3: output_limit += 1; break;
+      case 3: output_mb += 1; break;
       case 4: wall_slack += 0.125; break;
       case 5: max_processes += 1; break;
       case 6: feedback_cap += 1; break;

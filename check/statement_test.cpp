@@ -325,9 +325,9 @@ TEST(StatementPdf, PrintsTheLabelAndTheLimits) {
     std::vector<std::string> hidden;
   };
   const std::vector<Case> table = {
-      {1, 1024, "A", "Problem A\nDay\nTime limit: 1 second \u00b7 Memory limit: 1024 MiB\nA log", {}},
+      {1, 1024, "A", "Problem A: Day\nProblem A\nDay\nTime limit: 1 second \u00b7 Memory limit: 1024 MiB\nA log", {}},
       {2.5, 512, "", "Day\nTime limit: 2.5 seconds \u00b7 Memory limit: 512 MiB\nA log", {"Problem"}},
-      {3, 0, "B", "Problem B\nDay\nTime limit: 3 seconds\nA log", {"Memory"}},
+      {3, 0, "B", "Problem B: Day\nProblem B\nDay\nTime limit: 3 seconds\nA log", {"Memory"}},
       {0, 0, "", "Day\nA log", {"Time limit", "Memory limit", "Problem"}},
   };
   // Everything above the statement's first line is in `shown`.
@@ -340,6 +340,18 @@ TEST(StatementPdf, PrintsTheLabelAndTheLimits) {
     EXPECT_NE(text.find("Input"), std::string::npos) << text;
     EXPECT_NE(text.find("Sample input 1"), std::string::npos) << text;
     EXPECT_NE(text.find("3 4"), std::string::npos) << text;
+  }
+  // With a label every page's head names it and the problem; without, no page has a head.
+  std::filesystem::path two = statement_package("two_pages", "\\problemname{Tiny}\nFirst page.\n\\newpage\nSecond page.\n");
+  for (const char* label : {"C", ""}) {
+    ASSERT_EQ(pkg::render_pdf(two, {}, two / "out.pdf", two / "work", {1, 0, label}), "");
+    pkg::Result r = pkg::run("/usr/bin/env", "", {.args = {"pdftotext", (two / "out.pdf").string(), "-"}});
+    std::vector<std::string> pages;
+    std::istringstream in(r.out);
+    for (std::string page; std::getline(in, page, '\f');) pages.push_back(page);
+    ASSERT_EQ(pages.size(), 2u) << r.out;
+    for (auto& page : pages)
+      EXPECT_EQ(page.rfind("Problem C: Tiny\n", 0) == 0, *label != 0) << label << ": " << page;
   }
 }
 

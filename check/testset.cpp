@@ -67,11 +67,11 @@ vector<TestCase> examples(const Problem& pb) {
   vector<TestCase> tests;
   fs::path dir = pb.dir / "examples";
   if (!fs::is_directory(dir)) return tests;
-  vector<fs::path> files(fs::directory_iterator(dir), {});
-  std::sort(files.begin(), files.end());
-  for (auto& f : files) {
-    if (f.extension() != ".in") continue;
-    fs::path ans = f;
+  vector<string> names;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".in") names.push_back(e.path().stem().string());
+  for (auto& name : in_sample_order(pb, names)) {
+    fs::path f = dir / (name + ".in"), ans = f;
     ans.replace_extension(".ans");
     tests.push_back({"sample/" + f.stem().string(), "", read_file(f), fs::exists(ans) ? read_file(ans) : "", "", {}, {}, {}});
   }

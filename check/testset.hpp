@@ -43,7 +43,8 @@ std::string run_generator(Pool& pool, const std::filesystem::path& gen, const st
 std::string generate(Pool& pool, const std::filesystem::path& gen, const std::vector<std::string>& args,
                      Faults& faults);
 
-// The problem's bundled examples (examples/NAME.in with NAME.ans), in name order.
+// The problem's bundled examples (examples/NAME.in with NAME.ans), in the
+// samples' order (in_sample_order).
 std::vector<TestCase> examples(const Problem& pb);
 
 // One secret test per call, numbered in call order from `first`, made on
