@@ -221,7 +221,7 @@ TEST(ContestYaml, TextIsQuotedAndExact) {
             "scoreboard_freeze_duration: \"1:00:00\"\n");
   // In the contest's order, whatever the order given; a problem left out is
   // not listed.
-  vector<pkg::ContestProblem> problems = {{"first", "Fir\"st", 2.5, "", ""}, {"day", "Day", 1, "", ""}};
+  vector<pkg::ContestProblem> problems = {{"first", "Fir\"st", 2.5, "", "", {}}, {"day", "Day", 1, "", "", {}}};
   EXPECT_EQ(pkg::problems_yaml(c, problems),
             "- id: \"day\"\n  label: \"A\"\n  name: \"Day\"\n  rgb: \"#e6194b\"\n  time_limit: 1\n"
             "- id: \"first\"\n  label: \"C\"\n  name: \"Fir\\\"st\"\n  rgb: \"#4363d8\"\n  time_limit: 2.5\n");

@@ -43,8 +43,12 @@ TEST(Search, TakesTheLowestSeedThatDiffersAndStartsNoneAbove) {
     // One at a time the seeds run in order, in rounds of two, and the search
     // stops at 1003. Fifteen at once, the round holds all 30 seeds, and only
     // those started before 1003 was known run above it, not all 27.
-    if (jobs == 1) EXPECT_EQ(tried, 3);
-    if (jobs == 15) EXPECT_LT(above, 27);
+    if (jobs == 1) {
+      EXPECT_EQ(tried, 3);
+    }
+    if (jobs == 15) {
+      EXPECT_LT(above, 27);
+    }
   }
 }
 

@@ -474,7 +474,9 @@ TEST_F(JudgeMode, OutputLimitComesFromThePackage) {
                                 (c.output.empty() ? "" : "  output: " + c.output + "\n"));
     Judged j = judge({p, {sub("long.cpp")}, "", 1});
     EXPECT_EQ(last_lines(j.text, 1)[0], sub("long.cpp").string() + ": " + c.verdict) << c.output << "\n" << j.text;
-    if (!c.shown.empty()) EXPECT_NE(j.text.find(c.shown), string::npos) << c.output << "\n" << j.text;
+    if (!c.shown.empty()) {
+      EXPECT_NE(j.text.find(c.shown), string::npos) << c.output << "\n" << j.text;
+    }
   }
 }
 
