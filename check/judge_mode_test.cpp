@@ -320,8 +320,9 @@ TEST_F(JudgeMode, EverySubmissionGetsItsVerdict) {
       {"wrong.cpp", {"WA"}, wrong,
        {"first failing test secret/across_year_zero: wrong answer: the output differs from the answer\n",
         "verdict WA, expected AC (by default): NOT as expected"}},
+      // Cut off by CPU, or on a busy machine by the wall bound first: TLE either way.
       {"loop.cpp", {"TLE"}, first_fails("TLE >T"),
-       {"first failing test sample/both_ad: cut off at 1.50 s", "1 run(s) near the limit re-run alone"}},
+       {"first failing test sample/both_ad: cut off ", "1 run(s) near the limit re-run alone"}},
       {"memory.cpp", {"MLE", "RTE"}, {}, {"first failing test sample/both_ad: "}},
       {"ole.cpp", {"OLE"}, first_fails("OLE T"), {"first failing test sample/both_ad: output over the limit of 8 MiB"}},
       {"quiet_ole.cpp", {"OLE"}, first_fails("OLE T"), {}},

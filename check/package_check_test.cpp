@@ -288,7 +288,7 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
          write(a / "tests/far.in", "AD 1000000001\nAD 1\n");
          append(a / "package.txt", "file far \"too far\": tests/far.in\n");
        },
-       {"anno/package.txt:32: secret/10_far (", "anno/tests/far.in) is rejected by anno_validate: "}},
+       {"anno/package.txt:34: secret/10_far (", "anno/tests/far.in) is rejected by anno_validate: "}},
       {"accepted_python_is_wrong",
        [](const fs::path& a) {
          write(a / "anno_zero.py", "print(0)\n");
@@ -334,9 +334,8 @@ TEST(Reruns, AChangedCheckTakesNothingKept) {
     pkg::Result r = pkg::run(copy.string(), "",
                              {.args = {"quick=1", "growth=0", "only=anno", "out=" + out.string()}, .timeout = 300});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.err.find("anno: mutation done"), string::npos) << r.err;
-    return r.err.find("anno: mutation done (0.0 s), kept") != string::npos ||
-           std::regex_search(r.err, std::regex("anno: mutation done \\([0-9.]+ s\\), kept"));
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("anno: mutation( \\d+/\\d+)? done"))) << r.err;
+    return std::regex_search(r.err, std::regex("anno: mutation done \\([0-9.]+ s\\), kept"));
   };
   EXPECT_FALSE(kept()) << "a first run";
   EXPECT_TRUE(kept()) << "the same binary again";
