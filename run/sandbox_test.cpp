@@ -208,7 +208,8 @@ std::vector<EscapeCase> escape_cases() {
          EXPECT_GE(r.seconds, 1.4);
          EXPECT_LT(r.seconds, 2.5);
        }},
-      {"CpuCutIsNotWall", limits, fixed({"spin", "1", "-1"}), none, {.timeout = 30, .cpu_limit = 0.5},
+      // The wall bound far off, so that on a busy machine too the CPU cut ends it.
+      {"CpuCutIsNotWall", limits, fixed({"spin", "1", "-1"}), none, {.timeout = 30, .cpu_limit = 0.5, .wall_limit = 20},
        [](R r, O) {
          EXPECT_TRUE(r.cpu_exceeded);
          EXPECT_FALSE(r.wall_exceeded);
