@@ -285,6 +285,27 @@ string build_with(const CompileLine& line, const fs::path& source, const fs::pat
 
 namespace {
 
+// Whether the regular file `file` holds the tokens of `answer` (runs of
+// non-blank bytes), in order and nothing else: only the blanks between them
+// may differ. Not followed when it is a link.
+bool same_tokens(const fs::path& file, const string& answer) {
+  int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::ifstream out("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
+  close(fd);
+  if (!regular || !out) return false;
+  std::istringstream ans(answer);
+  string x, y;
+  while (true) {
+    bool more_x = static_cast<bool>(out >> x), more_y = static_cast<bool>(ans >> y);
+    if (more_x != more_y) return false;
+    if (!more_x) return true;
+    if (x != y) return false;
+  }
+}
+
 vector<string> tokens(const string& s) {
   vector<string> v;
   std::istringstream in(s);
@@ -509,6 +530,7 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
       CheckResult c = check_output(checker, test, out, scratch, faults);
       x.accepted = c.accepted;
       x.message = c.message;
+      if (x.accepted) x.differs = !same_tokens(out, test.answer);
       // What it printed, to be shown and compared with the other programs' outputs.
       int rd = open(out.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
       if (rd >= 0) {

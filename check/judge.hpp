@@ -142,6 +142,7 @@ struct Run {
   bool output = false;    // over the output limit
   bool accepted = false;  // the checker's verdict on its output (runs that ended normally)
   bool wall_bound = false;  // that cut-off was the wall bound, not CPU time
+  bool differs = false;   // accepted, yet its output's tokens are not the .ans's (not only its blanks differ)
   double wall = 0;        // wall seconds
   std::string message;    // why it is wrong, when the checker says (judgemessage.txt) or its output was replaced;
                           // for a crash, its exit status or signal and the last lines of its stderr

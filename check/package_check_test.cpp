@@ -295,6 +295,14 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
          append(a / "package.txt", "accepted: anno_zero\n");
        },
        {"anno_zero (accepted) gets WA on sample/", "it disagrees with the reference anno_main"}},
+      // Accepted, but the answers' tokens, other blanks only: it proves no tolerance.
+      {"tolerance_proof_prints_the_answers",
+       [](const fs::path& a) {
+         write(a / "anno_same.py", "import sys\nt = sys.stdin.read().split()\ny = lambda a, b: int(b) if a == 'AD' else 1 - int(a)\n"
+                                   "print('  ', abs(y(t[0], t[1]) - y(t[2], t[3])), end='')\n");
+         append(a / "package.txt", "accepted: anno_same\ntolerance_proof: anno_same\n");
+       },
+       {"anno_same (tolerance proof) prints the .ans's tokens on every test it passes"}},
   };
   for (auto& c : cases) {
     fs::path root = anno_copy(c.name), out = scratch(c.name + "_out");

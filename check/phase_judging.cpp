@@ -293,6 +293,16 @@ static void verdicts(Build& b) {
                                                     : "no test puts it over the limit x the safety margin"));
     }
   }
+  // A tolerance proof is accepted on every test (above, as every accepted
+  // program) and prints other tokens than the .ans on at least one: blanks
+  // alone prove nothing, every check ignores them.
+  for (auto& p : pb.tolerance_proofs) {
+    if (!b.has(p)) continue;
+    bool differs = false;
+    for (auto& t : b.tests) differs = differs || (t.runs.count(p) && t.runs[p].differs);
+    if (!differs)
+      b.faults.add(p + " (tolerance proof) prints the .ans's tokens on every test it passes: it proves no tolerance of the output check");
+  }
 }
 
 // Alone, one problem after another: steps 4b and 5.

@@ -170,6 +170,7 @@ struct Reader {
   // What check() looks back at.
   int reference_line = 0, growth_line = 0;
   vector<int> case_lines;  // the line of each case
+  vector<int> proof_lines;  // the line of each tolerance proof
   string growth_step;      // quick growth steps as growth does
   bool called = false;     // a growth_call was read
 
@@ -298,6 +299,16 @@ struct Reader {
     pb.reference = one(l);
     reference_line = number;
   }
+  void tolerance_proof(const Line& l) {
+    if (l.values.empty()) throw fail("tolerance_proof: names no program");
+    for (auto& p : l.values) {
+      program(p);
+      if (std::find(pb.tolerance_proofs.begin(), pb.tolerance_proofs.end(), p) != pb.tolerance_proofs.end())
+        throw fail("tolerance_proof: " + p + " named twice");
+      pb.tolerance_proofs.push_back(p);
+      proof_lines.push_back(number);
+    }
+  }
   void generator(const Line& l) { pb.generator = one(l); }
   void validator(const Line& l) { pb.validator = one(l); }
   void checker(const Line& l) { pb.checker = one(l); }
@@ -394,6 +405,7 @@ struct Reader {
           {"test", {true, &Reader::test}},
           {"file", {true, &Reader::file}},
           {"reference", {false, &Reader::reference}},
+          {"tolerance_proof", {false, &Reader::tolerance_proof}},
           {"generator", {false, &Reader::generator}},
           {"validator", {false, &Reader::validator}},
           {"checker", {false, &Reader::checker}},
@@ -437,6 +449,14 @@ struct Reader {
     if (!pb.reference.empty() && std::find(accepted.begin(), accepted.end(), pb.reference) == accepted.end())
       throw fail("the reference " + pb.reference + " is not among the accepted submissions", reference_line);
     if (pb.reference.empty() && !accepted.empty()) throw fail("accepted submissions but no reference to write the answers", 0);
+    for (size_t i = 0; i < pb.tolerance_proofs.size(); ++i) {
+      const string& p = pb.tolerance_proofs[i];
+      if (p == pb.reference)
+        throw fail("the tolerance proof " + p + " is the reference: it writes the answers, so it cannot differ from them",
+                   proof_lines[i]);
+      if (std::find(accepted.begin(), accepted.end(), p) == accepted.end())
+        throw fail("the tolerance proof " + p + " is not among the accepted submissions", proof_lines[i]);
+    }
     if (std::any_of(pb.tests.begin(), pb.tests.end(), [](auto& t) { return t.file.empty(); }) && pb.generator.empty())
       throw fail("tests but no generator", 0);
     if (!pb.shapes.empty() && pb.generator.empty()) throw fail("a search but no generator", 0);

@@ -10,6 +10,11 @@
 //   time_limit_exceeded: P...   folders of the judges' format); a program is
 //   run_time_error: P...        a source <problem>/P.cpp, .cc, .c or .py
 //   reference: P                the accepted program that writes every .ans
+//   tolerance_proof: P...       accepted programs whose outputs prove the
+//                               output check's tolerance: each must be
+//                               accepted on every test and print other
+//                               tokens than the .ans on at least one (not
+//                               only other blanks)
 //   generator: P                makes the secret tests
 //   validator: P                the input validator
 //   checker: P                  the output validator (else the default check)
@@ -56,7 +61,8 @@
 // In arguments, @L@ stands for the contest limit L of <problem>_limits.hpp
 // (quick runs: the quick value), and in growth_call @size@ for the size.
 // read_problem rejects, naming file, line and reason: a malformed line, an
-// unknown key, an unknown program, a reference that is not accepted, an
+// unknown key, an unknown program, a reference that is not accepted, a
+// tolerance proof that is not accepted, is the reference or is named twice, an
 // unknown limit, a test named twice, a case named twice in its kind, a
 // case's file that is not there, an invalid_input without a validator, an
 // output case without a reference, a test's or case's "W" that is not UTF-8.
@@ -124,6 +130,7 @@ struct Problem {
   std::filesystem::path dir, file;       // the problem's folder and its package.txt
   std::vector<Submission> submissions;   // in folder order
   std::string reference;                 // writes every .ans; "" when nothing is accepted
+  std::vector<std::string> tolerance_proofs;  // accepted, and not the .ans's tokens on some test
   std::string generator, validator, checker, validator_flags;
   std::string source;                    // problem.yaml's source; "" when the declaration names none
   std::vector<std::string> samples;      // samples: the examples' order, first ones; the rest follow by name

@@ -170,13 +170,12 @@ string kept_build(Pool& pool, const CompileLine& line, const fs::path& source, c
 string packed(const Run& x) {
   return kept::pack({number(x.cpu), std::to_string(x.kb),
                      string{char('0' + x.cut), char('0' + x.crashed), char('0' + x.memory), char('0' + x.output),
-                            char('0' + x.accepted), char('0' + x.wall_bound)},
-                     number(x.wall), x.message, x.excerpt, x.digest});
+  if (!f || f->size() != 7 || f->at(2).size() != 7 || f->at(2).find_first_not_of("01") != string::npos) return std::nullopt;
 }
 
 optional<Run> run_of(const string& bytes) {
   auto f = kept::unpack(bytes);
-  if (!f || f->size() != 7 || f->at(2).size() != 6 || f->at(2).find_first_not_of("01") != string::npos) return std::nullopt;
+  if (!f || f->size() != 7 || f->at(2).size() != 7 || f->at(2).find_first_not_of("01") != string::npos) return std::nullopt;
   auto cpu = double_of(f->at(0)), wall = double_of(f->at(3));
   const string& kb = f->at(1);
   if (!cpu || !wall || kb.empty() || kb.size() > 12 || kb.find_first_not_of("0123456789") != string::npos)
@@ -186,7 +185,7 @@ optional<Run> run_of(const string& bytes) {
   x.excerpt = f->at(5), x.digest = f->at(6);
   const string& b = f->at(2);
   x.cut = b[0] == '1', x.crashed = b[1] == '1', x.memory = b[2] == '1', x.output = b[3] == '1', x.accepted = b[4] == '1';
-  x.wall_bound = b[5] == '1';
+  x.wall_bound = b[5] == '1', x.differs = b[6] == '1';
   return x;
 }
 

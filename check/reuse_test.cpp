@@ -20,17 +20,17 @@ namespace {
 TEST(Packed, RunsLinesAndTablesReadBackExactly) {
   for (pkg::Run x : {pkg::Run{},
                      pkg::Run{.cpu = 0.1 + 0.2, .kb = 123456, .cut = true, .memory = true, .accepted = true,
-                              .wall_bound = true, .wall = 1.0 / 3, .message = "the run replaced its output file",
+                              .wall_bound = true, .differs = true, .wall = 1.0 / 3, .message = "the run replaced its output file",
                               .excerpt = "3 1", .digest = "00ff00ff00ff00ff"},
                      pkg::Run{.cpu = 1.0 / 3, .crashed = true, .output = true, .wall = 2.5, .message = "", .excerpt = "", .digest = ""}}) {
     auto y = pkg::run_of(pkg::packed(x));
     ASSERT_TRUE(y);
     EXPECT_EQ(y->cpu, x.cpu);  // to the last bit
     EXPECT_EQ(y->kb, x.kb);
-    EXPECT_EQ(std::tuple(y->cut, y->crashed, y->memory, y->output, y->accepted, y->wall_bound, y->wall, y->message,
-                         y->excerpt, y->digest),
-              std::tuple(x.cut, x.crashed, x.memory, x.output, x.accepted, x.wall_bound, x.wall, x.message, x.excerpt,
-                         x.digest));
+    EXPECT_EQ(std::tuple(y->cut, y->crashed, y->memory, y->output, y->accepted, y->wall_bound, y->differs, y->wall,
+                         y->message, y->excerpt, y->digest),
+              std::tuple(x.cut, x.crashed, x.memory, x.output, x.accepted, x.wall_bound, x.differs, x.wall, x.message,
+                         x.excerpt, x.digest));
   }
   pkg::GrowthLine l{"day_ranges", {0.125, -1, 1.0 / 7}, 1.0 / 3};
   auto m = pkg::line_of(pkg::packed(l));
@@ -57,7 +57,9 @@ TEST(Packed, AnythingElseIsRefused) {
   namespace kept = pkg::kept;
   for (string bad : {string(""), string("junk"), kept::pack({"0.5", "12"}), kept::pack({"0.5", "12", "0102"}),
                      kept::pack({"0.5x", "12", "00000"}), kept::pack({"", "12", "00000"}), kept::pack({"0.5", "-3", "00000"}),
-                     kept::pack({"0.5", "12", "000000"}), kept::pack({"0.5", "12", "00000", "extra"})})
+                     kept::pack({"0.5", "12", "000000"}), kept::pack({"0.5", "12", "00000", "extra"}),
+                     // a run kept before its output was compared with the answer's bytes
+                     kept::pack({"0.5", "12", "000010", "0.5", ""})})
     EXPECT_FALSE(pkg::run_of(bad)) << bad;
   for (string bad : {string("junk"), kept::pack({"p"}), kept::pack({"p", "x"}), kept::pack({"p", "1", "2y"})})
     EXPECT_FALSE(pkg::line_of(bad)) << bad;
