@@ -1,8 +1,9 @@
 // Tests of day_validate: a table of valid and invalid inputs, the bundled
 // examples, day_gen's outputs (valid inside the limits, their layout mutants
 // invalid; rejected outside the limits), the limit coverage it reports with
-// --coverage on all of those, and a build of the validator from its three
-// files alone with the judge's compiler line.
+// --coverage and writes with --constraints_file on all of those (the file's
+// exact lines, an unwritable file), and a build of the validator from its
+// three files alone with the judge's compiler line.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -191,6 +192,34 @@ TEST(day_validate_coverage_of, TheExamples) {
 }
 TEST(day_validate_coverage_of, GeneratorOutputs) {
   pkg::expect_generated_covered(validator, "day_gen", gens, coverage);
+}
+
+// The constraints file of a problem tool, byte for byte: the coverage of
+// the input with each bound reached or not, after the quantity's key.
+TEST(day_validate_constraints_file, Lines) {
+  std::string file = pkg::fresh_dir("day_constraints", "lines") + "/input_constraints_";
+  pkg::Options options;
+  options.args = {"--constraints_file", file};
+  pkg::Result r = pkg::run(pkg::bin(validator), "2\n1 " + str(max_k) + "\n0\n2 3\n4 9\n", options);
+  EXPECT_EQ(r.status, 42) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(pkg::read_file(file),
+            "day_validate:T T 0 0 2 2 1 " + str(max_t) + "\n" +  //
+                "day_validate:n n 1 0 1 2 1 " + str(max_n) + "\n" +
+                "day_validate:k k 0 1 3 " + str(max_k) + " 1 " + str(max_k) + "\n" +
+                "day_validate:a a 1 0 0 9 0 " + str(max_a) + "\n" +
+                "day_validate:total_n total_n 0 0 3 3 1 " + str(max_total_n) + "\n");
+}
+
+// A file it cannot write is a fault of the run, not a verdict on the input.
+TEST(day_validate_constraints_file, Unwritable) {
+  std::string file = pkg::fresh_dir("day_constraints", "unwritable") + "/no/such/folder";
+  pkg::Options options;
+  options.args = {"--constraints_file", file};
+  pkg::Result r = pkg::run(pkg::bin(validator), "1\n1 1\n0\n", options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "day_validate: cannot write the constraints file " + file + "\n");
 }
 
 // The judge compiles the validator from its folder alone: the source, the

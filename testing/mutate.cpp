@@ -1,7 +1,10 @@
 #include "mutate.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 namespace pkg {
@@ -180,6 +183,30 @@ std::string Coverage::lines() const {
   return s;
 }
 
+std::string constraints_lines(const std::string& validator, const std::string& lines) {
+  std::istringstream in(lines);
+  std::string out, name;
+  long long lo, hi, min, max;
+  while (in >> name >> lo >> hi >> min >> max)
+    out += validator + ":" + name + " " + name + " " + (min == lo ? "1" : "0") + " " +
+           (max == hi ? "1" : "0") + " " + std::to_string(min) + " " + std::to_string(max) +
+           " " + std::to_string(lo) + " " + std::to_string(hi) + "\n";
+  return out;
+}
+
+namespace {
+
+// A file path of its own for one validator run, not yet there.
+std::filesystem::path constraints_path() {
+  static int n = 0;
+  std::filesystem::path p = std::filesystem::temp_directory_path() /
+                            ("constraints_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
+  std::filesystem::remove(p);
+  return p;
+}
+
+}  // namespace
+
 void expect_coverage(const std::string& validator, const std::string& input,
                      const std::string& lines) {
   expect_valid(validator, input);
@@ -191,6 +218,16 @@ void expect_coverage(const std::string& validator, const std::string& input,
   EXPECT_EQ(r.status, 42) << r.err;
   EXPECT_EQ(r.out, lines);
   EXPECT_EQ(r.err, "");
+  // The same measurement into a problem tool's file, a judge's flag before it.
+  std::filesystem::path file = constraints_path();
+  options.args = {"--verbose", "--constraints_file", file.string()};
+  r = run(bin(validator), input, options);
+  EXPECT_EQ(r.status, 42) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  ASSERT_TRUE(std::filesystem::exists(file)) << "no constraints file";
+  EXPECT_EQ(read_file(file.string()), constraints_lines(validator, lines));
+  std::filesystem::remove(file);
 }
 
 void expect_rejected_alike(const std::string& validator, const std::string& input) {
@@ -204,6 +241,13 @@ void expect_rejected_alike(const std::string& validator, const std::string& inpu
   EXPECT_EQ(r.status, 43) << "accepted with --coverage";
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, plain.err);
+  // An invalid input writes no constraints file.
+  std::filesystem::path file = constraints_path();
+  options.args = {"--constraints_file", file.string()};
+  r = run(bin(validator), input, options);
+  EXPECT_EQ(r.status, 43) << "accepted with --constraints_file";
+  EXPECT_EQ(r.err, plain.err);
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 void expect_cases_covered(const std::string& validator, const std::vector<Case>& cases,

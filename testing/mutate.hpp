@@ -81,13 +81,17 @@ class Coverage {
 // A test's own reading of a valid input: the coverage lines it expects.
 using CoverageOf = std::function<std::string(const std::string&)>;
 
+// Coverage lines as the validator writes them into a --constraints_file.
+std::string constraints_lines(const std::string& validator, const std::string& lines);
+
 // `input` is valid: with the single argument --coverage the validator prints
-// exactly `lines` on stdout, status 42, empty stderr; without it, nothing.
+// exactly `lines` on stdout, status 42, empty stderr; without it, nothing;
+// with --constraints_file <file> it writes constraints_lines(lines) there.
 void expect_coverage(const std::string& validator, const std::string& input,
                      const std::string& lines);
 
 // `input` is invalid, and --coverage changes nothing: status 43 and the same
-// stderr as without it, nothing on stdout.
+// stderr as without it, nothing on stdout; --constraints_file writes no file.
 void expect_rejected_alike(const std::string& validator, const std::string& input);
 
 // Each case of a validator's table (status 42 or 43) run with --coverage:

@@ -17,6 +17,12 @@
 // 1..n); note() adds derived quantities. A quantity with no value in this
 // input (no edges, so no weight) has no line. Any other arguments, the
 // judges' flags, change nothing.
+// The same measurement for a problem tool: with the arguments
+// --constraints_file <file> (anywhere among the others), a valid input also
+// gets in <file> one line per quantity, in the same order:
+// "<program>:<quantity> <quantity> <lo reached> <hi reached> <min> <max> <lo> <hi>",
+// a bound reached as 1, else 0. A file that cannot be written is a fault of
+// the run: one line on stderr and exit status 1.
 // Standard library only; a validator builds from its own source, this header
 // and its limits header.
 #pragma once
@@ -68,6 +74,8 @@ class Reader {
   Reader(const char* name, int argc, char** argv) {
     program = name;
     coverage_ = argc == 2 && std::string_view(argv[1]) == "--coverage";
+    for (int i = 1; i + 1 < argc; ++i)
+      if (std::string_view(argv[i]) == "--constraints_file") constraints_file_ = argv[i + 1];
     char buf[1 << 16];
     for (size_t got; (got = std::fread(buf, 1, sizeof buf, stdin)) > 0;) text_.append(buf, got);
     if (std::ferror(stdin)) fail(here(), "cannot read the input");
@@ -130,6 +138,19 @@ class Reader {
     if (coverage_)
       for (const Seen& s : seen_)
         std::printf("%s %lld %lld %lld %lld\n", s.name, s.lo, s.hi, s.min, s.max);
+    if (constraints_file_) {
+      std::FILE* f = std::fopen(constraints_file_, "w");
+      for (size_t i = 0; f && i < seen_.size(); ++i) {
+        const Seen& s = seen_[i];
+        std::fprintf(f, "%s:%s %s %d %d %lld %lld %lld %lld\n", program, s.name, s.name,
+                     s.min == s.lo, s.max == s.hi, s.min, s.max, s.lo, s.hi);
+      }
+      if (!f || std::fclose(f) != 0) {
+        std::fprintf(stderr, "%s: cannot write the constraints file %s\n", program,
+                     constraints_file_);
+        std::exit(1);
+      }
+    }
     return valid;
   }
 
@@ -192,6 +213,7 @@ class Reader {
   long long line_ = 1;
   Pos last_;
   bool coverage_ = false;
+  const char* constraints_file_ = nullptr;  // where the coverage goes for a problem tool
   std::vector<Seen> seen_;
 };
 
