@@ -170,7 +170,8 @@ string kept_build(Pool& pool, const CompileLine& line, const fs::path& source, c
 string packed(const Run& x) {
   return kept::pack({number(x.cpu), std::to_string(x.kb),
                      string{char('0' + x.cut), char('0' + x.crashed), char('0' + x.memory), char('0' + x.output),
-  if (!f || f->size() != 7 || f->at(2).size() != 7 || f->at(2).find_first_not_of("01") != string::npos) return std::nullopt;
+                            char('0' + x.accepted), char('0' + x.wall_bound), char('0' + x.differs)},
+                     number(x.wall), x.message, x.excerpt, x.digest});
 }
 
 optional<Run> run_of(const string& bytes) {
