@@ -323,6 +323,36 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
   fs::remove_all(earlier);
 }
 
+// A statement that does not typeset is an error at the setter's own file
+// and line (not the package's copy), and the log the message names is kept
+// there, beside the reports, after the scratch space is gone.
+TEST(NamedErrors, AStatementErrorNamesTheSettersLineAndKeepsItsLog) {
+  if (pkg::run("/usr/bin/env", "", {.args = {"pdflatex", "--version"}}).status != 0)
+    GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex)";
+  fs::path root = anno_copy("statement_error"), a = root / "anno", out = scratch("statement_error_out");
+  string tex = pkg::read_file((a / "statement.en.tex").string());
+  size_t third = tex.find('\n', tex.find('\n') + 1);
+  ASSERT_NE(third, string::npos);
+  write(a / "statement.en.tex", tex.substr(0, third + 1) + "Here \\nosuchmacro{} breaks.\n" + tex.substr(third + 1));
+  pkg::Result r = check_anno(root, out);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  const string log = (out / "anno/statement.log").string();
+  const string want = (a / "statement.en.tex").string() + ":3: Undefined control sequence \\nosuchmacro (pdflatex; log in " +
+                      log + ")";
+  EXPECT_NE(r.out.find(want), string::npos) << "no \"" << want << "\" in\n" << r.out;
+  EXPECT_EQ(r.out.find("problem_statement/problem.en.tex:"), string::npos) << r.out;
+  ASSERT_TRUE(fs::exists(log));
+  EXPECT_NE(pkg::read_file(log).find("Undefined control sequence"), string::npos);
+  EXPECT_NE(pkg::read_file((out / "anno/report.txt").string()).find(want), string::npos);
+  // Mended, the package is written whole and the log of the failure is gone.
+  write(a / "statement.en.tex", tex);
+  r = check_anno(root, out);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(fs::exists(log));
+  fs::remove_all(root);
+  fs::remove_all(out);
+}
+
 // The kept results hold the check's own bytes: a second run of the same
 // binary takes the mutation step from the store, a copy of it that differs
 // in one byte (a rebuilt check) makes it again.
