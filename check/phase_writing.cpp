@@ -177,7 +177,7 @@ bool summary(const Settings& cfg, const vector<Report>& reports, const string& c
     printf("%-14s %-8s time limit %s, %zu tests\n", r.problem.c_str(), r.ok() ? status_text(r).c_str() : "BROKEN",
            limit.c_str(), r.tests.size());
     if (r.ok() && r.partial()) printf("  partial: %s: %s\n", r.problem.c_str(), missing_text(r).c_str());
-    for (auto& e : r.errors) printf("  BROKEN: %s: %s\n", r.problem.c_str(), e.c_str());
+    for (auto& e : r.errors) printf("  BROKEN: %s: %s\n", r.problem.c_str(), utf8_shown(e).c_str());
     ok &= r.ok();
     judged += r.programs.size();
   }
