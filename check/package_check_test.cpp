@@ -403,7 +403,7 @@ TEST(Reruns, AChangedCheckTakesNothingKept) {
     pkg::Result r = pkg::run(copy.string(), "",
                              {.args = {"quick=1", "growth=0", "only=anno", "out=" + out.string()}, .timeout = 300});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.err.find("anno: mutation done"), string::npos) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("anno: mutation ([0-9]+/[0-9]+ )?done"))) << r.err;
     return r.err.find("anno: mutation done (0.0 s), kept") != string::npos ||
            std::regex_search(r.err, std::regex("anno: mutation done \\([0-9.]+ s\\), kept"));
   };
