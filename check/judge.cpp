@@ -1,4 +1,5 @@
 #include "judge.hpp"
+#include "report.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -483,12 +484,23 @@ std::string crash_reason(const Result& r) {
   for (std::string line; std::getline(err, line);)
     if (line.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(line);
   if (lines.empty()) return why + ", nothing on stderr";
+  // Control bytes shown as \xNN, the rest as a report shows text (valid
+  // UTF-8 as it is, a stray byte as \xNN), cut between whole characters.
   std::string tail;
   for (size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i) {
     if (!tail.empty()) tail += " | ";
-    for (char c : lines[i]) show_byte(tail, static_cast<unsigned char>(c));
+    for (char c : lines[i])
+      if (static_cast<unsigned char>(c) >= 0x80)
+        tail += c;
+      else
+        show_byte(tail, static_cast<unsigned char>(c));
   }
-  if (tail.size() > 300) tail = "..." + tail.substr(tail.size() - 297);
+  tail = utf8_shown(tail);
+  if (tail.size() > 300) {
+    size_t from = tail.size() - 297;
+    while (from < tail.size() && (static_cast<unsigned char>(tail[from]) & 0xC0) == 0x80) ++from;
+    tail = "..." + tail.substr(from);
+  }
   return why + "; stderr ends: " + tail;
 }
 

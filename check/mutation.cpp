@@ -82,12 +82,9 @@ fs::path write_mutant(const fs::path& submission, const fs::path& name, const st
   return copy;
 }
 
-// Builds, judges and, for a survivor, stresses one mutant, in every
-// submission that holds the file: the first that does not build or fails a
-// test gives the verdict; a survivor in all of them is told apart when any
-// of its builds is.
-void run_one(const MutationOptions& o, const MutationCallbacks& cb, const vector<fs::path>& subs, const fs::path& name,
-             const string& text, MutantResult& r) {
+// Builds, judges and, for a survivor, stresses one mutant.
+void run_one(const MutationOptions& o, const MutationCallbacks& cb, const fs::path& name, const string& text,
+             MutantResult& r) {
   fs::path dir = o.scratch / ("mutant" + std::to_string(r.mutant.id));
   struct Cleanup {
     fs::path dir;
@@ -96,30 +93,23 @@ void run_one(const MutationOptions& o, const MutationCallbacks& cb, const vector
       fs::remove_all(dir, ec);
     }
   } cleanup{dir};
-  string mutated = r.mutant.apply(text);
-  vector<fs::path> exes;
-  for (size_t j = 0; j < subs.size(); ++j) {
-    fs::path at = subs.size() == 1 ? dir : dir / std::to_string(j);
-    fs::path source = write_mutant(subs[j], name, mutated, at);
-    fs::path exe = at / "exe" / subs[j].stem();
-    fs::create_directories(exe.parent_path());
-    if (string m = cb.compile(source, exe); !m.empty()) {
-      r.outcome = Outcome::not_built, r.message = m;
-      return;
-    }
-    Verdict verdict = cb.judge(exe);
-    switch (judged(verdict)) {
-      case Verdict::AC: exes.push_back(exe); continue;
-      case Verdict::WA: r.outcome = Outcome::wa; break;
-      case Verdict::TLE: r.outcome = Outcome::tle; break;
-      case Verdict::RTE: r.outcome = Outcome::rte; break;
-      case Verdict::MLE:
-      case Verdict::OLE:
-      case Verdict::CE:
-      case Verdict::none: r.outcome = Outcome::error, r.message = string("verdict ") + pkg::text(verdict); break;
-    }
-    if (subs.size() > 1) r.in = subs[j].stem().string();
+  fs::path source = write_mutant(o.submission, name, r.mutant.apply(text), dir);
+  fs::path exe = dir / "exe" / o.submission.stem();
+  fs::create_directories(exe.parent_path());
+  if (string m = cb.compile(source, exe); !m.empty()) {
+    r.outcome = Outcome::not_built, r.message = m;
     return;
+  }
+  Verdict verdict = cb.judge(exe);
+  switch (judged(verdict)) {
+    case Verdict::AC: break;
+    case Verdict::WA: r.outcome = Outcome::wa; return;
+    case Verdict::TLE: r.outcome = Outcome::tle; return;
+    case Verdict::RTE: r.outcome = Outcome::rte; return;
+    case Verdict::MLE:
+    case Verdict::OLE:
+    case Verdict::CE:
+    case Verdict::none: r.outcome = Outcome::error, r.message = string("verdict ") + pkg::text(verdict); return;
   }
   // A deep run's verdict on these very probes stands: the stress would
   // try a part of what it tried.
@@ -127,12 +117,10 @@ void run_one(const MutationOptions& o, const MutationCallbacks& cb, const vector
     r.outcome = Outcome::equivalent, r.probes = known->second;
     return;
   }
-  for (size_t j = 0; j < exes.size(); ++j)
-    if (auto d = cb.stress(exes[j])) {
-      r.outcome = Outcome::told_apart, r.message = d->description, r.input = d->input;
-      if (subs.size() > 1) r.in = subs[j].stem().string();
-      return;
-    }
+  if (auto d = cb.stress(exe)) {
+    r.outcome = Outcome::told_apart, r.message = d->description, r.input = d->input;
+    return;
+  }
   r.outcome = o.deep ? Outcome::equivalent : Outcome::not_told_apart, r.probes = o.probes;
 }
 
@@ -164,10 +152,6 @@ MutationResult mutation(const MutationOptions& o, const MutationCallbacks& cb) {
   fs::path main = main_file(o);
   fs::path name = fs::is_directory(o.submission) ? fs::relative(main, o.submission) : main.filename();
   vector<fs::path> subs = {o.submission};
-  for (auto& s : o.more) {
-    if (!fs::is_regular_file(s / name)) throw std::runtime_error((s / name).string() + " does not exist");
-    subs.push_back(s);
-  }
   string text = read_file(main.string());
   vector<SourceMutant> all = mutants(text);
   MutationResult res;
@@ -185,7 +169,7 @@ MutationResult mutation(const MutationOptions& o, const MutationCallbacks& cb) {
 
   // The first failure stops the mutants not started yet and is rethrown.
   parallel_for(res.mutants.size(), o.jobs, [&](size_t i) {
-    run_one(o, cb, subs, name, text, res.mutants[i]);
+    run_one(o, cb, name, text, res.mutants[i]);
     if (cb.finished) cb.finished();
   });
 
@@ -211,7 +195,6 @@ string mutation_table(const MutationResult& r) {
     line.resize(std::max<size_t>(line.size() + 2, 32), ' ');
     line += outcome_name(m.outcome);
     if (m.outcome == Outcome::told_apart || m.outcome == Outcome::error) line += ": " + m.message;
-    if (!m.in.empty()) line += " (in " + m.in + ")";
     if (m.outcome == Outcome::not_told_apart || m.outcome == Outcome::equivalent)
       line += " in " + std::to_string(m.probes) + " probes";
     out += line.substr(0, line.find('\n')) + "\n";

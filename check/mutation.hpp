@@ -1,9 +1,10 @@
 // The mutation step: how strong a package's tests are against one accepted
-// program, or against a header that several accepted programs share. A
-// seeded sample of the file's one-token mutants (mutants.hpp) is written out
-// as copies of the submissions, each built and judged on the package's data
-// through the caller's callbacks; a header's mutant is built into every
-// program that holds the header and killed when any of them fails. A mutant
+// program's file, its main file or a header it ships. A seeded sample of the
+// file's one-token mutants (mutants.hpp) is written out as copies of the
+// submission, each built and judged on the package's data through the
+// caller's callbacks. A header that several programs ship is a run of its
+// own in each of them: each is its own jury program, run alone by a judge,
+// so a mutant must be killed with every one of them. A mutant
 // that passes every test (a survivor) is tried on the probes, small
 // generated inputs. A survivor told apart there is a fault the data misses.
 // One that is not is "not told apart" in that many probes; it is taken as
@@ -57,9 +58,6 @@ struct MutationOptions {
   size_t count = 30;              // mutants sampled (all of them when there are fewer)
   int jobs = 1;                   // threads
   std::filesystem::path scratch;  // each mutant's files live in a folder here while it runs
-  // Other submissions (folders) that hold the file `main` too, a shared
-  // header: each mutant is built and judged in every one of them.
-  std::vector<std::filesystem::path> more = {};
   int probes = 0;     // the probes the stress callback tries, for the verdicts' record
   bool deep = false;  // a deep run: a survivor that no probe tells apart is equivalent
   // What decides the probes (the programs that make them and the calls), in
@@ -82,9 +80,9 @@ struct MutantResult {
   Outcome outcome = Outcome::error;
   std::string message;  // compiler message, distinguishing description or the odd verdict
   std::string input;    // the distinguishing input, for told_apart
-  std::string in;       // a shared header's mutant: the program whose build failed or was told apart
-  // "<file>:<hash of every submission's files>:<probes_id>:<id>": the same key for the
-  // same mutant of the same programs, in any run.
+  // "<file>:<hash of the submission's files>:<probes_id>:<id>": the same key for the
+  // same mutant of the same program, in any run; a header's mutant has one
+  // in each program that ships the header.
   std::string key;
   int probes = 0;  // not_told_apart and equivalent: the probes that verdict rests on
 };

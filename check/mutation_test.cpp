@@ -347,8 +347,9 @@ TEST(Mutation, DeepVerdictsHoldForTheirKeyAlone) {
   fs::remove_all(root);
 }
 
-// A header two programs share: each mutant is built into both and killed
-// when either fails; a survivor of both is told apart when either's build is.
+// A header two programs share is judged in each of them alone, as a judge
+// runs each: a mutant killed or told apart with one of them survives with
+// the other, and each program's mutant has a key of its own.
 TEST(Mutation, AHeaderIsJudgedInEveryProgramThatHoldsIt) {
   fs::path root = fresh("mutation_test_header");
   const string header = "#pragma once\ninline int f(int a, int b) { return a < b ? a + 1 : b - 2; }\n";
@@ -391,26 +392,35 @@ TEST(Mutation, AHeaderIsJudgedInEveryProgramThatHoldsIt) {
     if (p == "beta" && id % 3 == 1) return pkg::Distinction{"input\n", "probe " + std::to_string(id)};
     return std::nullopt;
   };
-  MutationOptions o{subs[0], "shared.hpp", 1, 1000, 4, root / "scratch"};
-  o.more = {subs[1]};
-  o.probes = 9;
-  MutationResult r = pkg::mutation(o, cb);
-  EXPECT_EQ(r.candidates, int(id_of.size()));
-  for (auto& m : r.mutants) {
-    int id = m.mutant.id;
-    EXPECT_EQ(built[id], (vector<string>{"alpha", "beta"})) << m.mutant.description;
-    Outcome want = id % 3 == 0 ? Outcome::wa : id % 3 == 1 ? Outcome::told_apart : Outcome::not_told_apart;
-    EXPECT_EQ(pkg::outcome_name(m.outcome), pkg::outcome_name(want)) << m.mutant.description;
-    EXPECT_EQ(m.in, want == Outcome::not_told_apart ? "" : "beta") << m.mutant.description;
-    if (want == Outcome::told_apart) {
-      EXPECT_EQ(m.message, "probe " + std::to_string(id));
-    }
-    EXPECT_EQ(m.key.rfind("shared.hpp:", 0), 0u) << m.key;
+  std::map<string, MutationResult> of;
+  for (auto& sub : subs) {
+    MutationOptions o{sub, "shared.hpp", 1, 1000, 4, root / "scratch"};
+    o.probes = 9;
+    of[sub.filename().string()] = pkg::mutation(o, cb);
   }
+  MutationResult &alpha = of["alpha"], &beta = of["beta"];
+  EXPECT_EQ(alpha.candidates, int(id_of.size()));
+  ASSERT_EQ(alpha.mutants.size(), beta.mutants.size());
+  for (size_t i = 0; i < alpha.mutants.size(); ++i) {
+    const pkg::MutantResult &a = alpha.mutants[i], &b = beta.mutants[i];
+    int id = a.mutant.id;
+    ASSERT_EQ(b.mutant.id, id) << "the same sample in each program";
+    EXPECT_EQ(built[id], (vector<string>{"alpha", "beta"})) << a.mutant.description;
+    Outcome want = id % 3 == 0 ? Outcome::wa : id % 3 == 1 ? Outcome::told_apart : Outcome::not_told_apart;
+    EXPECT_EQ(pkg::outcome_name(b.outcome), pkg::outcome_name(want)) << b.mutant.description;
+    EXPECT_EQ(pkg::outcome_name(a.outcome), pkg::outcome_name(Outcome::not_told_apart))
+        << a.mutant.description << ": killed with beta is not killed with alpha";
+    if (want == Outcome::told_apart) {
+      EXPECT_EQ(b.message, "probe " + std::to_string(id));
+    }
+    EXPECT_EQ(a.key.rfind("shared.hpp:", 0), 0u) << a.key;
+    EXPECT_NE(a.key, b.key) << "a mutant in one program has a key of its own";
+  }
+  EXPECT_EQ(alpha.totals.not_told_apart, alpha.totals.made);
+  EXPECT_EQ(beta.totals.wa + beta.totals.told_apart + beta.totals.not_told_apart, beta.totals.made);
+  EXPECT_GT(beta.totals.wa, 0);
+  EXPECT_GT(beta.totals.told_apart, 0);
   EXPECT_TRUE(empty_folder(root / "scratch"));
-  // A program named to share the header that does not hold it.
-  fs::remove(subs[1] / "shared.hpp");
-  EXPECT_THROW(pkg::mutation(o, cb), std::runtime_error);
   fs::remove_all(root);
 }
 

@@ -331,6 +331,75 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
   fs::remove_all(earlier);
 }
 
+// A statement that does not typeset is an error at the setter's own file
+// and line (not the package's copy), and the log the message names is kept
+// there, beside the reports, after the scratch space is gone.
+TEST(NamedErrors, AStatementErrorNamesTheSettersLineAndKeepsItsLog) {
+  if (pkg::run("/usr/bin/env", "", {.args = {"pdflatex", "--version"}}).status != 0)
+    GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex)";
+  fs::path root = anno_copy("statement_error"), a = root / "anno", out = scratch("statement_error_out");
+  string tex = pkg::read_file((a / "statement.en.tex").string());
+  size_t third = tex.find('\n', tex.find('\n') + 1);
+  ASSERT_NE(third, string::npos);
+  write(a / "statement.en.tex", tex.substr(0, third + 1) + "Here \\nosuchmacro{} breaks.\n" + tex.substr(third + 1));
+  pkg::Result r = check_anno(root, out);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  const string log = (out / "anno/statement.log").string();
+  const string want = (a / "statement.en.tex").string() + ":3: Undefined control sequence \\nosuchmacro (pdflatex; log in " +
+                      log + ")";
+  EXPECT_NE(r.out.find(want), string::npos) << "no \"" << want << "\" in\n" << r.out;
+  EXPECT_EQ(r.out.find("problem_statement/problem.en.tex:"), string::npos) << r.out;
+  ASSERT_TRUE(fs::exists(log));
+  EXPECT_NE(pkg::read_file(log).find("Undefined control sequence"), string::npos);
+  EXPECT_NE(pkg::read_file((out / "anno/report.txt").string()).find(want), string::npos);
+  // Mended, the package is written whole and the log of the failure is gone.
+  write(a / "statement.en.tex", tex);
+  r = check_anno(root, out);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(fs::exists(log));
+  fs::remove_all(root);
+  fs::remove_all(out);
+}
+
+// Text from setters and programs in the reports is valid UTF-8: a
+// description that is not is an error at its line naming the byte, one in
+// valid UTF-8 is shown as it is; a program's stderr, bytes it chose, is shown
+// with any byte that is not UTF-8 escaped (\xNN).
+TEST(Reports, TextFromSettersAndProgramsIsShownAsValidUtf8) {
+  struct Case {
+    string name, lines, file, source;
+    int status;
+    vector<string> shown;
+  };
+  const vector<Case> cases = {
+      {"latin_desc", "test latin \"caf\xe9 years\": max_year=5 bc=50\n", "", "", 1,
+       {"package.txt:32: the description is not UTF-8 (byte 0xe9 at column 16)"}},
+      {"utf8_desc", "test umlaut \"Jahre f\xc3\xbcr \xe2\x82\xac\": max_year=7 bc=50\n", "", "", 0,
+       {"Jahre f\xc3\xbcr \xe2\x82\xac"}},
+      {"stderr", "accepted: anno_crash\n", "anno_crash.py",
+       "import sys\nsys.stderr.buffer.write(b'caf\\xe9 \\xc3\\xbc crashed\\n')\nsys.exit(3)\n", 1,
+       {"caf\\xe9 \xc3\xbc crashed"}},
+  };
+  for (auto& c : cases) {
+    fs::path root = anno_copy("utf8_" + c.name), out = scratch("utf8_" + c.name + "_out");
+    append(root / "anno/package.txt", c.lines);
+    if (!c.file.empty()) write(root / "anno" / c.file, c.source);
+    pkg::Result r = check_anno(root, out);
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out << r.err;
+    for (auto f : {"anno/report.txt", "anno/report.html", "index.html"}) {
+      string page = pkg::read_file((out / f).string());
+      EXPECT_EQ(page.find("\xe9"), string::npos) << c.name << ": " << f << ": the raw byte is copied";
+      EXPECT_EQ(pkg::run("/usr/bin/env", page, {.args = {"iconv", "-f", "UTF-8", "-t", "UTF-8"}}).status, 0)
+          << c.name << ": " << f;
+    }
+    for (auto f : {"anno/report.txt", "anno/report.html"})
+      for (auto& s : c.shown)
+        EXPECT_NE(pkg::read_file((out / f).string()).find(s), string::npos) << c.name << ": " << f << ": no " << s;
+    fs::remove_all(root);
+    fs::remove_all(out);
+  }
+}
+
 // The kept results hold the check's own bytes: a second run of the same
 // binary takes the mutation step from the store, a copy of it that differs
 // in one byte (a rebuilt check) makes it again.

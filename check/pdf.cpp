@@ -156,7 +156,7 @@ TexError tex_error(const string& output) {
   return e;
 }
 
-string typeset(const fs::path& doc, double timeout, TexError& error) {
+string typeset(const fs::path& doc, double timeout, TexError& error, const string& log_named) {
   error = {};
   string pdflatex = find_pdflatex();
   if (pdflatex.empty()) return "pdflatex is not on PATH (.ci/setup --tex installs it)";
@@ -174,15 +174,15 @@ string typeset(const fs::path& doc, double timeout, TexError& error) {
   if (r.timed_out) return "pdflatex ran over " + std::to_string(static_cast<int>(timeout)) + " s";
   if (r.status == 0 && fs::exists(made)) return "";
   error = tex_error(r.out);
-  string log = (dir / (doc.stem().string() + ".log")).string();
+  string log = log_named.empty() ? (dir / (doc.stem().string() + ".log")).string() : log_named;
   if (error.message.empty()) return "pdflatex failed (exit status " + std::to_string(r.status) + "; log in " + log + ")";
   return error.message + " (pdflatex; log in " + log + ")";
 }
 
 string render_pdf(const fs::path& package_dir, const vector<Sample>& samples, const fs::path& pdf, const fs::path& work,
                   const StatementInfo& info, double timeout) {
-  const string statement = "problem_statement/problem.en.tex";
-  fs::path tex = package_dir / statement;
+  const string& statement = info.source;
+  fs::path tex = package_dir / "problem_statement/problem.en.tex";
   if (find_pdflatex().empty()) return "no statement PDF: pdflatex is not on PATH (.ci/setup --tex installs it)";
   if (!fs::exists(tex)) return "no statement PDF: the package has no statement";
   fs::remove_all(work);
@@ -191,7 +191,7 @@ string render_pdf(const fs::path& package_dir, const vector<Sample>& samples, co
   string body = read_file(tex.string());
   write_file(doc, statement_document(body, samples, info));
   TexError e;
-  string why = typeset(doc, timeout, e);
+  string why = typeset(doc, timeout, e, info.log);
   if (!why.empty() && e.message.empty()) return "no statement PDF: " + why;
   if (!why.empty()) {
     // Where the error is: the body's own line, else the part we added.

@@ -29,6 +29,11 @@ struct StatementInfo {
   double time_limit = 0;  // seconds
   int memory_mb = 0;      // MiB
   std::string label;      // "A": "Problem A" above the name, "Problem A: <name>" in every page's head
+  // How errors name the body's file (the setter's own source, whose lines
+  // are the body's), and where its caller keeps pdflatex's log; by default
+  // the package's copy and the log in `work`.
+  std::string source = "problem_statement/problem.en.tex";
+  std::string log;
 };
 
 // Plain text as LaTeX typesets it: the ten special characters escaped.
@@ -58,16 +63,17 @@ TexError tex_error(const std::string& pdflatex_output);
 // document gives the same bytes. Returns "" when <doc stem>.pdf was written,
 // else why not; `error` gets pdflatex's first error (an empty message when
 // the failure was not one of TeX's: no pdflatex, the time-out).
-std::string typeset(const std::filesystem::path& doc, double timeout, TexError& error);
+// The message names the log as `log`, by default the one beside `doc`.
+std::string typeset(const std::filesystem::path& doc, double timeout, TexError& error, const std::string& log = "");
 
 // Renders the statement of the legacy package at `package_dir` with
 // `samples` (its data/sample, in the order shown) to `pdf`, running pdflatex
 // in `work`, a folder of its own (emptied first, and left with pdflatex's
-// log for a look when it fails).
+// log, statement.log, for a look when it fails).
 // Returns "" when the PDF was written, else one line saying why not: no
 // pdflatex on PATH, no statement, the time-out, or pdflatex's first error at
 // its line of the statement ("problem_statement/problem.en.tex:12: Undefined
-// control sequence \foo").
+// control sequence \foo", the file named as info.source says).
 std::string render_pdf(const std::filesystem::path& package_dir, const std::vector<Sample>& samples,
                        const std::filesystem::path& pdf, const std::filesystem::path& work, const StatementInfo& info,
                        double timeout = 60);

@@ -184,11 +184,12 @@ static MutationCallbacks callbacks(Build& b, const vector<Probe>& small) {
 }
 
 // What to mutate: each accepted C++ program's main file, then each header
-// of their folders, with the programs that hold it (a table row each).
+// of their folders in each program that ships it (a table row each: a judge
+// runs every program alone, so a header's mutant must be killed with each).
 namespace {
 struct Target {
   string row, file;
-  vector<fs::path> subs;
+  fs::path sub;
 };
 }  // namespace
 
@@ -203,7 +204,7 @@ static vector<Target> targets(Build& b) {
     if (!is_cxx(src) || src.extension() != ".cpp" || !b.has(prog)) continue;
     fs::path sub = b.dir / "submissions" / name(Folder::accepted) / prog;
     if (!fs::is_directory(sub)) sub += ".cpp";
-    targets.push_back({prog, prog + ".cpp", {sub}});
+    targets.push_back({prog, prog + ".cpp", sub});
     for (auto& f : closure(src, b.cfg.source, pb.name))
       if (f.parent_path() == pb.dir && (f.extension() == ".hpp" || f.extension() == ".h")) {
         string h = f.filename().string();
@@ -211,20 +212,15 @@ static vector<Target> targets(Build& b) {
         holders[h].push_back(prog);
       }
   }
-  for (auto& h : headers) {
-    Target t{h + " (" , h, {}};
-    for (auto& prog : holders[h]) {
-      t.row += (t.subs.empty() ? "" : ", ") + prog;
-      t.subs.push_back(b.dir / "submissions" / name(Folder::accepted) / prog);
-    }
-    targets.push_back({t.row + ")", h, t.subs});
-  }
+  for (auto& h : headers)
+    for (auto& prog : holders[h])
+      targets.push_back({h + " in " + prog, h, b.dir / "submissions" / name(Folder::accepted) / prog});
   return targets;
 }
 
 // Step 6, report only: how strong the tests are. One-token mutants of every
 // accepted C++ program's main file, and of every header that accepted
-// programs share (once, built into each of them), built with the judge's
+// programs ship (in each of them, a row each), built with the judge's
 // command and judged on the package's tests; each survivor tried on the
 // probes, smallest first, where one told apart from the reference is a fault
 // the tests miss, shown with the smallest input found and the test line that
@@ -260,17 +256,18 @@ static void strength(Build& b, int count) {
     return d;
   };
   Table table{"strength",
-              "test strength: one-token mutants of the accepted programs and the headers they share, judged on the "
+              "test strength: one-token mutants of the accepted programs and of the headers they ship, in each program, judged on the "
               "package's tests",
               {"program", "mutants", "sampled", "built", "WA", "TLE", "RTE", "told_apart", "not_told_apart",
                "equivalent", "probes"},
               {}, {}};
   const string probe_set = probes_id(b);
   for (auto& target : targets(b)) {
-    MutationOptions o{target.subs[0], target.file, 1, static_cast<size_t>(count), b.pool.jobs(), b.work / "mutants" / target.file};
-    o.more.assign(target.subs.begin() + 1, target.subs.end());
+    MutationOptions o{target.sub, target.file, 1, static_cast<size_t>(count), b.pool.jobs(), b.work / "mutants" / (target.file + "_" + target.sub.stem().string())};
     o.probes = int(small.size()), o.deep = deep, o.equivalent = equivalent, o.probes_id = probe_set;
     MutationResult m = mutation(o, calls);
+    // A header's mutants are named with the program they were built into.
+    const string program = target.sub.stem().string(), in = target.row == program ? "" : " in " + program;
     MutationTotals& t = m.totals;
     // The probes the row's verdicts rest on: this run's, and a deep run's where it gave one.
     set<int> deep_counts;
@@ -284,7 +281,8 @@ static void strength(Build& b, int count) {
     for (auto& r : m.mutants) {
       if (r.outcome == Outcome::told_apart)
         table.notes.push_back(target.file + " " + r.mutant.description + ": passes every test but is told apart" +
-                              (r.in.empty() ? "" : " in " + r.in) + " by " + r.message + " (a test to add to package.txt: test <name> \"<what>\": " +
+                              in +
+                              " by " + r.message + " (a test to add to package.txt: test <name> \"<what>\": " +
                               r.message.substr(r.message.find(' ') + 1) + ")");
       if (r.outcome == Outcome::equivalent && deep) found[r.key] = "equivalent " + to_string(r.probes);
     }
@@ -292,7 +290,8 @@ static void strength(Build& b, int count) {
     for (auto& r : m.mutants)
       if (r.outcome == Outcome::not_told_apart || r.outcome == Outcome::equivalent)
         table.notes.push_back(target.file + ":" + to_string(r.mutant.line) + ":" + to_string(r.mutant.column) + " " +
-                              r.mutant.from + " -> " + r.mutant.to + ": survives every test; " +
+                              r.mutant.from + " -> " + r.mutant.to + ": survives every test" +
+                              in + "; " +
                               (r.outcome == Outcome::equivalent ? "equivalent" : "not told apart") + " in " +
                               to_string(r.probes) + " probes");
   }

@@ -61,8 +61,13 @@ static void statement_pdf(Build& b) {
   if (auto v = kept::get(key); v && !tex.empty()) {
     write_file(pdf, *v);
   } else {
-    why = render_pdf(b.dir, samples, pdf, b.work / "pdf", {static_cast<double>(r.time_limit), policy.memory_mb, b.pb.label});
+    // Errors name the setter's own file (whose lines the copy keeps: the
+    // limits fill in within a line) and the log kept beside the reports.
+    StatementInfo info{static_cast<double>(r.time_limit), policy.memory_mb, b.pb.label, (b.pb.dir / "statement.en.tex").string(),
+                       (b.cfg.out / b.pb.name / "statement.log").string()};
+    why = render_pdf(b.dir, samples, pdf, b.work / "pdf", info);
     if (why.empty()) kept::put(key, read_file(pdf.string()));
+    else if (fs::exists(b.work / "pdf" / "statement.log")) r.statement_log = read_file((b.work / "pdf" / "statement.log").string());
   }
   if (why.empty())
     r.statement_pdf = b.pb.name + "/problem_statement/problem.pdf";
@@ -146,6 +151,7 @@ void write_reports(const Settings& cfg, vector<Report>& reports) {
     try {
       write_file(cfg.out / r.problem / "report.txt", text);
       write_file(cfg.out / r.problem / "report.html", report_html(r));
+      if (!r.statement_log.empty()) write_file(cfg.out / r.problem / "statement.log", r.statement_log);
     } catch (const exception& e) {
       r.errors.push_back(e.what());
     }
@@ -171,7 +177,7 @@ bool summary(const Settings& cfg, const vector<Report>& reports, const string& c
     printf("%-14s %-8s time limit %s, %zu tests\n", r.problem.c_str(), r.ok() ? status_text(r).c_str() : "BROKEN",
            limit.c_str(), r.tests.size());
     if (r.ok() && r.partial()) printf("  partial: %s: %s\n", r.problem.c_str(), missing_text(r).c_str());
-    for (auto& e : r.errors) printf("  BROKEN: %s: %s\n", r.problem.c_str(), e.c_str());
+    for (auto& e : r.errors) printf("  BROKEN: %s: %s\n", r.problem.c_str(), utf8_shown(e).c_str());
     ok &= r.ok();
     judged += r.programs.size();
   }

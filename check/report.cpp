@@ -85,6 +85,38 @@ string missing_text(const Report& r) {
   return s;
 }
 
+string utf8_shown(const string& s) {
+  string o;
+  o.reserve(s.size());
+  auto byte = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+  auto cont = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
+  for (size_t i = 0; i < s.size();) {
+    unsigned c = byte(i);
+    // The length of a well-formed sequence here, 0 for none: no overlong
+    // form, no surrogate, nothing above U+10FFFF.
+    size_t n = c < 0x80                                                   ? 1
+               : c >= 0xC2 && c <= 0xDF && cont(i + 1)                    ? 2
+               : c >= 0xE0 && c <= 0xEF && cont(i + 1) && cont(i + 2) &&
+                       (c != 0xE0 || byte(i + 1) >= 0xA0) && (c != 0xED || byte(i + 1) < 0xA0)
+                   ? 3
+               : c >= 0xF0 && c <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3) &&
+                       (c != 0xF0 || byte(i + 1) >= 0x90) && (c != 0xF4 || byte(i + 1) < 0x90)
+                   ? 4
+                   : 0;
+    if (n == 0) {
+      static const char hex[] = "0123456789abcdef";
+      o += "\\x";
+      o += hex[c >> 4];
+      o += hex[c & 15];
+      ++i;
+    } else {
+      o.append(s, i, n);
+      i += n;
+    }
+  }
+  return o;
+}
+
 namespace {
 
 // One line of at most about `most` bytes: blanks and line breaks run
@@ -327,8 +359,8 @@ void text_growth(const Growth& g, string& out) {
 
 // ---------------------------------------------------------------- html
 
-string esc(const string& s) {
-  string o;
+string esc(const string& shown) {
+  string s = utf8_shown(shown), o;
   o.reserve(s.size());
   for (char c : s) switch (c) {
       case '&': o += "&amp;"; break;
@@ -637,7 +669,7 @@ void html_table(const Table& t, string& out) {
   for (auto& n : t.notes) out += "<p class=\"note\">" + esc(n) + "</p>\n";
 }
 
-string report_text(const Report& r) {
+static string report_lines(const Report& r) {
   string out = header_line(r) + "\n";
   if (!statement_line(r).empty()) out += statement_line(r) + "\n";
   if (r.partial()) out += "partial package, " + missing_text(r) + "\n";
@@ -660,6 +692,8 @@ string report_text(const Report& r) {
   for (auto& e : r.errors) out += "BROKEN: " + e + "\n";
   return out + "\n" + status_line(r) + "\n";
 }
+
+string report_text(const Report& r) { return utf8_shown(report_lines(r)); }
 
 string report_html(const Report& r) {
   string out = page_head(r.problem + ": package report");

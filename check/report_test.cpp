@@ -1042,3 +1042,44 @@ TEST(Report, TablesAppearInTextAndPageAlike) {
   EXPECT_NE(page.find("<tr><td>total_n</td><td>1..100000</td><td>upper only</td></tr>"), string::npos);
   EXPECT_NE(page.find("total_n: no test reaches its lower limit 1"), string::npos);
 }
+
+// Text from programs and setters is shown as valid UTF-8: well-formed
+// sequences as they are, any other byte as \xNN; on a page HTML-escaped too.
+TEST(Report, EveryReportIsValidUtf8) {
+  struct Case {
+    const char* what;
+    string in, shown;
+  } cases[] = {
+      {"ASCII", "n=5 <k>", "n=5 <k>"},
+      {"two, three and four bytes", "f\xc3\xbcr \xe2\x82\xac \xf0\x9f\x98\x80", "f\xc3\xbcr \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"a Latin-1 byte", "caf\xe9 years", "caf\\xe9 years"},
+      {"a lone continuation byte", "a\x80z", "a\\x80z"},
+      {"a sequence cut short", "\xe2\x82 x", "\\xe2\\x82 x"},
+      {"a sequence cut short at the end", "x\xf0\x9f\x98", "x\\xf0\\x9f\\x98"},
+      {"an overlong form", "\xc0\xaf \xe0\x80\xaf", "\\xc0\\xaf \\xe0\\x80\\xaf"},
+      {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+      {"above U+10FFFF", "\xf4\x90\x80\x80 \xf5", "\\xf4\\x90\\x80\\x80 \\xf5"},
+      {"a byte of 0xff", "\xff", "\\xff"},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(pkg::utf8_shown(c.in), c.shown) << c.what;
+    Report r = small();
+    r.tests[1].desc = c.in;
+    r.errors = {"day_wa.cpp:1:1: " + c.in};
+    r.notes = {"stderr: " + c.in};
+    string text = pkg::report_text(r);
+    EXPECT_NE(text.find(c.shown + "\n"), string::npos) << c.what << "\n" << text;
+    EXPECT_NE(text.find("BROKEN: day_wa.cpp:1:1: " + c.shown + "\n"), string::npos) << c.what;
+    EXPECT_NE(text.find("stderr: " + c.shown + "\n"), string::npos) << c.what;
+    EXPECT_EQ(pkg::utf8_shown(text), text) << c.what;
+    string page = pkg::report_html(r), index = pkg::index_html({r});
+    EXPECT_EQ(pkg::utf8_shown(page), page) << c.what;
+    EXPECT_EQ(pkg::utf8_shown(index), index) << c.what;
+    string html_shown = c.shown;
+    for (size_t at; (at = html_shown.find('<')) != string::npos;) html_shown.replace(at, 1, "&lt;");
+    for (size_t at; (at = html_shown.find('>')) != string::npos;) html_shown.replace(at, 1, "&gt;");
+    EXPECT_NE(page.find("<td class=\"desc\">" + html_shown + "</td>"), string::npos) << c.what;
+    EXPECT_NE(page.find("BROKEN: day_wa.cpp:1:1: " + html_shown + "</li>"), string::npos) << c.what << "\n" << page;
+    EXPECT_NE(index.find(html_shown), string::npos) << c.what;
+  }
+}

@@ -82,6 +82,9 @@ struct Report {
   // "day/problem_statement/problem.pdf"), or "" with `statement_note` saying why none.
   std::string statement_pdf;
   std::string statement_note;
+  // pdflatex's log of a statement that failed to render, kept beside the
+  // reports as statement.log (its errors name that path).
+  std::string statement_log;
   // errors is empty and every program matches its folder
   bool ok() const {
     if (!errors.empty()) return false;
