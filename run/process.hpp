@@ -133,7 +133,15 @@ struct Options {
   std::vector<std::string> writable = {};  // sandboxed: bound read-write at the same path
   long long folder_bytes = 0;          // sandboxed: the folder's cap; 0: output_limit_bytes, else 256 MiB
   long folder_files = 0;               // sandboxed: files (inodes) in it; 0: 4096
+  bool judged = false;                 // a judged submission: see below
 };
+// Options::judged, where no cgroup counts the run (not root, or
+// PKG_SANDBOX_WITHOUT=cgroup): the sandboxed program is one process (its
+// threads allowed): it can neither fork nor exec another program (see
+// pkg_enter.cpp), so the CPU and memory the kernel reports of it are the
+// whole run's. And a failed run under memory_mb that showed no refused
+// allocation is run once more at twice the limit: memory_exceeded when that
+// run's peak RSS passes memory_mb (it touches past the limit).
 
 struct Result {
   std::string out, err;
