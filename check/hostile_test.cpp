@@ -336,6 +336,65 @@ TEST_F(Hostile, WithoutCgroupsASubmissionIsOneProcess) {
   fs::remove(secret_file);
 }
 
+// Interrupted (SIGINT, as Ctrl-C sends it) while the submission compiles and
+// while it runs, judge= stops with status 128 + SIGINT, and its TMPDIR is
+// empty again: no judge_mode.* folder, no pkg-etc-* copy, no run's folder.
+TEST_F(Hostile, InterruptedJudgeLeavesNothingInTmp) {
+  for (string when : {"compiling", "running"}) {
+    SCOPED_TRACE(when);
+    fs::path at = root / ("interrupt_" + when), tmp = at / "tmp", caller = at / "caller";
+    for (auto& d : {tmp, caller}) fs::create_directories(d);
+    string exe = pkg::bin("package_check"), j = "judge=" + package.string(),
+           s = "submission=" + (corpus / "sleep.cpp").string();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // As a terminal's foreground job gets it: SIGINT neither ignored nor blocked.
+      signal(SIGINT, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      if (chdir(caller.c_str()) != 0) _exit(127);
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0), dup2(null, 1), dup2(null, 2);
+      string t = "TMPDIR=" + tmp.string(), path = "PATH=" + string(std::getenv("PATH"));
+      char* envp[] = {t.data(), path.data(), nullptr};
+      execle(exe.c_str(), "package_check", j.c_str(), s.c_str(), (char*)nullptr, envp);
+      _exit(127);
+    }
+    // compiling: the copy of /etc is made by the first sandboxed run, the
+    // compile's; running: a judged run's supervisor (its cap of 64
+    // processes) has a folder in TMPDIR.
+    const string judged = string("\0-n\0" "64\0", 7);
+    auto moment = [&] {
+      std::error_code ec;
+      bool etc = false;
+      for (auto& e : fs::directory_iterator(tmp, ec)) etc |= e.path().filename().string().rfind("pkg-etc-", 0) == 0;
+      if (when == "compiling") return etc;
+      for (auto& e : fs::directory_iterator("/proc", ec)) {
+        string c = proc_file(e.path() / "cmdline");
+        if (c.find(judged) != string::npos && c.find(tmp.string() + "/judge_mode.") != string::npos) return true;
+      }
+      return false;
+    };
+    bool reached = false;
+    for (int i = 0; i < 6000 && !reached; ++i) {
+      usleep(10000);
+      reached = moment();
+    }
+    EXPECT_TRUE(reached);
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT) << status;
+    vector<string> left;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(tmp, ec)) left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << "left in TMPDIR: " << (left.empty() ? "" : left[0]);
+    pkg::run("/bin/rm", "", {.args = {"-rf", at.string()}});
+  }
+}
+
 // A zip given to judge= with an entry two folders up is refused whole, by
 // name, and nothing is written there or left in TMPDIR.
 TEST_F(Hostile, ZipEscapingItsFolderIsRefused) {

@@ -95,6 +95,8 @@ void remove_tree(const std::filesystem::path& dir) {
 }
 
 std::atomic<bool> sandbox_default{false};
+std::string etc_copy;            // the copy of /etc in the temp dir, once made
+std::atomic<bool> etc_made{false};
 
 // What every sandbox shares, found once: bwrap, whether it can make its
 // namespaces here, and the read-only system part of its command line.
@@ -267,6 +269,8 @@ const sandbox_base& base() {
     }
     b.args = system_args(b.bwrap);
     b.etc = copy_etc();
+    etc_copy = b.etc;
+    etc_made = true;
     if (!b.etc.empty()) {
       std::atexit([] {
         std::error_code ec;
@@ -299,6 +303,11 @@ constexpr size_t tail_keep = 4 << 10;  // end of stderr kept to recognise a refu
 }  // namespace
 
 void sandbox_all(bool on) { sandbox_default = on; }
+
+void remove_sandbox_files() {
+  std::error_code ec;
+  if (etc_made && !etc_copy.empty()) std::filesystem::remove_all(etc_copy, ec);
+}
 
 void stop_all_runs() {
   stops.fetch_add(1);

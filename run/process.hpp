@@ -192,6 +192,11 @@ Result run(const std::string& path, const std::string& input, const Options& opt
 // handler may call it. Runs started after it returns are not affected.
 void stop_all_runs();
 
+// Removes what this process keeps in the temp dir for its sandboxes (its
+// copy of /etc, pkg-etc-PID-*), for a process that is about to _exit: a
+// sandboxed run started after it fails.
+void remove_sandbox_files();
+
 // Every protection that a run of this process asked for and did not get
 // (Result::missing), each sentence once, sorted: what a report names.
 std::vector<std::string> missing_protections();
