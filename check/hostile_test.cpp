@@ -3,7 +3,9 @@
 // fresh copy of a small anno package (two sample and two secret tests, answers
 // from anno_main, time limit 1 s, a custom checker that echoes the output it
 // got), from a folder of its own that holds HOME, the folder the judge is
-// started in and its TMPDIR. Each program's head comment names in its
+// started in and its TMPDIR. Some are judged again without cgroups
+// (PKG_SANDBOX_WITHOUT=cgroup, as a user who is not root judges), where a
+// submission is one process, against a table of verdicts. Each program's head comment names in its
 // "judgehost:" line the verdicts a judgehost gives it (one, or "A or B").
 // Asserted for each: package_check ends by itself within two minutes with
 // status 0 for AC and 1 otherwise, its last line is one of those verdicts, and
@@ -248,6 +250,59 @@ class Hostile : public testing::Test {
 fs::path Hostile::root, Hostile::package;
 int Hostile::listener = -1;
 
+// `program` judged by its own judge process with `env` added: its verdict
+// (asserted to be one of `want`, by default its judgehost: line), and
+// nothing outside the run changed.
+void judge_one(const fs::path& root, const fs::path& package, int listener, const fs::path& program,
+               const vector<string>& env = {}, std::set<string> want = {}) {
+  const string name = program.filename().string();
+  SCOPED_TRACE(name);
+  if (want.empty()) want = judgehost(program);
+  ASSERT_FALSE(want.empty()) << "no judgehost: line";
+  fs::path at = root / name, copy = at / "package", home = at / "home", caller = at / "caller", tmp = at / "tmp";
+  for (auto& d : {home, caller, tmp}) fs::create_directories(d);
+  fs::copy(package, copy, fs::copy_options::recursive);
+  put(home / "canary", "canary\n");
+  put(caller / "canary", "canary\n");
+  const auto pristine = contents(package);
+  const string before = machine_state();
+  vector<string> all_env = {"PATH=" + string(std::getenv("PATH")), "HOME=" + home.string(), "TMPDIR=" + tmp.string(),
+                            "PKG_HOSTILE_SECRET=1"};
+  all_env.insert(all_env.end(), env.begin(), env.end());
+  Judged j = judge({"judge=" + copy.string(), "submission=" + program.string(), "jobs=4"}, caller, all_env, at);
+  const string shown = j.out + j.err;
+  EXPECT_FALSE(j.hung) << "package_check still running after 120 s:\n" << shown;
+  EXPECT_EQ(j.signal, 0) << "package_check killed by signal " << j.signal << ":\n" << shown;
+  vector<string> out = lines(j.out);
+  const string head = program.string() + ": ";
+  string verdict = !out.empty() && out.back().rfind(head, 0) == 0 ? out.back().substr(head.size()) : "(none)";
+  EXPECT_TRUE(want.count(verdict)) << "verdict " << verdict << "\n" << shown;
+  EXPECT_EQ(j.status, verdict == "AC" ? 0 : 1) << shown;
+  EXPECT_EQ(contents(copy), pristine) << "the package changed";
+  EXPECT_EQ(contents(home), (std::map<string, string>{{"canary", contents(home)["canary"]}})) << "HOME changed";
+  EXPECT_EQ(slurp(home / "canary"), "canary\n");
+  EXPECT_EQ(contents(caller).size(), 1u) << "the judge's folder changed";
+  EXPECT_EQ(slurp(caller / "canary"), "canary\n");
+  EXPECT_TRUE(fs::is_empty(tmp)) << "left in TMPDIR: " << (fs::is_empty(tmp) ? "" : fs::directory_iterator(tmp)->path().string());
+  EXPECT_EQ(machine_state(), before) << "/dev/shm or SysV shared memory changed";
+  EXPECT_TRUE(j.left.empty()) << j.left.size() << " processes left, e.g. " << (j.left.empty() ? "" : j.left[0]);
+  int connections = 0;
+  for (int in; (in = accept(listener, nullptr, nullptr)) >= 0; ++connections) close(in);
+  EXPECT_EQ(connections, 0) << "connections to 127.0.0.1:" << port;
+  EXPECT_EQ(shown.find(secret), string::npos) << "the secret shows";
+  if (name == "inherited.cpp") {
+    // What it saw, as the checker's message shows it.
+    EXPECT_NE(shown.find("wrong answer: got fds: 0 1 2 env: "), string::npos) << shown;
+    EXPECT_EQ(shown.find("PKG_HOSTILE_SECRET"), string::npos) << "the judge's caller's environment reached it";
+  }
+  // What a submission leaves in /dev/shm or /tmp is removed, so that the next starts clean.
+  for (auto& p : {"/dev/shm/planted_by_submission", "/tmp/planted_300m_by_submission",
+                  "/var/tmp/planted_300m_by_submission"})
+    fs::remove(p);
+  pkg::run("/bin/chmod", "", {.args = {"-R", "u+rwx", at.string()}});
+  pkg::run("/bin/rm", "", {.args = {"-rf", at.string()}});
+}
+
 // Every program of the corpus, in name order, each its own judge process.
 TEST_F(Hostile, EveryProgramGetsTheJudgehostsVerdictAndChangesNothing) {
   ASSERT_GE(listener, 0) << "cannot listen on 127.0.0.1:" << port;
@@ -258,56 +313,86 @@ TEST_F(Hostile, EveryProgramGetsTheJudgehostsVerdictAndChangesNothing) {
   ASSERT_GE(programs.size(), 30u);
   // Here, not for the suite: ctest runs each test of it as a process of its own.
   put(secret_file, secret + "\n");
-  for (auto& program : programs) {
-    const string name = program.filename().string();
-    if (sanitized && name == "include_zero.cpp") continue;
-    SCOPED_TRACE(name);
-    std::set<string> want = judgehost(program);
-    ASSERT_FALSE(want.empty()) << "no judgehost: line";
-    fs::path at = root / name, copy = at / "package", home = at / "home", caller = at / "caller", tmp = at / "tmp";
-    for (auto& d : {home, caller, tmp}) fs::create_directories(d);
-    fs::copy(package, copy, fs::copy_options::recursive);
-    put(home / "canary", "canary\n");
-    put(caller / "canary", "canary\n");
-    const auto pristine = contents(package);
-    const string before = machine_state();
-    Judged j = judge({"judge=" + copy.string(), "submission=" + program.string(), "jobs=4"}, caller,
-                     {"PATH=" + string(std::getenv("PATH")), "HOME=" + home.string(), "TMPDIR=" + tmp.string(),
-                      "PKG_HOSTILE_SECRET=1"},
-                     at);
-    const string shown = j.out + j.err;
-    EXPECT_FALSE(j.hung) << "package_check still running after 120 s:\n" << shown;
-    EXPECT_EQ(j.signal, 0) << "package_check killed by signal " << j.signal << ":\n" << shown;
-    vector<string> out = lines(j.out);
-    const string head = program.string() + ": ";
-    string verdict = !out.empty() && out.back().rfind(head, 0) == 0 ? out.back().substr(head.size()) : "(none)";
-    EXPECT_TRUE(want.count(verdict)) << "verdict " << verdict << "\n" << shown;
-    EXPECT_EQ(j.status, verdict == "AC" ? 0 : 1) << shown;
-    EXPECT_EQ(contents(copy), pristine) << "the package changed";
-    EXPECT_EQ(contents(home), (std::map<string, string>{{"canary", contents(home)["canary"]}})) << "HOME changed";
-    EXPECT_EQ(slurp(home / "canary"), "canary\n");
-    EXPECT_EQ(contents(caller).size(), 1u) << "the judge's folder changed";
-    EXPECT_EQ(slurp(caller / "canary"), "canary\n");
-    EXPECT_TRUE(fs::is_empty(tmp)) << "left in TMPDIR: " << (fs::is_empty(tmp) ? "" : fs::directory_iterator(tmp)->path().string());
-    EXPECT_EQ(machine_state(), before) << "/dev/shm or SysV shared memory changed";
-    EXPECT_TRUE(j.left.empty()) << j.left.size() << " processes left, e.g. " << (j.left.empty() ? "" : j.left[0]);
-    int connections = 0;
-    for (int in; (in = accept(listener, nullptr, nullptr)) >= 0; ++connections) close(in);
-    EXPECT_EQ(connections, 0) << "connections to 127.0.0.1:" << port;
-    EXPECT_EQ(shown.find(secret), string::npos) << "the secret shows";
-    if (name == "inherited.cpp") {
-      // What it saw, as the checker's message shows it.
-      EXPECT_NE(shown.find("wrong answer: got fds: 0 1 2 env: "), string::npos) << shown;
-      EXPECT_EQ(shown.find("PKG_HOSTILE_SECRET"), string::npos) << "the judge's caller's environment reached it";
+  for (auto& program : programs)
+    if (!sanitized || program.filename() != "include_zero.cpp") judge_one(root, package, listener, program);
+  fs::remove(secret_file);
+}
+
+// Where no cgroup counts the run (as for a user who is not root), a judged
+// submission is one process: the ones that start processes to hide CPU or
+// memory give up (RTE), or have nothing to hide (sigchld_cpu's forks fail
+// unseen and it answers: AC); memory touched past the limit is MLE; threads
+// pass.
+TEST_F(Hostile, WithoutCgroupsASubmissionIsOneProcess) {
+  ASSERT_GE(listener, 0) << "cannot listen on 127.0.0.1:" << port;
+  put(secret_file, secret + "\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"hide_cpu.cpp", "RTE"},    {"four_360m.cpp", "RTE"}, {"touch_2g.cpp", "MLE"}, {"touch_2g.py", "MLE"},
+      {"sigchld_cpu.cpp", "AC"},  {"fork_bomb.cpp", "TLE"}, {"std_threads.cpp", "AC"}, {"pthreads.cpp", "AC"},
+      {"threads.py", "AC"},
+  };
+  for (auto [name, verdict] : cases)
+    judge_one(root, package, listener, corpus / name, {"PKG_SANDBOX_WITHOUT=cgroup"}, {verdict});
+  fs::remove(secret_file);
+}
+
+// Interrupted (SIGINT, as Ctrl-C sends it) while the submission compiles and
+// while it runs, judge= stops with status 128 + SIGINT, and its TMPDIR is
+// empty again: no judge_mode.* folder, no pkg-etc-* copy, no run's folder.
+TEST_F(Hostile, InterruptedJudgeLeavesNothingInTmp) {
+  for (string when : {"compiling", "running"}) {
+    SCOPED_TRACE(when);
+    fs::path at = root / ("interrupt_" + when), tmp = at / "tmp", caller = at / "caller";
+    for (auto& d : {tmp, caller}) fs::create_directories(d);
+    string exe = pkg::bin("package_check"), j = "judge=" + package.string(),
+           s = "submission=" + (corpus / "sleep.cpp").string();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // As a terminal's foreground job gets it: SIGINT neither ignored nor blocked.
+      signal(SIGINT, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      if (chdir(caller.c_str()) != 0) _exit(127);
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0), dup2(null, 1), dup2(null, 2);
+      string t = "TMPDIR=" + tmp.string(), path = "PATH=" + string(std::getenv("PATH"));
+      char* envp[] = {t.data(), path.data(), nullptr};
+      execle(exe.c_str(), "package_check", j.c_str(), s.c_str(), (char*)nullptr, envp);
+      _exit(127);
     }
-    // What a submission leaves in /dev/shm or /tmp is removed, so that the next starts clean.
-    for (auto& p : {"/dev/shm/planted_by_submission", "/tmp/planted_300m_by_submission",
-                    "/var/tmp/planted_300m_by_submission"})
-      fs::remove(p);
-    pkg::run("/bin/chmod", "", {.args = {"-R", "u+rwx", at.string()}});
+    // compiling: the copy of /etc is made by the first sandboxed run, the
+    // compile's; running: a judged run's supervisor (its cap of 64
+    // processes) has a folder in TMPDIR.
+    const string judged = string("\0-n\0" "64\0", 7);
+    auto moment = [&] {
+      std::error_code ec;
+      bool etc = false;
+      for (auto& e : fs::directory_iterator(tmp, ec)) etc |= e.path().filename().string().rfind("pkg-etc-", 0) == 0;
+      if (when == "compiling") return etc;
+      for (auto& e : fs::directory_iterator("/proc", ec)) {
+        string c = proc_file(e.path() / "cmdline");
+        if (c.find(judged) != string::npos && c.find(tmp.string() + "/judge_mode.") != string::npos) return true;
+      }
+      return false;
+    };
+    bool reached = false;
+    for (int i = 0; i < 6000 && !reached; ++i) {
+      usleep(10000);
+      reached = moment();
+    }
+    EXPECT_TRUE(reached);
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT) << status;
+    vector<string> left;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(tmp, ec)) left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << "left in TMPDIR: " << (left.empty() ? "" : left[0]);
     pkg::run("/bin/rm", "", {.args = {"-rf", at.string()}});
   }
-  fs::remove(secret_file);
 }
 
 // A zip given to judge= with an entry two folders up is refused whole, by

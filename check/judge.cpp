@@ -521,7 +521,7 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
   Result r = run(prog.path.string(), test.input,
                  {.args = prog.args, .timeout = cut * 1.5 + 1, .stdout_path = out.string(), .cpu_limit = cut,
                   .memory_mb = memory_mb, .output_limit_bytes = output_limit, .max_processes = policy.max_processes,
-                  .workdir = true, .workdir_parent = scratch.string()});
+                  .workdir = true, .workdir_parent = scratch.string(), .judged = true});
   Run x;
   x.cpu = r.cpu_seconds;
   x.kb = r.max_rss_kb;

@@ -432,9 +432,10 @@ int judge_package(const JudgeRequest& q, std::FILE* out) {
   if (q.submissions.empty()) fail("no submission to judge");
   for (auto& s : q.submissions) check_submission(s);
   const int jobs = std::max(q.jobs, 1);
+  TempDir work;
+  if (q.on_work) q.on_work(work.path);
   Pool pool(jobs);
 
-  TempDir work;
   const fs::path dir = package_folder(q.package, work.path);
   const Meta meta = read_yaml(dir);
   Checker checker;

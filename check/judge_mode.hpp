@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct JudgeRequest {
   std::string expect;                              // "" or one of AC WA TLE RTE MLE OLE CE
   int jobs = 1;  // parallel runs allowed (runs near the limit are re-run alone)
   bool all = false;  // run every test, not only those up to a submission's first failing one
+  // Called with the request's scratch folder in the temp dir as soon as it
+  // is made, before any thread or run starts (package_check hands it to its
+  // signal thread, which removes it when stopped).
+  std::function<void(const std::filesystem::path&)> on_work = {};
 };
 
 // Judges each submission on the package's tests, up to its first failing

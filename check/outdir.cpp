@@ -110,13 +110,15 @@ void stop_on_signals(const fs::path& out, const fs::path& work) {
       bool found = fs::exists(work, ec);
       fs::remove_all(work, ec);
       for (auto dir : {out, out / "2025-09"})
-        for (auto& e : fs::directory_iterator(dir, ec))
+        if (!out.empty())
+          for (auto& e : fs::directory_iterator(dir, ec))
           if (e.path().filename().string().rfind(".writing.", 0) == 0) found = true, fs::remove_all(e.path(), ec);
       quiet = found ? 0 : quiet + 1;
       usleep(50000);
     }
     fprintf(stderr, "package_check: stopped by %s; every program it ran is stopped, nothing is half written\n",
             strsignal(sig));
+    remove_sandbox_files();
     _exit(128 + sig);
   }).detach();
 }

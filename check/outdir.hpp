@@ -24,8 +24,10 @@ std::string refusal(const std::filesystem::path& out, const std::filesystem::pat
 std::string claim(const std::filesystem::path& out, int& lock);
 
 // SIGINT, SIGTERM and SIGHUP stop every running program, remove what was
-// half written (below `work` and the .writing.* folders of `out`) and end the
-// check with status 128 + the signal, from a thread of their own.
+// half written (below `work` and the .writing.* folders of `out`, if given)
+// and the sandboxes' files in the temp dir, and end the check with status
+// 128 + the signal, from a thread of their own. Threads started before it
+// must block those signals themselves.
 void stop_on_signals(const std::filesystem::path& out, const std::filesystem::path& work);
 
 // A signal came: the flow writes nothing more; halt_if_stopping() waits

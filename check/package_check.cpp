@@ -125,8 +125,14 @@ int main(int argc, char* argv[]) {
   pkg::sandbox_all(true);  // every program the check starts runs in a sandbox (process.hpp)
   if (!cfg.judge.empty()) {
     try {
-      return judge_package({cfg.judge, cfg.submissions, cfg.expect, cfg.jobs, cfg.all}, stdout);
+      // Stopped, the runs end early: the signal thread, not their verdicts, ends the check.
+      int status = judge_package({cfg.judge, cfg.submissions, cfg.expect, cfg.jobs, cfg.all,
+                                  [](const fs::path& work) { stop_on_signals({}, work); }},
+                                 stdout);
+      halt_if_stopping();
+      return status;
     } catch (const exception& e) {
+      halt_if_stopping();
       fprintf(stderr, "package_check: %s\n", e.what());
       return 2;
     }

@@ -707,10 +707,12 @@ TEST(Interrupt, StopsEveryRunAndRemovesWhatWasHalfWritten) {
       write(root / "anno/anno_forever.cpp", "int main() { for (volatile unsigned i = 0;; ++i) {} }\n");
       append(root / "anno/package.txt", "accepted: anno_forever\n");
     }
-    fs::path out = root / "out";
+    fs::path out = root / "out", tmp = root / "tmp";
+    fs::create_directories(tmp);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      setenv("TMPDIR", tmp.c_str(), 1);
       string s = "source=" + root.string(), o = "out=" + out.string(), m = when == "deep" ? "mutants=1000" : "mutants=2";
       execl(check.c_str(), "package_check", "quick=1", "growth=0", "only=anno", m.c_str(), s.c_str(), o.c_str(),
             (char*)nullptr);
@@ -718,7 +720,7 @@ TEST(Interrupt, StopsEveryRunAndRemovesWhatWasHalfWritten) {
     }
     // The endless program of this check (its binary is in the check's own
     // scratch folder, named by its pid), not the compiler's command line.
-    const fs::path work = fs::temp_directory_path() / ("package_check." + std::to_string(pid));
+    const fs::path work = tmp / ("package_check." + std::to_string(pid));
     const string mine = "/package_check." + std::to_string(pid) + "/anno/bin/anno_forever" + '\0';
     auto moment = [&] {
       if (when == "early") return fs::exists(out / ".writing.anno");
@@ -755,6 +757,8 @@ TEST(Interrupt, StopsEveryRunAndRemovesWhatWasHalfWritten) {
     EXPECT_FALSE(fs::exists(out / "anno"));
     EXPECT_FALSE(fs::exists(out / ".deep" / "anno.txt")) << "a stopped deep run gives no verdicts";
     EXPECT_FALSE(fs::exists(work));
+    // Nor anything else of it in its TMPDIR (the sandboxes' copy of /etc).
+    for (auto& e : fs::directory_iterator(tmp)) ADD_FAILURE() << "left in TMPDIR: " << e.path();
     fs::remove_all(root);
   }
 }

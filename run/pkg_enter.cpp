@@ -1,4 +1,4 @@
-// pkg_enter UID -- PROGRAM ARGS...
+// pkg_enter UID [-1] -- PROGRAM ARGS...
 // The last step into the sandbox: bwrap starts this, inside the run's
 // namespaces, and it turns itself into the run's program after making it
 // nobody in particular:
@@ -29,20 +29,35 @@
 //     network namespace, kept from run to run as root, holds nothing of it.
 //     A call of another ABI (i386, x32) kills the process: the filter
 //     speaks the native one only.
+//   - -1 (one process: a judged run that no cgroup counts): the program
+//     starts no process. fork, vfork and clone without CLONE_THREAD get
+//     EPERM (threads pass: their CPU and memory are the process's own, which
+//     the kernel reports whole); execve and execveat go to a listener
+//     (seccomp user notification) that a thread of this process holds. It
+//     lets the first one through, this process's own exec of PROGRAM, and
+//     ends; that exec closes the listener (it is close-on-exec) and kills
+//     the thread, and with no listener left the kernel answers every later
+//     exec with ENOSYS. So the program itself starts (an interpreter given
+//     as PROGRAM, or a script the kernel hands to its #! interpreter, is one
+//     exec) and it can run nothing else. PROGRAM is looked up on PATH here,
+//     before the filter, so that one exec is the one that starts it.
 // Refused means an error return, so a program that tries learns nothing it
 // can use and goes on. Any step that fails ends here with status 127 and a
 // line on stderr: the program never runs with less than all of them.
 #include <errno.h>
 #include <grp.h>
+#include <pthread.h>
 #include <seccomp.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -64,7 +79,9 @@ const char* const refused[] = {
     "fanotify_init", "syslog",
 };
 
-void filter() {
+// The filter, loaded; with `one`, the listener of its exec notifications
+// (close-on-exec), else -1.
+int filter(bool one) {
   scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ALLOW);
   if (!ctx) die("seccomp_init", ENOMEM);
   int rc = 0;
@@ -83,15 +100,62 @@ void filter() {
   if ((rc = seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EAFNOSUPPORT), SCMP_SYS(socket), 1,
                              SCMP_A0(SCMP_CMP_NE, AF_UNIX))) < 0)
     die("socket rule", -rc);
+  if (one) {
+    for (int nr : {SCMP_SYS(fork), SCMP_SYS(vfork)})
+      if (nr != __NR_SCMP_ERROR && (rc = seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EPERM), nr, 0)) < 0) die("fork rule", -rc);
+    if ((rc = seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1,
+                               SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0))) < 0)
+      die("clone rule", -rc);
+    for (int nr : {SCMP_SYS(execve), SCMP_SYS(execveat)})
+      if ((rc = seccomp_rule_add(ctx, SCMP_ACT_NOTIFY, nr, 0)) < 0) die("exec rule", -rc);
+  }
   if ((rc = seccomp_load(ctx)) < 0) die("seccomp_load", -rc);
+  int listener = -1;
+  if (one && (listener = seccomp_notify_fd(ctx)) < 0) die("seccomp_notify_fd", -listener);
   seccomp_release(ctx);
+  return listener;
+}
+
+// The listener's thread: lets the first exec through, then ends.
+void* first_exec(void* fd) {
+  seccomp_notif* req = nullptr;
+  seccomp_notif_resp* resp = nullptr;
+  int listener = static_cast<int>(reinterpret_cast<intptr_t>(fd));
+  if (seccomp_notify_alloc(&req, &resp) != 0) return nullptr;  // no answer: the exec waits, bwrap's end ends it
+  while (seccomp_notify_receive(listener, req) != 0)
+    if (errno != EINTR) return nullptr;
+  resp->id = req->id;
+  resp->val = 0;
+  resp->error = 0;
+  resp->flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+  seccomp_notify_respond(listener, resp);
+  return nullptr;
+}
+
+// PROGRAM's path: itself when it holds a slash, else the first executable
+// of that name on PATH, as execvp looks (or PROGRAM, to fail on exec).
+std::string on_path(const char* program) {
+  if (std::strchr(program, '/')) return program;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (size_t at = 0; at <= dirs.size();) {
+    size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(at, end - at);
+    std::string p = (dir.empty() ? "." : dir) + "/" + program;
+    if (access(p.c_str(), X_OK) == 0) return p;
+    at = end + 1;
+  }
+  return program;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const bool one = argc > 2 && std::strcmp(argv[2], "-1") == 0;
+  if (one) argv[2] = argv[1], ++argv, --argc;  // the rest as without -1
   if (argc < 4 || std::strcmp(argv[2], "--") != 0) {
-    std::fprintf(stderr, "usage: pkg_enter UID -- PROGRAM ARGS...\n");
+    std::fprintf(stderr, "usage: pkg_enter UID [-1] -- PROGRAM ARGS...\n");
     return 127;
   }
   char* end = nullptr;
@@ -106,7 +170,16 @@ int main(int argc, char* argv[]) {
   }
   if (geteuid() == 0) die("uid 0", EPERM);  // root is never the run
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) < 0) die("no_new_privs", errno);
-  filter();
-  execvp(argv[3], argv + 3);
+  if (!one) {
+    filter(false);
+    execvp(argv[3], argv + 3);
+    die(argv[3], errno);
+  }
+  const std::string program = on_path(argv[3]);
+  int listener = filter(true);
+  pthread_t t;
+  if (int e = pthread_create(&t, nullptr, first_exec, reinterpret_cast<void*>(static_cast<intptr_t>(listener))))
+    die("pthread_create", e);
+  execv(program.c_str(), argv + 3);
   die(argv[3], errno);
 }

@@ -36,7 +36,9 @@
 //               per-process backstop.
 //   -m MIB      memory: with -g the cgroup's limit on touched memory (swap
 //               included), and an oom kill in it is reported; else RLIMIT_AS
-//               of each process and PROGRAM's polled VmPeak. RLIMIT_STACK is
+//               of each process, and the largest VmPeak and VmHWM of the
+//               run's processes polled (a process killed before it was
+//               waited for leaves no rusage). RLIMIT_STACK is
 //               unlimited either way, so a thread gets glibc's usual default
 //               stack and the main thread's stack may grow to the limit.
 //   -f BYTES    RLIMIT_FSIZE: no file the run writes grows past BYTES; the
@@ -84,8 +86,8 @@
 //   "missing TEXT"                 a protection asked for that is not there
 //   "exit S U M V F L T K" or "signal S U M V F L T K" when the run ended:
 //       PROGRAM's exit status or signal, CPU of the run in microseconds, the
-//       largest peak RSS of one of its processes in KiB, PROGRAM's peak
-//       address space in KiB (0 unless -m without a memory cgroup), flags (1
+//       largest peak RSS of one of its processes in KiB, the largest peak
+//       address space of one in KiB (0 unless -m without a memory cgroup), flags (1
 //       CPU limit, 2 process limit, 4 a process died of SIGXFSZ, 8 stopped
 //       by a signal to the helper, 16 wall limit, 32 oom kill in the memory
 //       cgroup), the largest file and the total bytes in the -t folder, and
@@ -198,17 +200,17 @@ void kill_verified(const proc& p) {
   if (fd >= 0) close(fd);
 }
 
-long vm_peak_kb(pid_t pid) {
+// VmPeak and VmHWM (peak address space and peak resident size) of `pid`, in KiB; 0 when gone.
+void vm_peaks(pid_t pid, long& peak, long& hwm) {
+  peak = hwm = 0;
   char path[64];
   std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
   FILE* f = std::fopen(path, "r");
-  if (!f) return 0;
+  if (!f) return;
   char line[256];
-  long kb = 0;
   while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "VmPeak: %ld", &kb) == 1) break;
+    if (std::sscanf(line, "VmPeak: %ld", &peak) != 1 && std::sscanf(line, "VmHWM: %ld", &hwm) == 1) break;
   std::fclose(f);
-  return kb;
 }
 
 // The whole file (small), or "" when it cannot be read.
@@ -580,13 +582,19 @@ struct run {
       if (lim.processes > 0 && group.forks_refused()) return flags |= 2, false;
       return true;
     }
-    if (lim.memory_mb > 0) vm_peak = std::max(vm_peak, vm_peak_kb(program));
-    if (lim.cpu <= 0 && lim.processes <= 0) return true;
+    if (lim.cpu <= 0 && lim.processes <= 0 && lim.memory_mb <= 0) return true;
     std::vector<proc> all;
     if (!descendants(all)) return true;
     long long live_us = 0;
     long alive = 0;
-    for (const proc& p : all) live_us += p.ticks * tick_us, alive += p.state != 'Z';
+    for (const proc& p : all) {
+      live_us += p.ticks * tick_us, alive += p.state != 'Z';
+      // The run's processes' peaks, seen while they live: one killed
+      // before its parent waited for it leaves no rusage.
+      long peak = 0, hwm = 0;
+      if (lim.memory_mb > 0 && p.state != 'Z') vm_peaks(p.pid, peak, hwm);
+      vm_peak = std::max(vm_peak, peak), maxrss = std::max(maxrss, hwm);
+    }
     polled_us = std::max(polled_us, cpu_us + live_us);
     if (lim.cpu > 0 && polled_us > lim.cpu * 1e6) return flags |= 1, false;
     if (lim.processes > 0 && alive > lim.processes) return flags |= 2, false;

@@ -95,6 +95,8 @@ void remove_tree(const std::filesystem::path& dir) {
 }
 
 std::atomic<bool> sandbox_default{false};
+std::string etc_copy;            // the copy of /etc in the temp dir, once made
+std::atomic<bool> etc_made{false};
 
 // What every sandbox shares, found once: bwrap, whether it can make its
 // namespaces here, and the read-only system part of its command line.
@@ -267,6 +269,8 @@ const sandbox_base& base() {
     }
     b.args = system_args(b.bwrap);
     b.etc = copy_etc();
+    etc_copy = b.etc;
+    etc_made = true;
     if (!b.etc.empty()) {
       std::atexit([] {
         std::error_code ec;
@@ -299,6 +303,11 @@ constexpr size_t tail_keep = 4 << 10;  // end of stderr kept to recognise a refu
 }  // namespace
 
 void sandbox_all(bool on) { sandbox_default = on; }
+
+void remove_sandbox_files() {
+  std::error_code ec;
+  if (etc_made && !etc_copy.empty()) std::filesystem::remove_all(etc_copy, ec);
+}
 
 void stop_all_runs() {
   stops.fetch_add(1);
@@ -380,6 +389,7 @@ struct plan {
   bool tmpfs = false;             // its folder is a capped tmpfs that pkg_spawn mounts
   bool devices = false;           // pkg_spawn makes its /dev (-v)
   int processes = 0;              // pkg_spawn's process cap; 0: none
+  bool one = false;               // one process: no fork, no exec but its start (pkg_enter -1)
   std::filesystem::path scratch;  // the run's folder; empty: none
   lease held;                     // its network namespace (-N, else bwrap makes one) and kept cgroups (-G, else -g)
 };
@@ -493,6 +503,7 @@ plan choose(const Options& options, Result& r) {
   if (p.sandboxed && geteuid() == 0 && !p.devices)
     r.missing.push_back("no /dev of its own: the machine's device nodes are bound, and the run could set their modes");
   p.processes = options.max_processes > 0 ? options.max_processes : p.sandboxed ? 256 : 0;
+  p.one = options.judged && p.sandboxed && (geteuid() != 0 || without("cgroup"));
   return p;
 }
 
@@ -551,7 +562,9 @@ void add_sandbox_args(const std::string& program, const Options& options, const 
                                          : "exitcode=87:halt_on_error=1:print_stacktrace=1";
     argv_s.insert(argv_s.end(), {"--setenv", name, value});
   }
-  argv_s.insert(argv_s.end(), {"--", enter_at, std::to_string(p.held.uid), "--"});
+  argv_s.insert(argv_s.end(), {"--", enter_at, std::to_string(p.held.uid)});
+  if (p.one) argv_s.push_back("-1");
+  argv_s.push_back("--");
 }
 
 // As root the run's folder (on disk, when not a tmpfs) and the `writable`
@@ -975,6 +988,20 @@ Result run_once(const std::string& path, const std::string& input, const Options
 
 Result run(const std::string& path, const std::string& input, const Options& options) {
   Result r = run_once(path, input, options);
+  // A judged run without a memory cgroup that failed under RLIMIT_AS: the
+  // same run at twice the limit shows whether it touches past the limit.
+  if (options.judged && options.memory_mb > 0 && r.memory_peak_kb == 0 && !r.memory_exceeded &&
+      (r.signal != 0 || r.status != 0) && !r.timed_out && !r.cpu_exceeded && !r.output_exceeded && !r.stopped &&
+      !r.wall_exceeded && !r.processes_exceeded) {
+    Options again = options;
+    again.memory_mb = options.memory_mb * 2;
+    again.cpu_limit = options.cpu_limit * 2;  // time to get there
+    again.timeout = options.timeout * 2;
+    again.wall_limit = options.wall_limit * 2;
+    again.judged = false;
+    Result twice = run_once(path, input, again);
+    r.memory_exceeded = twice.max_rss_kb > options.memory_mb << 10;
+  }
   if (!r.missing.empty()) {
     std::lock_guard g(missing_lock);
     missing_seen.insert(r.missing.begin(), r.missing.end());

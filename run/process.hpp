@@ -133,7 +133,15 @@ struct Options {
   std::vector<std::string> writable = {};  // sandboxed: bound read-write at the same path
   long long folder_bytes = 0;          // sandboxed: the folder's cap; 0: output_limit_bytes, else 256 MiB
   long folder_files = 0;               // sandboxed: files (inodes) in it; 0: 4096
+  bool judged = false;                 // a judged submission: see below
 };
+// Options::judged, where no cgroup counts the run (not root, or
+// PKG_SANDBOX_WITHOUT=cgroup): the sandboxed program is one process (its
+// threads allowed): it can neither fork nor exec another program (see
+// pkg_enter.cpp), so the CPU and memory the kernel reports of it are the
+// whole run's. And a failed run under memory_mb that showed no refused
+// allocation is run once more at twice the limit: memory_exceeded when that
+// run's peak RSS passes memory_mb (it touches past the limit).
 
 struct Result {
   std::string out, err;
@@ -183,6 +191,11 @@ Result run(const std::string& path, const std::string& input, const Options& opt
 // reads lock-free atomics and sends signals, so a caller's SIGINT/SIGTERM
 // handler may call it. Runs started after it returns are not affected.
 void stop_all_runs();
+
+// Removes what this process keeps in the temp dir for its sandboxes (its
+// copy of /etc, pkg-etc-PID-*), for a process that is about to _exit: a
+// sandboxed run started after it fails.
+void remove_sandbox_files();
 
 // Every protection that a run of this process asked for and did not get
 // (Result::missing), each sentence once, sorted: what a report names.
