@@ -226,7 +226,7 @@ TEST(ContestYaml, TextIsQuotedAndExact) {
             "- id: \"day\"\n  label: \"A\"\n  name: \"Day\"\n  rgb: \"#e6194b\"\n  time_limit: 1\n"
             "- id: \"first\"\n  label: \"C\"\n  name: \"Fir\\\"st\"\n  rgb: \"#4363d8\"\n  time_limit: 2.5\n");
   EXPECT_EQ(pkg::problems_yaml(c, {}), "[]\n");
-  problems.push_back({"quarn", "Quarn", 1, "", ""});
+  problems.push_back({"quarn", "Quarn", 1, "", "", {}});
   EXPECT_EQ(error_of([&] { pkg::problems_yaml(c, problems); }), "the contest: problem quarn is not listed in contest.txt");
   problems.back() = problems.front();
   EXPECT_EQ(error_of([&] { pkg::problems_yaml(c, problems); }), "the contest: problem first given twice");
@@ -283,11 +283,11 @@ class ContestWrite : public testing::Test {
     pkg::write_file(p / "report.txt", "report\n");
     pkg::write_file(p / "report.html", "<p>report</p>\n");
     fs::path pdf = root / "packages" / (id + ".pdf");
-    ASSERT_EQ(pkg::render_pdf(p, samples, pdf, root / "work_pdf", pkg::StatementInfo{2, 1024, label}), "");
+    ASSERT_EQ(pkg::render_pdf(p, samples, pdf, root / "work_pdf", pkg::StatementInfo{.time_limit = 2, .memory_mb = 1024, .label = label}), "");
     for (auto& q : problems)
       if (q.id == id) q.pdf = pdf;
     if (std::none_of(problems.begin(), problems.end(), [&](auto& q) { return q.id == id; }))
-      problems.push_back({id, name, id == "day" ? 1.0 : 2.5, p, pdf});
+      problems.push_back({id, name, id == "day" ? 1.0 : 2.5, p, pdf, {}});
   }
 
   fs::path root;
@@ -422,8 +422,9 @@ TEST_F(ContestWrite, EveryStatementStartsOnAnOddPage) {
       else
         EXPECT_EQ(head, c.heads[i]) << c.day_pages << " page " << i + 1;
       // Every page but the title and the blank ones carries its number.
-      if (!c.heads[i].empty() && c.heads[i] != "#")
+      if (!c.heads[i].empty() && c.heads[i] != "#") {
         EXPECT_NE(page.find("\n" + std::to_string(i + 1) + "\n"), string::npos) << c.day_pages << " page " << i + 1 << ": " << page;
+      }
     }
   }
 }

@@ -33,7 +33,7 @@ struct StatementInfo {
   // are the body's), and where its caller keeps pdflatex's log; by default
   // the package's copy and the log in `work`.
   std::string source = "problem_statement/problem.en.tex";
-  std::string log;
+  std::string log = {};
 };
 
 // Plain text as LaTeX typesets it: the ten special characters escaped.

@@ -298,7 +298,7 @@ TEST(StatementPdfError, NamesTheStatementLine) {
       {"last line, no newline", "\\problemname{Tiny}\nA\nB\nC\nD\nE\nF\n\\undefinedmacro", 8},
   };
   for (const auto& bad : table)
-    for (const pkg::StatementInfo& info : {pkg::StatementInfo{}, pkg::StatementInfo{2, 512, "C"}}) {
+    for (const pkg::StatementInfo& info : {pkg::StatementInfo{}, pkg::StatementInfo{.time_limit = 2, .memory_mb = 512, .label = "C"}}) {
       std::filesystem::path d = statement_package("error", bad.body);
       std::string why = pkg::render_pdf(d, samples, d / "out.pdf", d / "work", info);
       std::string want = "problem_statement/problem.en.tex:" + std::to_string(bad.line) +
@@ -332,7 +332,7 @@ TEST(StatementPdf, PrintsTheLabelAndTheLimits) {
   };
   // Everything above the statement's first line is in `shown`.
   for (const auto& c : table) {
-    ASSERT_EQ(pkg::render_pdf(d, samples, d / "out.pdf", d / "work", {c.time_limit, c.memory_mb, c.label}), "");
+    ASSERT_EQ(pkg::render_pdf(d, samples, d / "out.pdf", d / "work", pkg::StatementInfo{.time_limit = c.time_limit, .memory_mb = c.memory_mb, .label = c.label}), "");
     std::string text = pdf_text(d / "out.pdf");
     EXPECT_EQ(text.rfind(c.shown, 0), 0u) << c.shown << " first in\n" << text;
     for (const auto& s : c.hidden) EXPECT_EQ(text.find(s), std::string::npos) << s << " in\n" << text;
@@ -344,7 +344,7 @@ TEST(StatementPdf, PrintsTheLabelAndTheLimits) {
   // With a label every page's head names it and the problem; without, no page has a head.
   std::filesystem::path two = statement_package("two_pages", "\\problemname{Tiny}\nFirst page.\n\\newpage\nSecond page.\n");
   for (const char* label : {"C", ""}) {
-    ASSERT_EQ(pkg::render_pdf(two, {}, two / "out.pdf", two / "work", {1, 0, label}), "");
+    ASSERT_EQ(pkg::render_pdf(two, {}, two / "out.pdf", two / "work", pkg::StatementInfo{.time_limit = 1, .memory_mb = 0, .label = label}), "");
     pkg::Result r = pkg::run("/usr/bin/env", "", {.args = {"pdftotext", (two / "out.pdf").string(), "-"}});
     std::vector<std::string> pages;
     std::istringstream in(r.out);
@@ -358,7 +358,7 @@ TEST(StatementPdf, PrintsTheLabelAndTheLimits) {
 TEST(StatementPdf, SameBytesOnASecondRun) {
   if (pkg::find_pdflatex().empty()) GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex)";
   std::filesystem::path d = statement_package("bytes", pkg::render_statement(source_dir / "anno", "anno"));
-  const pkg::StatementInfo info{1, 1024, "G"};
+  const pkg::StatementInfo info{.time_limit = 1, .memory_mb = 1024, .label = "G"};
   ASSERT_EQ(pkg::render_pdf(d, samples, d / "one.pdf", d / "work", info), "");
   ASSERT_EQ(pkg::render_pdf(d, samples, d / "two.pdf", d / "work", info), "");
   std::string one = pkg::read_file((d / "one.pdf").string());
