@@ -373,7 +373,7 @@ TEST(Reports, TextFromSettersAndProgramsIsShownAsValidUtf8) {
   };
   const vector<Case> cases = {
       {"latin_desc", "test latin \"caf\xe9 years\": max_year=5 bc=50\n", "", "", 1,
-       {"package.txt:32: the description is not UTF-8 (byte 0xe9 at column 16)"}},
+       {"package.txt:34: the description is not UTF-8 (byte 0xe9 at column 16)"}},
       {"utf8_desc", "test umlaut \"Jahre f\xc3\xbcr \xe2\x82\xac\": max_year=7 bc=50\n", "", "", 0,
        {"Jahre f\xc3\xbcr \xe2\x82\xac"}},
       {"stderr", "accepted: anno_crash\n", "anno_crash.py",
