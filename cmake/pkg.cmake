@@ -8,11 +8,12 @@ function(pkg_program name)
   set_property(GLOBAL APPEND PROPERTY PKG_PROGRAM_LIST "${problem} ${name}")
 endfunction()
 
-# pkg_test(<name> SOURCES <files>... [PROGRAMS <targets>...] [LIBS <libs>...] [TIMEOUT <s>])
+# pkg_test(<name> SOURCES <files>... [PROGRAMS <targets>...] [LIBS <libs>...] [TIMEOUT <s>] [LOCK <resource>])
 # A GoogleTest executable registered with CTest, one CTest test per gtest case.
-# PROGRAMS are the deliverables it runs; they are built before it.
+# PROGRAMS are the deliverables it runs; they are built before it. Cases of
+# tests with the same LOCK never run at the same time (e.g. a fixed port).
 function(pkg_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;PROGRAMS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;LOCK" "SOURCES;PROGRAMS;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 900)
   endif()
@@ -25,7 +26,11 @@ function(pkg_test name)
     add_dependencies(${name} ${T_PROGRAMS})
   endif()
   get_filename_component(problem ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(lock)
+  if(T_LOCK)
+    set(lock RESOURCE_LOCK ${T_LOCK})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${problem} TIMEOUT ${T_TIMEOUT})
+    PROPERTIES LABELS ${problem} TIMEOUT ${T_TIMEOUT} ${lock})
 endfunction()
