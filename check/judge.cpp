@@ -94,8 +94,8 @@ Result compile_run(vector<string> args, const fs::path& source, const fs::path& 
   fs::path out = make_dir(at.parent_path(), "." + at.filename().string() + ".");
   std::replace(args.begin(), args.end(), at.string(), (out / at.filename()).string());
   Result r = run("/usr/bin/env", "",
-                 {.args = args, .timeout = 300, .cpu_limit = 120, .memory_mb = 2048,
-                  .output_limit_bytes = 512LL << 20, .readable = {fs::absolute(source).string()},
+                 {.args = args, .timeout = 300, .cpu_limit = policy.compile_cpu, .memory_mb = policy.compile_memory_mb,
+                  .output_limit_bytes = policy.compile_output, .readable = {fs::absolute(source).string()},
                   .writable = {out.string()}});
   std::error_code ec;
   if (r.status == 0 && !r.timed_out) fs::rename(out / at.filename(), at, ec);
@@ -285,27 +285,6 @@ string build_with(const CompileLine& line, const fs::path& source, const fs::pat
 }
 
 namespace {
-
-// Whether the regular file `file` holds the tokens of `answer` (runs of
-// non-blank bytes), in order and nothing else: only the blanks between them
-// may differ. Not followed when it is a link.
-bool same_tokens(const fs::path& file, const string& answer) {
-  int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  std::ifstream out("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
-  close(fd);
-  if (!regular || !out) return false;
-  std::istringstream ans(answer);
-  string x, y;
-  while (true) {
-    bool more_x = static_cast<bool>(out >> x), more_y = static_cast<bool>(ans >> y);
-    if (more_x != more_y) return false;
-    if (!more_x) return true;
-    if (x != y) return false;
-  }
-}
 
 vector<string> tokens(const string& s) {
   vector<string> v;
@@ -542,8 +521,8 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
       CheckResult c = check_output(checker, test, out, scratch, faults);
       x.accepted = c.accepted;
       x.message = c.message;
-      if (x.accepted) x.differs = !same_tokens(out, test.answer);
-      // What it printed, to be shown and compared with the other programs' outputs.
+      // What it printed, to be shown and compared with the other programs'
+      // outputs; an accepted output whose tokens are not the answer's differs.
       int rd = open(out.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
       if (rd >= 0) {
         std::ifstream printed("/proc/self/fd/" + std::to_string(rd), std::ios::binary);
@@ -553,6 +532,7 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
         x.digest = output_digest(printed);
         close(rd);
       }
+      if (x.accepted) x.differs = x.digest != output_digest(test.answer);
     } else {
       x.message = "the run replaced its output file (by a link, a FIFO or another file)";
     }
