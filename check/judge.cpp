@@ -27,21 +27,26 @@ using std::vector;
 
 namespace {
 
+// One byte as a message shows it: printable ASCII as it is, else \xNN.
+void show_byte(string& to, unsigned char c) {
+  if (c >= 0x20 && c < 0x7f) {
+    to += static_cast<char>(c);
+  } else {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+    to += hex;
+  }
+}
+
 // `s` with every control byte but newline and tab (an escape sequence
 // would reach the terminal that shows the message) written as \xNN.
 string escaped(const string& s) {
   string e;
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c != 0x7f) {
+  for (unsigned char c : s)
+    if (c >= 0x80 || c == '\n' || c == '\t')
       e += static_cast<char>(c);
-    } else if (c == '\n' || c == '\t') {
-      e += static_cast<char>(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      e += hex;
-    }
-  }
+    else
+      show_byte(e, c);
   return e;
 }
 
@@ -398,21 +403,6 @@ CheckResult check_output(const Checker& checker, const TestFiles& given, const f
   }
   return c;
 }
-
-namespace {
-
-// One byte as a message shows it: printable ASCII as it is, else \xNN.
-void show_byte(std::string& to, unsigned char c) {
-  if (c >= 0x20 && c < 0x7f) {
-    to += static_cast<char>(c);
-  } else {
-    char hex[8];
-    snprintf(hex, sizeof hex, "\\x%02x", c);
-    to += hex;
-  }
-}
-
-}  // namespace
 
 std::string output_excerpt(std::istream& in) {
   std::string shown, token;
