@@ -72,7 +72,8 @@ string below(string message, const fs::path& base) {
   return message;
 }
 
-// The first of `names` found on PATH, or "".
+}  // namespace
+
 string on_path(const vector<string>& names) {
   const char* path = std::getenv("PATH");
   for (auto& n : names) {
@@ -86,6 +87,8 @@ string on_path(const vector<string>& names) {
   }
   return "";
 }
+
+namespace {
 
 // A compiler's run with `args` (which hold "-o" and the executable's
 // absolute path): it sees the submission (a file or a folder) and writes

@@ -59,6 +59,9 @@ struct Program {
   std::string language;  // its row's name, an interpreted one's with the interpreter: "C++", "Python 3 (pypy3)"
 };
 
+// The first of `names` found on PATH, or "".
+std::string on_path(const std::vector<std::string>& names);
+
 // Builds `source` (one file, or a folder holding one program: every source
 // file of its language is compiled together) into `exe`. A folder's language
 // is the one compiled language its files are in; sources of an interpreted

@@ -45,17 +45,11 @@ string program_id(const Program& p) {
 
 namespace {
 
-// `tool` as PATH finds it, canonical; "" when it is not there.
+// `tool` as PATH finds it (or as named, with a folder), canonical; "" when
+// it is not there.
 string on_path(const string& tool) {
-  if (tool.find('/') != string::npos) return access(tool.c_str(), X_OK) == 0 ? fs::canonical(tool).string() : "";
-  const char* path = getenv("PATH");
-  for (string dirs = path ? path : "", dir; !dirs.empty();) {
-    size_t colon = dirs.find(':');
-    dir = dirs.substr(0, colon);
-    dirs = colon == string::npos ? "" : dirs.substr(colon + 1);
-    if (access((fs::path(dir) / tool).c_str(), X_OK) == 0) return fs::canonical(fs::path(dir) / tool).string();
-  }
-  return "";
+  string found = tool.find('/') != string::npos ? (access(tool.c_str(), X_OK) == 0 ? tool : "") : pkg::on_path({tool});
+  return found.empty() ? "" : fs::canonical(found).string();
 }
 
 }  // namespace
