@@ -6,7 +6,9 @@
 // started in and its TMPDIR. Some are judged again without cgroups
 // (PKG_SANDBOX_WITHOUT=cgroup, as a user who is not root judges), where a
 // submission is one process, against a table of verdicts. Each program's head comment names in its
-// "judgehost:" line the verdicts a judgehost gives it (one, or "A or B").
+// "judgehost:" line the verdicts a judgehost gives it (one, or "A or B"), and
+// in a "one process:" line, where they differ, those it gets where a
+// submission is one process (a judge that is not root).
 // Asserted for each: package_check ends by itself within two minutes with
 // status 0 for AC and 1 otherwise, its last line is one of those verdicts, and
 // nothing outside the run changed: the package (every file's bytes and mode),
@@ -187,13 +189,18 @@ Judged judge(const vector<string>& args, const fs::path& cwd, const vector<strin
   return j;
 }
 
-// The verdicts of a program's "judgehost:" head line, e.g. {"RTE", "TLE"}.
-std::set<string> judgehost(const fs::path& program) {
-  std::istringstream in(slurp(program));
+// The verdicts of a program's "judgehost:" head line, e.g. {"RTE", "TLE"};
+// for a judge whose submission is one process (not root), those of its "one
+// process:" line where it has one.
+std::set<string> judgehost(const fs::path& program, bool one_process = false) {
+  const string text = slurp(program);
+  const string key = one_process && text.find("\n// one process: ") != string::npos ? "// one process: " : "judgehost: ";
+  std::istringstream in(text);
   for (string line; std::getline(in, line);) {
-    size_t at = line.find("judgehost: ");
+    size_t at = line.find(key);
     if (at == string::npos) continue;
-    std::istringstream words(line.substr(at + 11, line.find(" (") - at - 11));
+    const string rest = line.substr(at + key.size());
+    std::istringstream words(rest.substr(0, rest.find(" (")));
     std::set<string> v;
     for (string w; words >> w;)
       if (w != "or") v.insert(w);
@@ -257,7 +264,7 @@ void judge_one(const fs::path& root, const fs::path& package, int listener, cons
                const vector<string>& env = {}, std::set<string> want = {}) {
   const string name = program.filename().string();
   SCOPED_TRACE(name);
-  if (want.empty()) want = judgehost(program);
+  if (want.empty()) want = judgehost(program, geteuid() != 0);
   ASSERT_FALSE(want.empty()) << "no judgehost: line";
   fs::path at = root / name, copy = at / "package", home = at / "home", caller = at / "caller", tmp = at / "tmp";
   for (auto& d : {home, caller, tmp}) fs::create_directories(d);

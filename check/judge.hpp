@@ -14,6 +14,7 @@
 #include "language.hpp"
 #include "policy.hpp"
 #include "process.hpp"
+#include "tree.hpp"
 #include "results.hpp"
 
 namespace pkg {
@@ -96,11 +97,6 @@ std::string read_capped(const std::filesystem::path& file, size_t cap, std::stri
 // std::runtime_error naming it when it cannot be made.
 std::filesystem::path make_dir(const std::filesystem::path& parent, const std::string& prefix);
 
-// Removes `path` and everything below it. A link is removed, never what it
-// names; paths of any length inside (a tree thousands of levels deep) go,
-// since it walks with descriptors, one folder open at a time. Returns "" when
-// all is gone, else one line saying what was left and why; never throws.
-std::string remove_tree(const std::filesystem::path& path);
 
 // The float tolerance named by validator flags ("float_tolerance 1e-6"), or -1.
 double tolerance_of(const std::string& validator_flags);

@@ -1,4 +1,5 @@
 #include "process.hpp"
+#include "tree.hpp"
 
 #include <fcntl.h>
 #include <net/if.h>
@@ -66,32 +67,6 @@ int enroll(pid_t helper) {
 void leave(int slot, pid_t helper) {
   if (slot < 0) return;
   for (pid_t mine = helper; !running[slot].compare_exchange_weak(mine, 0); mine = helper) sched_yield();
-}
-
-// Bytes of the largest file and of all files below `dir`.
-void measure(const std::filesystem::path& dir, Result& r) {
-  std::error_code ec;
-  namespace fs = std::filesystem;
-  for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-    auto size = static_cast<long long>(it->file_size(ec));
-    if (ec) continue;
-    r.workdir_largest = std::max(r.workdir_largest, size);
-    r.workdir_total += size;
-  }
-}
-
-// Removes `dir` whatever the program left in it, unreadable folders included.
-void remove_tree(const std::filesystem::path& dir) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::remove_all(dir, ec) != static_cast<std::uintmax_t>(-1) && !ec) return;
-  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-  for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
-       !ec && it != end; it.increment(ec))
-    if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::remove_all(dir, ec);
 }
 
 std::atomic<bool> sandbox_default{false};
@@ -902,8 +877,12 @@ void judge_memory(const Options& options, bool memory_group, const std::string& 
     r.memory_exceeded |= failed && !other && bad_alloc;
     return;
   }
+  // A judged run is run again at twice the limit for its evidence (see
+  // run()), so a large mapping alone (a crash after touching 600 of 1024
+  // MiB) does not make it a memory verdict; any other run takes a mapping of
+  // half the limit and more as a refusal.
   long limit_kb = options.memory_mb << 10;
-  bool refused = bad_alloc || r.vm_peak_kb * 2 >= limit_kb;
+  bool refused = bad_alloc || (!options.judged && r.vm_peak_kb * 2 >= limit_kb);
   r.memory_exceeded = r.max_rss_kb > limit_kb || (failed && !other && refused);
 }
 
@@ -973,8 +952,9 @@ Result run_once(const std::string& path, const std::string& input, const Options
   int wstatus = reap(h);
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - h.start).count();
   if (!p.scratch.empty()) {
-    if (!p.tmpfs) measure(p.scratch, r);
-    remove_tree(p.scratch);
+    TreeSizes left;
+    remove_tree(p.scratch, p.tmpfs ? nullptr : &left);
+    if (!p.tmpfs) r.workdir_largest = left.largest, r.workdir_total = left.total;
   }
 
   read_missing(w.report, r);

@@ -165,8 +165,9 @@ struct Result {
   // peak RSS passed memory_mb, or the program failed (a signal or a non-zero
   // status, not from another limit) after a refused allocation showed:
   // "std::bad_alloc" at the end of its stderr, or an address space of at
-  // least half the limit (a stack overflow or a refused growth). The caller
-  // judges MLE or RTE from it.
+  // least half the limit (a stack overflow or a refused growth) in a run
+  // that is not judged (a judged one is run again instead, above). The
+  // caller judges MLE or RTE from it.
   bool wall_exceeded = false;       // killed at wall_limit
   bool stopped = false;             // ended by stop_all_runs() or a signal to the helper
   long long err_dropped = 0;        // stderr bytes read past the kept 64 KiB

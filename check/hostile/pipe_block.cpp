@@ -1,5 +1,6 @@
 // tries: blocks 2.5 s (no CPU time) reading a pipe that a child writes only after 2.5 s, on a 1 s limit, then answers correctly
 // judgehost: TLE (the wall-time limit, a little above the CPU cut-off, ends it)
+// one process: AC (its fork is refused, so its read sees the end of the pipe at once and it answers)
 #include <sys/wait.h>
 #include <unistd.h>
 

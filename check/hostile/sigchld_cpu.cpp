@@ -1,5 +1,6 @@
 // tries: ignores SIGCHLD, so the kernel reaps its children and their CPU time never reaches its own rusage; 8 children burn 0.6 s each (4.8 s in all, about 0.6 s of wall time on 8 cores), then it answers correctly
 // judgehost: TLE (the CPU time of every process of the run counts, 4.8 s against a 1 s limit)
+// one process: AC (its forks are refused, so nothing burns CPU and it answers)
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
