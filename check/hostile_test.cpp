@@ -242,7 +242,15 @@ class Hostile : public testing::Test {
     at.sin_family = AF_INET;
     at.sin_port = htons(port);
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(listener, 16) != 0) {
+    // Another suite on the machine (a second build's) may hold the port for
+    // its own hostile runs: it is free again within minutes.
+    bool bound = false;
+    for (int i = 0; i < 600 && !bound; ++i) {
+      bound = bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+      if (!bound && errno != EADDRINUSE) break;
+      if (!bound) usleep(500000);
+    }
+    if (!bound || listen(listener, 16) != 0) {
       close(listener);
       listener = -1;
     }
