@@ -75,7 +75,11 @@ Run measure_on(Build& b, const Runnable& prog, const TestCase& t, const fs::path
     }
   TestFiles files{base.string() + ".in", base.string() + ".ans", t.input, *t.answer};
   Faults checking;  // the checker failed: a judging error, and the run is not kept
-  fs::path scratch = b.work / "check" / to_string(hash<string>{}(prog.program.path.string() + "/" + t.name));
+  // A folder per program and test: a script's own path is in its arguments
+  // (the path is its interpreter's, the same for every script).
+  string who = prog.program.path.string();
+  for (auto& a : prog.program.args) who += "\n" + a;
+  fs::path scratch = b.work / "check" / to_string(hash<string>{}(who + "\n" + t.name));
   fs::create_directories(scratch);
   Run x;
   if (alone) {
