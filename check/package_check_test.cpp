@@ -62,6 +62,17 @@ pkg::Result check_anno(const fs::path& root, fs::path out = {}, const string& pr
                    .timeout = 300});
 }
 
+// The copy's anno with only its C++ submission, anno_main: the project's own
+// Python one left out, so that a case adds exactly the programs it names.
+void cxx_only(const fs::path& anno) {
+  string decl = pkg::read_file((anno / "package.txt").string());
+  const string line = "accepted: anno_main anno_py\n";
+  size_t at = decl.find(line);
+  ASSERT_NE(at, string::npos) << "anno/package.txt has no line \"" << line << "\"";
+  write(anno / "package.txt", decl.replace(at, line.size(), "accepted: anno_main\n"));
+  fs::remove(anno / "anno_py.py");
+}
+
 // A correct Python 3 solution: AD y is y, y BC is 1 - y (no year zero).
 const string anno_py =
     "import sys\n"
@@ -602,6 +613,7 @@ TEST(Judging, EveryTestAProgramFinishesIsChecked) {
   };
   for (auto& c : cases) {
     fs::path root = anno_copy("every_test_" + c.name), a = root / "anno";
+    cxx_only(a);
     if (c.wrong_reference) {
       string m = pkg::read_file((a / "anno_main.cpp").string());
       size_t at = m.find("  cout << d << \"\\n\";");
@@ -627,11 +639,73 @@ TEST(Judging, EveryTestAProgramFinishesIsChecked) {
   }
 }
 
+// The time limit is derived from the accepted programs in a compiled
+// language only: a slower accepted Python program is judged against it and
+// never raises it; it holds the limit only when its slowest run x the
+// multiplier is within the limit (else a judge deriving the limit from every
+// accepted program would raise it). With no compiled accepted program the
+// Python ones derive it. Each other Python program gets a note on how it
+// stands; two of them run on the same test at once, each in its own folder.
+TEST(Judging, TheLimitComesFromTheCompiledAcceptedPrograms) {
+  // Correct; spends `cpu` seconds of its CPU time on the samples 57 years apart.
+  auto heavy = [](const string& cpu) {
+    return "import sys, time\n"
+           "t = sys.stdin.read().split()\n"
+           "def year(a, b):\n"
+           "    return int(b) if a == 'AD' else 1 - int(a)\n"
+           "d = abs(year(t[0], t[1]) - year(t[2], t[3]))\n"
+           "while d == 57 and time.process_time() < " + cpu + ":\n"
+           "    pass\n"
+           "print(d)\n";
+  };
+  struct Case {
+    string name, cpu, declaration;  // the heavy program's CPU seconds; the lines that replace the accepted one
+    int status;
+    vector<string> says, not_says;
+  };
+  const string raise = "anno_heavy (accepted) would raise the time limit 1 s that the compiled programs derive: its slowest run ";
+  const vector<Case> cases = {
+      {"python_over_the_limit", "1.8", "accepted: anno_main anno_py anno_heavy\n", 1,
+       {"anno: time limit 1 s", "anno_py (accepted) holds the limit: its slowest run ",
+        " x the multiplier 2 = ", " s, within the limit 1 s",
+        "anno_heavy (accepted) is over the limit: its slowest run ", "; it would need a limit of ",
+        "anno_heavy (accepted) gets TLE on sample/", raise},
+       {}},
+      {"python_within_the_margin_only", "0.7", "accepted: anno_main anno_heavy\n", 1,
+       {"anno: time limit 1 s", "anno_heavy (accepted) does not hold the limit, nor is it over the limit x the safety "
+        "margin (1.50 s): its slowest run ", raise},
+       {"gets TLE"}},
+      {"only_python_accepted", "0.7", "accepted: anno_heavy\nreference: anno_heavy\n", 0,
+       {"anno: time limit 2 s", ", rounded up to 2 s;"},
+       {"would raise", "Python 3 ("}},
+  };
+  for (auto& c : cases) {
+    fs::path root = anno_copy("limit_" + c.name), a = root / "anno";
+    write(a / "anno_heavy.py", heavy(c.cpu));
+    string decl = pkg::read_file((a / "package.txt").string()), kept;
+    std::istringstream lines(decl);
+    for (string line; std::getline(lines, line);)
+      if (line.rfind("accepted:", 0) != 0 && line.rfind("reference:", 0) != 0) kept += line + "\n";
+    if (c.declaration.find("reference:") == string::npos) kept += "reference: anno_main\n";
+    write(a / "package.txt", kept + c.declaration);
+    pkg::Result r = check_anno(root);
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out << r.err;
+    string report = pkg::read_file((root / "out/anno/report.txt").string());
+    for (auto& s : c.says) {
+      EXPECT_NE(r.out.find(s), string::npos) << c.name << ": no \"" << s << "\" in\n" << r.out;
+      EXPECT_NE(report.find(s), string::npos) << c.name << ": no \"" << s << "\" in report.txt";
+    }
+    for (auto& s : c.not_says) EXPECT_EQ(r.out.find(s), string::npos) << c.name << ": \"" << s << "\" in\n" << r.out;
+    fs::remove_all(root);
+  }
+}
+
 // What a setter adds to the declaration is judged as its folder says: a C and
 // a Python 3 solution accepted, a program that crashes in run_time_error.
 TEST(Submissions, AddedProgramsInEveryLanguageAndFolderAreJudged) {
   fs::path root = anno_copy("added");
   fs::path a = root / "anno";
+  cxx_only(a);
   write(a / "anno_py.py", anno_py);
   write(a / "anno_c.c",
         "#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n"

@@ -1,13 +1,16 @@
 // Steps 4 and 5: every submission run on every test as a judge runs it. The
 // accepted ones first, under a generous cut-off; the time limit derived from
-// the slowest of their runs, settled alone; the others under that limit, and
-// alone where their time decides; then the verdicts and what does not match
-// its folder. The growth chart's runs go with the parallel ones.
+// the slowest of their runs in a compiled language, settled alone; the others
+// under that limit, and alone where their time decides; then the verdicts and
+// what does not match its folder. The growth chart's runs go with the
+// parallel ones.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "build.hpp"
 #include "growth.hpp"
+#include "language.hpp"
 #include "policy.hpp"
 #include "report.hpp"
 #include "reuse.hpp"
@@ -75,7 +78,11 @@ Run measure_on(Build& b, const Runnable& prog, const TestCase& t, const fs::path
     }
   TestFiles files{base.string() + ".in", base.string() + ".ans", t.input, *t.answer};
   Faults checking;  // the checker failed: a judging error, and the run is not kept
-  fs::path scratch = b.work / "check" / to_string(hash<string>{}(prog.program.path.string() + "/" + t.name));
+  // A folder per program and test: a script's own path is in its arguments
+  // (the path is its interpreter's, the same for every script).
+  string who = prog.program.path.string();
+  for (auto& a : prog.program.args) who += "\n" + a;
+  fs::path scratch = b.work / "check" / to_string(hash<string>{}(who + "\n" + t.name));
   fs::create_directories(scratch);
   Run x;
   if (alone) {
@@ -90,6 +97,24 @@ Run measure_on(Build& b, const Runnable& prog, const TestCase& t, const fs::path
   else if (!stopping)
     kept::put(key, packed(x));
   return x;
+}
+
+// Whether program p of the problem is in a language that is run by an
+// interpreter (Python), not compiled.
+static bool interpreted(const Problem& pb, const string& p) {
+  const Language* l = language_of(source_of(pb, p));
+  return l && !l->compiled();
+}
+
+// The accepted programs the time limit is derived from: those in a compiled
+// language (C++, C). An accepted program in an interpreted one is judged
+// against that limit and never raises it; only when no accepted program is
+// compiled do they all derive it.
+static vector<string> limit_setters(const Problem& pb) {
+  vector<string> all = pb.in(Folder::accepted), compiled;
+  for (auto& p : all)
+    if (!interpreted(pb, p)) compiled.push_back(p);
+  return compiled.empty() ? all : compiled;
 }
 
 // Step 4a, in parallel: every submission on every test. The accepted ones
@@ -118,7 +143,7 @@ void screen(Build& b) {
   all(pb.in(Folder::accepted), b.generous());
   double slowest = 0;
   for (auto& t : b.tests)
-    for (auto& p : pb.in(Folder::accepted))
+    for (auto& p : limit_setters(pb))
       if (t.runs.count(p)) slowest = max(slowest, t.runs[p].cpu);
   b.screen_limit = derive_time_limit(slowest, policy.time_multiplier);
   double cut = b.screen_cut();
@@ -135,8 +160,10 @@ static double headroom(double product, int limit) {
   return min(up, down) / limit;
 }
 
-// Step 4b, alone: the runs that decide the limit, repeated, the minimum CPU
-// time taken; then every run whose verdict its time may decide, once more.
+// Step 4b, alone: the runs that decide the limit (and those of the accepted
+// programs it does not derive from, whose folder their time decides),
+// repeated, the minimum CPU time taken; then every run whose verdict its time
+// may decide, once more.
 static void settle(Build& b) {
   const Problem& pb = b.pb;
   Report& r = b.report;
@@ -145,6 +172,7 @@ static void settle(Build& b) {
   string slowest_where;
   size_t accepted = 0;
   for (auto& p : pb.in(Folder::accepted)) accepted += b.has(p);
+  vector<string> setters = limit_setters(pb);
   b.begin("settle", accepted * min<size_t>(b.tests.size(), 2) * repeats);
   for (auto& p : pb.in(Folder::accepted)) {
     if (!b.has(p)) continue;
@@ -169,6 +197,7 @@ static void settle(Build& b) {
       }
       t.runs[p] = best;
     }
+    if (find(setters.begin(), setters.end(), p) == setters.end()) continue;
     for (auto& t : b.tests)
       if (t.runs[p].cpu > r.slowest_accepted && !t.runs[p].cut && !t.runs[p].crashed)
         r.slowest_accepted = t.runs[p].cpu, slowest_where = p + " on " + t.name;
@@ -245,6 +274,50 @@ static string wrong_on(Build& b, const string& p, Folder folder, const TestCase&
   return line;
 }
 
+// One note per submission in an interpreted language, on how it stands
+// against the limit that the compiled ones derive. It holds the limit when
+// its slowest run x the multiplier is within it: then no judge that derives
+// the limit from every accepted program (as the format does) would raise it,
+// and the accepted folder takes it; it is over the limit when it is cut off
+// at the limit x the safety margin (or slower), as the time_limit_exceeded
+// folder asks; between the two neither folder holds. The note gives the limit
+// it would need. An accepted one that does not hold the limit is an error.
+static void interpreted_notes(Build& b) {
+  const Report& r = b.report;
+  vector<string> setters = limit_setters(b.pb);
+  double cut = r.time_limit * r.time_safety_margin;
+  string times = " x the multiplier " + factor_text(r.time_multiplier) + " = ";
+  for (size_t i = 0; i < r.programs.size(); ++i) {
+    const ReportProgram& prog = r.programs[i];
+    if (!b.has(prog.name) || !interpreted(b.pb, prog.name)) continue;
+    if (find(setters.begin(), setters.end(), prog.name) != setters.end()) continue;  // it derives the limit itself
+    int slowest = -1;
+    for (size_t t = 0; t < r.cells.size(); ++t)
+      if (r.cells[t][i].verdict != Verdict::none && (slowest < 0 || r.cells[t][i].cpu > r.cells[slowest][i].cpu))
+        slowest = static_cast<int>(t);
+    if (slowest < 0) continue;
+    const Cell& c = r.cells[slowest][i];
+    double product = c.cpu * r.time_multiplier;
+    int needs = derive_time_limit(c.cpu, r.time_multiplier);
+    string line = b.exes[prog.name].language + ": " + prog.name + " (" + prog.folder + ") ",
+           run = seconds_text(c.cpu) + " s on " + r.tests[slowest].name, limit = to_string(r.time_limit) + " s";
+    bool holds = !c.cut && needs <= r.time_limit;
+    if (holds)
+      line += "holds the limit: its slowest run " + run + times + seconds_text(product) + " s, within the limit " + limit;
+    else if (c.cut)
+      line += "is over the limit: cut off at " + run + ", the limit x the safety margin; it would need a limit above " +
+              seconds_text(product) + " s";
+    else
+      line += string(c.cpu > cut ? "is over the limit" : "does not hold the limit, nor is it over the limit x the safety margin (" +
+                                                          seconds_text(cut) + " s)") +
+              ": its slowest run " + run + times + seconds_text(product) + " s; it would need a limit of " + to_string(needs) + " s";
+    b.note(line);
+    if (prog.folder == Folder::accepted && !holds)
+      b.faults.add(prog.name + " (accepted) would raise the time limit " + limit + " that the compiled programs derive: its slowest run " +
+                   run + times + seconds_text(product) + " s");
+  }
+}
+
 // Step 5: the verdicts, and what does not match its folder.
 static void verdicts(Build& b) {
   Report& r = b.report;
@@ -256,6 +329,7 @@ static void verdicts(Build& b) {
                                       : Cell{Verdict::CE, 0, false, 0};
   fill_report(r, pb, b.tests, b.dir);
   summarise(r);
+  interpreted_notes(b);
   for (auto& prog : r.programs) {
     // An accepted or slow program, judged on every test it finishes: each
     // wrong answer and crash is named (the first few; the count of the rest).
