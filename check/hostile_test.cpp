@@ -30,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -228,20 +229,28 @@ class Hostile : public testing::Test {
       put(package / "data" / group / (string(name) + ".in"), in);
       put(package / "data" / group / (string(name) + ".ans"), r.out);
     }
-    listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    int on = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(port);
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(listener, 16) != 0) {
-      close(listener);
-      listener = -1;
+    // The port is the machine's: a suite of another build on the same
+    // machine may hold it, for a few minutes at most; it is waited for.
+    for (int waited = 0; listener < 0 && waited < 900; ++waited) {
+      listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      int on = 1;
+      setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+      sockaddr_in at{};
+      at.sin_family = AF_INET;
+      at.sin_port = htons(port);
+      at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(listener, 16) != 0) {
+        bool busy = errno == EADDRINUSE;
+        close(listener);
+        listener = -1;
+        if (!busy) break;
+        sleep(1);
+      }
     }
   }
   static void TearDownTestSuite() {
     if (listener >= 0) close(listener);
+    listener = -1;
     pkg::run("/bin/chmod", "", {.args = {"-R", "u+rwx", root.string()}});
     fs::remove_all(root);
   }
