@@ -32,6 +32,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -257,6 +258,7 @@ class Hostile : public testing::Test {
   }
   static void TearDownTestSuite() {
     if (listener >= 0) close(listener);
+    listener = -1;
     pkg::run("/bin/chmod", "", {.args = {"-R", "u+rwx", root.string()}});
     fs::remove_all(root);
   }

@@ -228,6 +228,18 @@ string build_with(const CompileLine& line, const fs::path& source, const fs::pat
                      : escaped(first_lines(r.err.empty() ? "status " + std::to_string(r.status) : below(r.err, base), 12));
 }
 
+CompileLine unoptimised(const CompileLine& line) {
+  CompileLine quick = line;
+  for (auto& a : quick.args)
+    if (a.rfind("-O", 0) == 0) a = "-O0";
+  return quick;
+}
+
+string builds_with(const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base) {
+  if (build_with(unoptimised(line), source, exe, base).empty()) return "";
+  return build_with(line, source, exe, base);
+}
+
 namespace {
 
 vector<string> tokens(const string& s) {

@@ -52,6 +52,19 @@ inline const std::vector<CompileLine> compile_lines = {
 std::string build_with(const CompileLine& line, const std::filesystem::path& source,
                        const std::filesystem::path& exe, const std::filesystem::path& base = {});
 
+// `line` at -O0: what it takes to show that a program builds with the line,
+// at about half the compiler's time. The optimiser adds no error; it only
+// drops code, and with it references, so what compiles and links at -O0
+// does at -O2 too. The converse fails (a static const member taken by
+// reference is a symbol at -O0 that -O2 folds away), so a build that fails
+// at -O0 is tried again on the line itself, and that decides.
+CompileLine unoptimised(const CompileLine& line);
+
+// Whether `source` builds with `line`, shown as above: "" when it does,
+// else build_with()'s message on the line itself. `exe` is scratch.
+std::string builds_with(const CompileLine& line, const std::filesystem::path& source,
+                        const std::filesystem::path& exe, const std::filesystem::path& base = {});
+
 // A program ready to run: the file to start and its arguments (a Python
 // program is its interpreter with the source as argument).
 struct Program {

@@ -102,12 +102,13 @@ void stop_on_signals(const fs::path& out, const fs::path& work) {
     // The other threads go on until they reach a place that halts: their
     // runs are stopped again every round (a run started after a stop is not
     // refused), and what they wrote is removed until a second of rounds in a
-    // row finds nothing (at most 10 s): on a loaded machine a thread whose
-    // sandboxed run was stopped may take that long to reach the next one.
-    for (int round = 0, quiet = 0; quiet < 20 && round < 200; ++round) {
-      stop_all_runs();
+    // row finds nothing and no run in progress (at most 30 s): on a loaded
+    // machine a stopped sandboxed run may take seconds to end, and only
+    // then does its thread remove its folder and go on to the next place.
+    for (int round = 0, quiet = 0; quiet < 20 && round < 600; ++round) {
+      bool found = stop_all_runs() > 0;
       error_code ec;
-      bool found = fs::exists(work, ec);
+      found |= fs::exists(work, ec);
       fs::remove_all(work, ec);
       for (auto dir : {out, out / "2025-09"})
         if (!out.empty())

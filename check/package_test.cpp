@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -297,6 +298,44 @@ TEST(Languages, AFolderIsInItsCompiledLanguage) {
   EXPECT_EQ(pkg::run((dir / "bin" / "line").string(), "4\n").out, "8\n");
   EXPECT_NE(pkg::build_with(pkg::compile_lines[0], dir / "cxx", dir / "bin" / "every"), "")
       << "DOMjudge's line takes every file of the folder as C++";
+  fs::remove_all(dir);
+}
+
+// Whether a program builds with a judge's line is shown at -O0 and decided
+// on the line itself: a compile or link error on the line is found, with the
+// line's own message, and a program that links only once optimised (a static
+// const member taken by reference, folded away at -O2) builds.
+TEST(Languages, BuildsWithDecidesOnTheLineItself) {
+  fs::path dir = scratch("builds_with");
+  const string twice = "#pragma once\nint twice(int x) { return 2 * x; }\n";
+  struct Case {
+    string name;
+    std::map<string, string> files;  // below dir/<name>/, or the one file <name>.cpp
+    std::vector<string> expect;      // per line of compile_lines: "" built, else a part of the message
+  } cases[] = {
+      {"odr_use",
+       {{"", "#include <algorithm>\n#include <cstdio>\nstruct lim { static const int n = 5; };\n"
+             "int main() { int x = 3; std::printf(\"%d\\n\", std::max(x, lim::n)); }\n"}},
+       {"", "", ""}},
+      {"needs_cxx20", {{"", "#include <span>\nint main() { int a[2] = {1, 2}; std::span<int> s(a); return s[0] - 1; }\n"}},
+       {"span", "", ""}},
+      {"undefined", {{"", "int twice(int);\nint main() { return twice(0); }\n"}},
+       {"undefined reference to", "undefined reference to", "undefined reference to"}},
+      {"header_defines", {{"main.cpp", "#include \"help.hpp\"\nint main() { return twice(0); }\n"}, {"help.hpp", twice}},
+       {"multiple definition of", "", ""}},
+  };
+  ASSERT_EQ(pkg::compile_lines.size(), 3u);
+  for (auto& c : cases) {
+    fs::path source = c.files.count("") ? dir / (c.name + ".cpp") : dir / c.name;
+    for (auto& [file, text] : c.files) pkg::write_file(file.empty() ? source : source / file, text);
+    for (size_t i = 0; i < pkg::compile_lines.size(); ++i) {
+      string why = pkg::builds_with(pkg::compile_lines[i], source, dir / "bin" / (c.name + std::to_string(i)));
+      if (c.expect[i].empty())
+        EXPECT_EQ(why, "") << c.name << " on " << pkg::compile_lines[i].name;
+      else
+        EXPECT_NE(why.find(c.expect[i]), string::npos) << c.name << " on " << pkg::compile_lines[i].name << ": " << why;
+    }
+  }
   fs::remove_all(dir);
 }
 

@@ -36,8 +36,8 @@ void write_programs(Build& b) {
   if (!pb.validator.empty()) add(pb.validator, b.dir / "input_validators", true);
   if (!pb.checker.empty()) add(pb.checker, b.dir / "output_validators", true);
   if (!pb.generator.empty()) add(pb.generator, b.dir / "generators", true);
-  // Every shipped C++ program on every judge's default line too; the
-  // judge's own line is the build of its binary.
+  // Every shipped C++ program on every judge's default line too, shown at
+  // -O0 (builds_with); the judge's own line is the build of its binary.
   vector<pair<string, fs::path>> cxx;
   for (auto& [p, copy, exe] : jobs)
     if (is_cxx(source_of(pb, p))) cxx.push_back({p, copy});

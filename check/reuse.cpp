@@ -149,13 +149,14 @@ Program kept_compile(Pool& pool, const fs::path& source, const fs::path& exe, st
 }
 
 string kept_build(Pool& pool, const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base) {
-  string key = kept::pack({"line", compilers(), kept::pack(line.args), line.every_file ? "every file" : "sources",
-                           source.filename().string(), kept::hash_of_tree(source)});
+  string key = kept::pack({"line", compilers(), kept::pack(line.args), kept::pack(unoptimised(line).args),
+                           line.every_file ? "every file" : "sources", source.filename().string(),
+                           kept::hash_of_tree(source)});
   if (kept::get(key) == "built") return "";
   string why;
   {
     Pool::Slot slot(pool);
-    why = build_with(line, source, exe, base);
+    why = builds_with(line, source, exe, base);
   }
   if (why.empty()) kept::put(key, "built");
   return why;

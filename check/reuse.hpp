@@ -51,7 +51,7 @@ std::string deciders_text(const Deciders& d);
 Program kept_compile(Pool& pool, const std::filesystem::path& source, const std::filesystem::path& exe, std::string& error,
                      const std::filesystem::path& base);
 
-// build_with() in a slot of its own, or "" when an earlier run built the
+// builds_with() in a slot of its own, or "" when an earlier run built the
 // same files on the same line.
 std::string kept_build(Pool& pool, const CompileLine& line, const std::filesystem::path& source, const std::filesystem::path& exe,
                        const std::filesystem::path& base);

@@ -3,7 +3,11 @@
 //   start-up  a run of /bin/true through the runner with a judge's limits,
 //             sandboxed and bare (pkg_spawn alone): milliseconds per run, one
 //             at a time and `jobs` at once (then the wall time of all the
-//             runs over their number);
+//             runs over their number), beside bwrap alone
+//             (`bwrap --unshare-all --ro-bind / / /bin/true`, started and
+//             waited for here); then once more one at a time with `crowd`
+//             idle processes more on the machine, whose number the start-up
+//             must not depend on;
 //   package   the main job's package phase, package_check fresh=1 mutants=0
 //             growth=0 into a scratch folder, sandboxed and with
 //             PKG_SANDBOX_WITHOUT=bwrap,cgroup,tmpfs (every run bare),
@@ -11,11 +15,17 @@
 // The figures depend on the machine and its load: run it on an idle one.
 // Exits 1 when a run fails.
 //
-// Arguments (key=value): runs=200, jobs=<cores>, rounds=3, package=1.
+// Arguments (key=value): runs=200, jobs=<cores>, crowd=2000, rounds=3, package=1.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +67,63 @@ double startup_ms(bool sandboxed, int runs, int jobs) {
   return 1000 * chrono::duration<double>(chrono::steady_clock::now() - start).count() / runs;
 }
 
+extern char** environ;
+
+// Milliseconds per run of bwrap alone, as startup_ms counts them.
+double bwrap_ms(int runs, int jobs) {
+  static const char* const argv[] = {"/usr/bin/bwrap", "--unshare-all", "--ro-bind", "/", "/", "/bin/true", nullptr};
+  auto once = [] {
+    pid_t pid;
+    int st = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+    while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+  };
+  if (!once()) fail("bwrap --unshare-all --ro-bind / / /bin/true failed");
+  atomic<int> next{0}, bad{0};
+  auto start = chrono::steady_clock::now();
+  vector<thread> pool;
+  for (int j = 0; j < jobs; ++j)
+    pool.emplace_back([&] {
+      while (next++ < runs)
+        if (!once()) ++bad;
+    });
+  for (auto& t : pool) t.join();
+  if (bad) fail(to_string(bad.load()) + " runs of bwrap alone failed");
+  return 1000 * chrono::duration<double>(chrono::steady_clock::now() - start).count() / runs;
+}
+
+// The processes on the machine, as /proc lists them.
+int processes() {
+  int n = 0;
+  for (auto& e : fs::directory_iterator("/proc"))
+    if (isdigit(static_cast<unsigned char>(e.path().filename().string()[0]))) ++n;
+  return n;
+}
+
+// `n` idle children, each waiting for its end; they die with this process.
+vector<pid_t> crowd(int n) {
+  vector<pid_t> v;
+  for (int i = 0; i < n; ++i) {
+    pid_t pid = fork();
+    if (pid < 0) break;
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      for (;;) pause();
+    }
+    v.push_back(pid);
+  }
+  return v;
+}
+
+void disperse(const vector<pid_t>& v) {
+  for (pid_t p : v) kill(p, SIGKILL);
+  for (pid_t p : v)
+    while (waitpid(p, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 // The package phase of one fresh main job, in seconds.
 double package_phase(bool sandboxed) {
   char dir[] = "/tmp/sandbox_bench-XXXXXX";
@@ -83,11 +150,20 @@ int main(int argc, char** argv) {
   int jobs = static_cast<int>(max<uint64_t>(1, param(a, "jobs", max(1u, thread::hardware_concurrency()))));
   int rounds = static_cast<int>(param(a, "rounds", 3));
   bool package = param(a, "package", 1) != 0;
-  printf("%-34s %12s %12s %8s\n", "", "sandboxed", "bare", "ratio");
-  for (int at : {1, jobs}) {
-    double s = startup_ms(true, runs, at), b = startup_ms(false, runs, at);
-    printf("%-34s %9.2f ms %9.2f ms %7.1fx\n", ("start-up, " + to_string(at) + " at once").c_str(), s, b, s / b);
+  int more = static_cast<int>(param(a, "crowd", 2000));
+  printf("%-34s %12s %12s %12s %8s\n", "", "sandboxed", "bare", "bwrap alone", "ratio");
+  // Sandboxed over bwrap alone: what the runner adds to the namespaces.
+  auto row = [&](const string& name, int at) {
+    double s = startup_ms(true, runs, at), b = startup_ms(false, runs, at), w = bwrap_ms(runs, at);
+    printf("%-34s %9.2f ms %9.2f ms %9.2f ms %7.2fx\n", name.c_str(), s, b, w, s / w);
     fflush(stdout);
+  };
+  int machine = processes();
+  for (int at : {1, jobs}) row("start-up, " + to_string(at) + " at once, " + to_string(machine) + " processes", at);
+  if (more > 0) {
+    vector<pid_t> idle = crowd(more);
+    row("start-up, 1 at once, " + to_string(processes()) + " processes", 1);
+    disperse(idle);
   }
   if (!package) return 0;
   double best_s = 1e30, best_b = 1e30;

@@ -250,10 +250,12 @@ INSTANTIATE_TEST_SUITE_P(Probe, Leftovers,
                                          LeftoverCase{"AtTheTimeout", {"spin", "5", "-1"}, 0.3, ""}),
                          [](const testing::TestParamInfo<LeftoverCase>& info) { return info.param.name; });
 
-void stop_on_signal(int) { pkg::stop_all_runs(); }
+std::atomic<int> in_progress{-1};  // what the handler's stop_all_runs() counted
+void stop_on_signal(int) { in_progress = pkg::stop_all_runs(); }
 
 // stop_all_runs(), called from a signal handler, ends every run in progress
-// in every thread; later runs are not affected.
+// in every thread, and counts them until each has removed its folder; later
+// runs are not affected.
 TEST(Stop, AllRunsFromASignalHandler) {
   struct sigaction action {}, old{};
   action.sa_handler = stop_on_signal;
@@ -272,6 +274,8 @@ TEST(Stop, AllRunsFromASignalHandler) {
     EXPECT_EQ(r.signal, SIGKILL);
     EXPECT_LT(r.seconds, 10);
   }
+  EXPECT_EQ(in_progress.load(), 3);
+  EXPECT_EQ(pkg::stop_all_runs(), 0) << "every run has ended and removed its folder";
   EXPECT_EQ(marked(marker), 0);
   pkg::Result later = pkg::run(probe, "", {.args = {"print", "3"}});
   EXPECT_EQ(later.out, "xxx");

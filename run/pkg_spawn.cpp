@@ -18,8 +18,9 @@
 //     SIGTERM, SIGINT, SIGHUP (stopped: the caller is going away; SIGTERM is
 //     also its parent-death signal). Ending it kills the run's cgroup (-g),
 //     PROGRAM's process group while PROGRAM's pid is still held (so the group
-//     id cannot be reused), then every descendant found in /proc, round after
-//     round, until none is left, and reaps them all. Only then does it
+//     id cannot be reused), then every descendant (those its cgroup lists,
+//     else those found below it in /proc), round after round, until none is
+//     left, and reaps them all. Only then does it
 //     report, so the runner never waits for a leftover that holds stdout.
 //   - Its CPU figure is the user+system time of every process of the run:
 //     with -g the cgroup's own count, which no process of the run can leave;
@@ -152,32 +153,6 @@ bool read_stat(pid_t pid, proc& p) {
   p.pid = pid;
   p.ppid = ppid;
   p.ticks = ut + st + cut + cst;
-  return true;
-}
-
-// Every process below this one, zombies included; false when /proc cannot be read.
-bool descendants(std::vector<proc>& out) {
-  out.clear();
-  DIR* dir = opendir("/proc");
-  if (!dir) return false;
-  std::vector<proc> all;
-  while (dirent* e = readdir(dir)) {
-    proc p;
-    pid_t pid = std::atoi(e->d_name);
-    if (pid > 0 && read_stat(pid, p)) all.push_back(p);
-  }
-  closedir(dir);
-  std::sort(all.begin(), all.end(), [](const proc& a, const proc& b) { return a.ppid < b.ppid; });
-  std::vector<pid_t> todo{getpid()};
-  while (!todo.empty()) {
-    pid_t parent = todo.back();
-    todo.pop_back();
-    auto lo = std::lower_bound(all.begin(), all.end(), parent, [](const proc& a, pid_t v) { return a.ppid < v; });
-    for (auto it = lo; it != all.end() && it->ppid == parent; ++it) {
-      out.push_back(*it);
-      todo.push_back(it->pid);
-    }
-  }
   return true;
 }
 
@@ -443,6 +418,82 @@ struct cgroup {
   }
 };
 
+// Every process below this one, zombies included; false when /proc cannot
+// be read. The list costs what the run holds, not what the machine does: the
+// run's cgroup lists its processes (none can leave it); without one, every
+// descendant is reached from this helper through its parent's
+// task/TID/children (a subreaper, it is the parent of every orphan of the
+// run), each file a list the kernel holds per thread. A process that forks
+// or ends while the lists are read may be missed; the callers look again,
+// poll after poll and round after round. A kernel without those files has
+// every process of the machine read instead.
+bool descendants(std::vector<proc>& out, const cgroup* group) {
+  out.clear();
+  if (group) {
+    for (pid_t pid : group->procs()) {
+      proc p;
+      if (read_stat(pid, p)) out.push_back(p);
+    }
+    return true;
+  }
+  static const bool listed = [] {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/children", static_cast<int>(getpid()));
+    return access(path, R_OK) == 0;
+  }();
+  if (listed) {
+    std::vector<pid_t> todo{getpid()};
+    while (!todo.empty() && out.size() < 100000) {
+      pid_t parent = todo.back();
+      todo.pop_back();
+      char path[64];
+      std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(parent));
+      DIR* dir = opendir(path);
+      if (!dir) continue;  // gone meanwhile
+      while (dirent* e = readdir(dir)) {
+        int tid = std::atoi(e->d_name);
+        if (tid <= 0) continue;
+        std::string kids = slurp(std::string(path) + "/" + e->d_name + "/children");
+        for (const char* c = kids.c_str(); *c;) {
+          char* end;
+          long pid = std::strtol(c, &end, 10);
+          if (end == c) break;
+          c = end;
+          proc p;
+          // Still the child listed, not a pid passed on meanwhile.
+          if (pid > 0 && read_stat(static_cast<pid_t>(pid), p) && p.ppid == parent) {
+            out.push_back(p);
+            todo.push_back(p.pid);
+          }
+        }
+      }
+      closedir(dir);
+    }
+    return true;
+  }
+  DIR* dir = opendir("/proc");
+  if (!dir) return false;
+  std::vector<proc> all;
+  while (dirent* e = readdir(dir)) {
+    proc p;
+    pid_t pid = std::atoi(e->d_name);
+    if (pid > 0 && read_stat(pid, p)) all.push_back(p);
+  }
+  closedir(dir);
+  std::sort(all.begin(), all.end(), [](const proc& a, const proc& b) { return a.ppid < b.ppid; });
+  std::vector<pid_t> todo{getpid()};
+  while (!todo.empty()) {
+    pid_t parent = todo.back();
+    todo.pop_back();
+    auto lo = std::lower_bound(all.begin(), all.end(), parent, [](const proc& a, pid_t v) { return a.ppid < v; });
+    for (auto it = lo; it != all.end() && it->ppid == parent; ++it) {
+      out.push_back(*it);
+      todo.push_back(it->pid);
+    }
+  }
+  return true;
+}
+
 // pkg_spawn -X NAME: the kept groups NAME go, and those of runners that
 // are gone (pkg-slot-PID-...). A group that still holds a process stays.
 int remove_kept(const char* name) {
@@ -584,7 +635,7 @@ struct run {
     }
     if (lim.cpu <= 0 && lim.processes <= 0 && lim.memory_mb <= 0) return true;
     std::vector<proc> all;
-    if (!descendants(all)) return true;
+    if (!descendants(all, nullptr)) return true;
     long long live_us = 0;
     long alive = 0;
     for (const proc& p : all) {
@@ -616,7 +667,7 @@ struct run {
     for (int round = 0; round < 3000 && reap() && blind < 100; ++round) {
       if (grouped) group.kill_all();
       bool seen = false;
-      if (descendants(all))
+      if (descendants(all, grouped ? &group : nullptr))
         for (const proc& p : all)
           if (p.state != 'Z') kill_verified(p), seen = true;
       blind = seen ? 0 : blind + 1;

@@ -54,7 +54,11 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
 constexpr int slots = 512;
 std::atomic<pid_t> running[slots];
 std::atomic<unsigned> stops{0};  // stop_all_runs calls so far
-static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free);
+// Runs in progress, each from before its folder is made until it is
+// removed: while one is, the run may still leave something behind.
+std::atomic<int> in_flight{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free &&
+              std::atomic<int>::is_always_lock_free);
 
 int enroll(pid_t helper) {
   for (int i = 0; i < slots; ++i) {
@@ -284,7 +288,8 @@ void remove_sandbox_files() {
   if (etc_made && !etc_copy.empty()) std::filesystem::remove_all(etc_copy, ec);
 }
 
-void stop_all_runs() {
+int stop_all_runs() {
+  int busy = in_flight.load();
   stops.fetch_add(1);
   for (auto& slot : running) {
     pid_t helper = slot.load();
@@ -293,6 +298,7 @@ void stop_all_runs() {
       slot.store(helper);
     }
   }
+  return std::max(busy, in_flight.load());
 }
 
 namespace {
@@ -907,6 +913,10 @@ void judge_memory(const Options& options, bool memory_group, const std::string& 
 // A caller killed outright leaves its run's folder behind: the helper ends
 // the run at its parent-death signal, and nothing removes the folder.
 Result run_once(const std::string& path, const std::string& input, const Options& options) {
+  struct counted {
+    counted() { ++in_flight; }
+    ~counted() { --in_flight; }
+  } flight;
   std::signal(SIGPIPE, SIG_IGN);  // the child may stop reading before stdin is drained
   Result r;
   run_fds f = open_fds(options);

@@ -191,7 +191,9 @@ Result run(const std::string& path, const std::string& input, const Options& opt
 // returns with `stopped` set and its figures. Async-signal-safe: it only
 // reads lock-free atomics and sends signals, so a caller's SIGINT/SIGTERM
 // handler may call it. Runs started after it returns are not affected.
-void stop_all_runs();
+// Returns how many runs were in progress, each counted from before its
+// folder is made until it is removed: 0 when none can leave anything more.
+int stop_all_runs();
 
 // Removes what this process keeps in the temp dir for its sandboxes (its
 // copy of /etc, pkg-etc-PID-*), for a process that is about to _exit: a
