@@ -30,6 +30,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -228,16 +230,22 @@ class Hostile : public testing::Test {
       put(package / "data" / group / (string(name) + ".in"), in);
       put(package / "data" / group / (string(name) + ".ans"), r.out);
     }
-    listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    int on = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(port);
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(listener, 16) != 0) {
+    // Another checkout's hostile test on this machine may hold the port
+    // for a while: waited for, up to ten minutes.
+    for (int wait = 0; wait < 600; ++wait) {
+      listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      int on = 1;
+      setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+      sockaddr_in at{};
+      at.sin_family = AF_INET;
+      at.sin_port = htons(port);
+      at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && listen(listener, 16) == 0) break;
+      int e = errno;
       close(listener);
       listener = -1;
+      if (e != EADDRINUSE) break;
+      std::this_thread::sleep_for(std::chrono::seconds(1));
     }
   }
   static void TearDownTestSuite() {
@@ -268,7 +276,11 @@ void judge_one(const fs::path& root, const fs::path& package, int listener, cons
   const string before = machine_state();
   vector<string> all_env = {"PATH=" + string(std::getenv("PATH")), "HOME=" + home.string(), "TMPDIR=" + tmp.string(),
                             "PKG_HOSTILE_SECRET=1"};
-  all_env.insert(all_env.end(), env.begin(), env.end());
+  for (auto& e : env) {  // in place of the variable of that name, else added
+    auto same = [&](const string& v) { return v.substr(0, v.find('=')) == e.substr(0, e.find('=')); };
+    auto it = std::find_if(all_env.begin(), all_env.end(), same);
+    it == all_env.end() ? all_env.push_back(e) : void(*it = e);
+  }
   Judged j = judge({"judge=" + copy.string(), "submission=" + program.string(), "jobs=4"}, caller, all_env, at);
   const string shown = j.out + j.err;
   EXPECT_FALSE(j.hung) << "package_check still running after 120 s:\n" << shown;
@@ -334,6 +346,26 @@ TEST_F(Hostile, WithoutCgroupsASubmissionIsOneProcess) {
   for (auto [name, verdict] : cases)
     judge_one(root, package, listener, corpus / name, {"PKG_SANDBOX_WITHOUT=cgroup"}, {verdict});
   fs::remove(secret_file);
+}
+
+// When pypy3 on PATH is a wrapper script in HOME/bin, beside a secret,
+// find_secret.py reads neither: the run starts the binary the wrapper
+// starts (one exec, so as one process too) and binds what that needs, not
+// the wrapper's folder nor HOME. Judged with and without cgroups.
+TEST_F(Hostile, AWrappersFolderIsNotBound) {
+  ASSERT_GE(listener, 0) << "cannot listen on 127.0.0.1:" << port;
+  const fs::path wrapped = root / "wrapped", bin = wrapped / "bin";
+  put(bin / "pypy3", "#!/bin/sh\nexec /usr/bin/python3 \"$@\"\n");
+  fs::permissions(bin / "pypy3", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  put(bin / "secret.txt", secret + "\n");
+  put(wrapped / "answers.txt", secret + "\n");
+  for (string without : {"", "cgroup"})
+    judge_one(root, package, listener, corpus / "find_secret.py",
+              {"PATH=" + bin.string() + ":" + std::getenv("PATH"), "HOME=" + wrapped.string(),
+               "PKG_SANDBOX_WITHOUT=" + without},
+              {"AC"});
+  fs::remove_all(wrapped);
 }
 
 // Interrupted (SIGINT, as Ctrl-C sends it) while the submission compiles and

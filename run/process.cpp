@@ -117,20 +117,6 @@ std::string interpreter(const std::string& path) {
   return line.substr(a, line.find_first_of(" \t\r", a) - a);
 }
 
-bool in_system(const std::string& path) {
-  for (const char* d : {"/usr/", "/bin/", "/sbin/", "/lib/", "/lib64/", "/lib32/", "/libx32/"})
-    if (path.rfind(d, 0) == 0) return true;
-  return false;
-}
-
-// What to bind for a program that lives outside /usr: the folder above its
-// bin/ or shims/ (an interpreter's installation), else the file itself.
-std::string prefix_of(const std::string& program) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::path(program).parent_path();
-  if (dir.filename() == "bin" || dir.filename() == "shims") return dir.parent_path().string();
-  return program;
-}
 
 // The strings as a null-terminated argv or envp; valid while `strings` is.
 std::vector<char*> pointers(std::vector<std::string>& strings) {
@@ -543,8 +529,8 @@ void add_sandbox_args(const std::string& program, const Options& options, const 
     return std::find(options.writable.begin(), options.writable.end(), p) != options.writable.end();
   };
   std::error_code ec;
-  if (program[0] == '/' && !in_system(program)) ro(interpreter(program).empty() ? program : prefix_of(program));
-  if (std::string i = interpreter(program); !i.empty() && i[0] == '/' && !in_system(i)) ro(prefix_of(i));
+  if (program[0] == '/' && !in_system(program)) ro(program);
+  if (std::string i = interpreter(program); !i.empty() && i[0] == '/' && !in_system(i)) ro(i);
   for (auto& p : options.readable) ro(p);
   for (auto& a : options.args)
     if (a.size() > 1 && a[0] == '/' && !in_system(a) && !listed(a) && fs::exists(a, ec)) ro(a);
@@ -1007,6 +993,12 @@ Result run(const std::string& path, const std::string& input, const Options& opt
     missing_seen.insert(r.missing.begin(), r.missing.end());
   }
   return r;
+}
+
+bool in_system(const std::string& path) {
+  for (const char* d : {"/usr/", "/bin/", "/sbin/", "/lib/", "/lib64/", "/lib32/", "/libx32/"})
+    if (path.rfind(d, 0) == 0) return true;
+  return false;
 }
 
 std::vector<std::string> missing_protections() {

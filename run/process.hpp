@@ -74,9 +74,10 @@
 // from an earlier run of this process that has ended, never shared by two
 // runs at once; the groups go when this process exits. A sandboxed run always has its
 // folder and a process cap (max_processes, else 256). A program whose path
-// is a script names its interpreter on the first line; an interpreter
-// outside /usr is bound read-only with its prefix (the folder above its
-// bin/ or shims/), as is a script program outside /usr. An argument that is
+// is a script names its interpreter on the first line; a program and a
+// script's interpreter outside the system folders are bound read-only as
+// their files alone, never the folder that holds them (what else an
+// interpreter needs, the caller names in `readable`). An argument that is
 // the absolute path of an existing file or folder is bound read-only too
 // (unless `writable` lists it), so a checker reads its files and a compiler
 // its sources without more said. bwrap turns a death by signal S into status 128 + S;
@@ -176,6 +177,10 @@ struct Result {
   bool sandboxed = false;           // it ran in bwrap's namespaces
   std::vector<std::string> missing; // protections asked for and not had, one sentence each
 };
+
+// Whether `path` lies in the system folders every sandbox shows read-only
+// (/usr, and /bin, /sbin, /lib* where they are folders or links).
+bool in_system(const std::string& path);
 
 // The process-wide default of Options::sandbox (off at start). package_check
 // turns it on once in main, so every run it makes is sandboxed.
