@@ -467,14 +467,18 @@ CheckResult check_output(const Checker& checker, const TestFiles& given, const f
   // The output reaches the checker's stdin straight from its file. A
   // package's checker is a stranger as a submission is, bounded as a
   // judgehost bounds one: 30 s of CPU, 2 GiB of memory, no file past
-  // 2.5 GiB; its stdout (which no judge reads) goes nowhere, its stderr
-  // keeps its first 64 KiB.
+  // 2.5 GiB, and its feedback folder (on disk) no more than that either, in
+  // at most 4096 entries; its stdout (which no judge reads) goes nowhere,
+  // its stderr keeps its first 64 KiB.
   Result r = run("/bin/sh", "",
                  {.args = {"-c", "exec \"$@\" < \"$0\"", output.string(), checker.exe.string(), test.in.string(),
                            test.ans.string(), feedback.string()},
                   .timeout = 60, .stdout_path = "/dev/null", .cpu_limit = 30, .memory_mb = 2048,
-                  .output_limit_bytes = 2560LL << 20, .writable = {feedback.string()}});
+                  .output_limit_bytes = 2560LL << 20, .writable = {feedback.string()},
+                  .writable_bytes = 2560LL << 20, .writable_files = 4096});
   const string name = checker.exe.filename().string();
+  // A bound passed is the checker's failure, whatever status it ended with.
+  const bool over = r.cpu_exceeded || r.timed_out || r.memory_exceeded || r.output_exceeded || r.writable_exceeded;
   string why = read_capped(feedback / "judgemessage.txt", feedback_cap, c.message);
   if (string gone = remove_tree(feedback); why.empty() && !gone.empty()) why = "its feedback folder: " + gone;
   if (!copies.empty()) remove_tree(copies);
@@ -482,12 +486,13 @@ CheckResult check_output(const Checker& checker, const TestFiles& given, const f
     c.message.clear();
     faults.add("the output validator " + name + " left feedback it should not on " + test.in.filename().string() +
                ": judgemessage.txt " + why);
-  } else if (r.status == 42) {
+  } else if (r.status == 42 && !over) {
     c.accepted = true;
-  } else if (r.status != 43) {
+  } else if (r.status != 43 || over) {
     const string bound = r.cpu_exceeded || r.timed_out ? ", over its time bound"
                          : r.memory_exceeded          ? ", over its 2 GiB memory bound"
                          : r.output_exceeded          ? ", a file over its 2.5 GiB bound"
+                         : r.writable_exceeded        ? ", its feedback folder over its bound of 2.5 GiB in 4096 entries"
                                                       : "";
     faults.add("the output validator " + name + " failed on " + test.in.filename().string() + " (status " +
                std::to_string(r.status) + ", signal " + std::to_string(r.signal) + bound +

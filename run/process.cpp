@@ -592,6 +592,11 @@ std::vector<std::string> helper_args(const std::string& path, const Options& opt
     if (p.held.uid > 0) option("-u", std::to_string(p.held.uid));
     if (p.devices) option("-v", devices_at);
   }
+  if (options.writable_bytes > 0 && !options.writable.empty()) {
+    for (auto& w : options.writable) option("-w", w);
+    option("-B", std::to_string(options.writable_bytes));
+    option("-F", std::to_string(options.writable_files > 0 ? options.writable_files : 4096));
+  }
   if (p.held.net >= 0) option("-N", "4");  // start_helper puts it there
   if (!p.scratch.empty() && !p.sandboxed) option("-d", p.scratch.string());
   bool relative = (!p.scratch.empty() || p.sandboxed) && path.find('/') != std::string::npos && path[0] != '/';
@@ -865,6 +870,7 @@ long long read_end(const std::string& report, const std::string& path, const Opt
     r.output_exceeded |= options.output_limit_bytes > 0 && (flags & 4);
     r.stopped = flags & 8;
     r.wall_exceeded = flags & 16;
+    r.writable_exceeded = options.writable_bytes > 0 && (flags & 64);
     if (options.memory_mb > 0 && (flags & 32)) r.memory_exceeded = true;
   } else {
     // No report: the helper itself did not finish; say how it ended.
@@ -882,7 +888,8 @@ void judge_memory(const Options& options, bool memory_group, const std::string& 
   if (options.memory_mb <= 0) return;
   bool failed = r.signal != 0 || r.status != 0;
   bool other =
-      r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped || r.wall_exceeded;
+      r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped || r.wall_exceeded ||
+      r.writable_exceeded;
   bool bad_alloc = tail.find("std::bad_alloc") != std::string::npos;
   if (memory_group) {
     r.memory_exceeded |= failed && !other && bad_alloc;
@@ -978,7 +985,7 @@ Result run(const std::string& path, const std::string& input, const Options& opt
   // same run at twice the limit shows whether it touches past the limit.
   if (options.judged && options.memory_mb > 0 && r.memory_peak_kb == 0 && !r.memory_exceeded &&
       (r.signal != 0 || r.status != 0) && !r.timed_out && !r.cpu_exceeded && !r.output_exceeded && !r.stopped &&
-      !r.wall_exceeded && !r.processes_exceeded) {
+      !r.wall_exceeded && !r.processes_exceeded && !r.writable_exceeded) {
     Options again = options;
     again.memory_mb = options.memory_mb * 2;
     again.cpu_limit = options.cpu_limit * 2;  // time to get there

@@ -134,8 +134,15 @@ struct Options {
   std::vector<std::string> writable = {};  // sandboxed: bound read-write at the same path
   long long folder_bytes = 0;          // sandboxed: the folder's cap; 0: output_limit_bytes, else 256 MiB
   long folder_files = 0;               // sandboxed: files (inodes) in it; 0: 4096
+  long long writable_bytes = 0;        // the `writable` folders' bytes together; 0: not bounded (see below)
+  long writable_files = 0;             // and their entries, with writable_bytes; 0: 4096
   bool judged = false;                 // a judged submission: see below
 };
+// Options::writable_bytes: the helper adds up the file sizes and entries
+// below the `writable` folders every 10 ms and once at the end, and kills
+// the run past writable_bytes or writable_files (or a folder over 64 levels
+// down): writable_exceeded. output_limit_bytes bounds one file; this bounds
+// the folders, which are on the machine's disk, not the run's tmpfs.
 // Options::judged, where no cgroup counts the run (not root, or
 // PKG_SANDBOX_WITHOUT=cgroup): the sandboxed program is one process (its
 // threads allowed): it can neither fork nor exec another program (see
@@ -169,6 +176,7 @@ struct Result {
   // least half the limit (a stack overflow or a refused growth). The caller
   // judges MLE or RTE from it.
   bool wall_exceeded = false;       // killed at wall_limit
+  bool writable_exceeded = false;   // the `writable` folders passed writable_bytes or writable_files
   bool stopped = false;             // ended by stop_all_runs() or a signal to the helper
   long long err_dropped = 0;        // stderr bytes read past the kept 64 KiB
   long long workdir_largest = 0;    // bytes of the largest file left in the workdir
