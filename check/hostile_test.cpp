@@ -370,7 +370,7 @@ TEST_F(Hostile, AWrappersFolderIsNotBound) {
 
 // Interrupted (SIGINT, as Ctrl-C sends it) while the submission compiles and
 // while it runs, judge= stops with status 128 + SIGINT, and its TMPDIR is
-// empty again: no judge_mode.* folder, no pkg-etc-* copy, no run's folder.
+// empty again: no judge_mode.* folder, no pkg-box-* copy, no run's folder.
 TEST_F(Hostile, InterruptedJudgeLeavesNothingInTmp) {
   for (string when : {"compiling", "running"}) {
     SCOPED_TRACE(when);
@@ -401,7 +401,7 @@ TEST_F(Hostile, InterruptedJudgeLeavesNothingInTmp) {
     auto moment = [&] {
       std::error_code ec;
       bool etc = false;
-      for (auto& e : fs::directory_iterator(tmp, ec)) etc |= e.path().filename().string().rfind("pkg-etc-", 0) == 0;
+      for (auto& e : fs::directory_iterator(tmp, ec)) etc |= e.path().filename().string().rfind("pkg-box-", 0) == 0;
       if (when == "compiling") return etc;
       for (auto& e : fs::directory_iterator("/proc", ec)) {
         string c = proc_file(e.path() / "cmdline");

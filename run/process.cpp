@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,8 +97,8 @@ void remove_tree(const std::filesystem::path& dir) {
 }
 
 std::atomic<bool> sandbox_default{false};
-std::string etc_copy;            // the copy of /etc in the temp dir, once made
-std::atomic<bool> etc_made{false};
+std::string staged;              // the folder of the sandboxes' own files in the temp dir, once made
+std::atomic<bool> staged_made{false};
 
 // What every sandbox shares, found once: bwrap, whether it can make its
 // namespaces here, and the read-only system part of its command line.
@@ -104,7 +106,7 @@ struct sandbox_base {
   std::string bwrap;             // "" when it cannot be used
   std::string why;               // then: the missing protection, named
   std::vector<std::string> args; // bwrap's options up to the run's own binds
-  std::string etc;               // the copied /etc files, bound as /etc
+  std::string staged;            // its folder of copied files ("" when none could be made)
 };
 
 // The first line of `path` names an interpreter: "#!/x/y args".
@@ -145,7 +147,7 @@ constexpr const char* enter_at = "/enter";
 // and keeps CAP_SETUID and CAP_SETGID alone, for pkg_enter to become the
 // run's own uid; else bwrap's user namespace maps the run to the caller's
 // uid and no capability is kept.
-std::vector<std::string> system_args(const std::string& bwrap) {
+std::vector<std::string> system_args(const std::string& bwrap, const std::string& enter) {
   namespace fs = std::filesystem;
   std::vector<std::string> a = {bwrap, "--die-with-parent", "--new-session", "--clearenv", "--cap-drop", "ALL",
                                 "--hostname", "run"};
@@ -154,7 +156,7 @@ std::vector<std::string> system_args(const std::string& bwrap) {
                        "--cap-add", "CAP_SETUID", "--cap-add", "CAP_SETGID"});
   else
     a.push_back("--unshare-all");
-  a.insert(a.end(), {"--ro-bind", pkg_enter, enter_at, "--ro-bind", "/usr", "/usr"});
+  a.insert(a.end(), {"--ro-bind", enter, enter_at, "--ro-bind", "/usr", "/usr"});
   for (const char* d : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
     std::error_code ec;
     if (fs::is_symlink(d, ec))
@@ -165,45 +167,62 @@ std::vector<std::string> system_args(const std::string& bwrap) {
   return a;
 }
 
-// Removes the /etc copies in `tmp` (pkg-etc-PID-*, this user's) whose process
-// is gone: one that was killed ran no atexit.
-void remove_stale_etc(const std::filesystem::path& tmp) {
+// Removes the staged folders in `tmp` (pkg-box-*, this user's) that no
+// live process holds: one that was killed ran no atexit. A folder made in
+// the last minute is left alone (its maker may not hold it yet).
+void remove_stale_staged(const std::filesystem::path& tmp) {
   namespace fs = std::filesystem;
   std::error_code ec;
   for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
     std::string n = it->path().filename().string();
     struct stat st;
-    if (n.rfind("pkg-etc-", 0) != 0 || lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != geteuid())
+    if (n.rfind("pkg-box-", 0) != 0 || lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != geteuid() || st.st_mtime > time(nullptr) - 60)
       continue;
-    long pid = std::strtol(n.c_str() + 8, nullptr, 10);
+    int fd = open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     std::error_code gone;
-    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), gone);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove_all(it->path(), gone);
+    if (fd >= 0) close(fd);
   }
 }
 
-// The /etc files a program needs, copied into a fresh folder of this process
-// that is bound whole: one mount per run in place of one per file (every
-// mount is paid by every run). Named by this process's pid, so that one left
-// by a process that was killed is found and removed by the next. "" when the
-// folder cannot be made.
-std::string copy_etc() {
+// The files every sandbox binds that are not the system's, copied into a
+// fresh folder of this process, pkg-box-XXXXXX in the temp dir: etc/, the
+// /etc files a program needs (bound whole: one mount per run in place of one
+// per file, and every mount is paid by every run), and enter, pkg_enter.
+// Copied, so that what a run can read of its mounts (/proc/self/mountinfo)
+// names of the machine the temp dir and a random name, neither the
+// checkout nor this process's pid. This process holds an flock on the
+// folder while it lives, so that one left by a process that was killed is
+// found and removed by the next. "" when the folder cannot be made.
+std::string stage() {
   namespace fs = std::filesystem;
   std::error_code ec;
   // A TMPDIR that names no folder would put the copy in the working folder.
   fs::path tmp = fs::temp_directory_path(ec);
   if (ec || tmp.empty()) tmp = "/tmp";
-  remove_stale_etc(tmp);
-  std::string etc = (tmp / ("pkg-etc-" + std::to_string(getpid()) + "-XXXXXX")).string();
-  if (!mkdtemp(etc.data())) return "";
-  fs::permissions(etc, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec, ec);
+  remove_stale_staged(tmp);
+  std::string dir = (tmp / "pkg-box-XXXXXX").string();
+  if (!mkdtemp(dir.data())) return "";
+  int held = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // kept open: the lock lasts as this process
+  if (held < 0 || flock(held, LOCK_EX) != 0) {
+    if (held >= 0) close(held);
+    fs::remove_all(dir, ec);
+    return "";
+  }
+  const fs::perms open_to_all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(dir, open_to_all, ec);
+  const fs::path etc = fs::path(dir) / "etc";
+  fs::create_directory(etc, ec);
+  fs::permissions(etc, open_to_all, ec);
   for (const char* f : {"ld.so.cache", "ld.so.conf", "ld.so.conf.d", "alternatives", "localtime", "passwd", "group",
                         "nsswitch.conf"})
     if (fs::exists(fs::symlink_status(fs::path("/etc") / f, ec)))
-      fs::copy(fs::path("/etc") / f, fs::path(etc) / f, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-               ec);
-  return etc;
+      fs::copy(fs::path("/etc") / f, etc / f, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  fs::copy_file(pkg_enter, fs::path(dir) / "enter", ec);
+  fs::permissions(fs::path(dir) / "enter", open_to_all, ec);
+  return dir;
 }
 
 // Where pkg_spawn -v mounts a run's device nodes, in its own mount namespace
@@ -253,16 +272,18 @@ const sandbox_base& base() {
       b.why = "no sandbox: bwrap (bubblewrap) is not installed; the run sees the whole machine";
       return;
     }
-    b.args = system_args(b.bwrap);
-    b.etc = copy_etc();
-    etc_copy = b.etc;
-    etc_made = true;
-    if (!b.etc.empty()) {
+    b.staged = stage();
+    staged = b.staged;
+    staged_made = true;
+    std::error_code ec;
+    const bool copied = !b.staged.empty() && std::filesystem::is_regular_file(b.staged + "/enter", ec);
+    b.args = system_args(b.bwrap, copied ? b.staged + "/enter" : pkg_enter);
+    if (!b.staged.empty()) {
       std::atexit([] {
         std::error_code ec;
-        std::filesystem::remove_all(b.etc, ec);
+        std::filesystem::remove_all(b.staged, ec);
       });
-      b.args.insert(b.args.end(), {"--ro-bind", b.etc, "/etc"});
+      b.args.insert(b.args.end(), {"--ro-bind", b.staged + "/etc", "/etc"});
     }
     b.args.insert(b.args.end(), {"--proc", "/proc"});
     std::vector<std::string> probe = b.args;
@@ -292,7 +313,7 @@ void sandbox_all(bool on) { sandbox_default = on; }
 
 void remove_sandbox_files() {
   std::error_code ec;
-  if (etc_made && !etc_copy.empty()) std::filesystem::remove_all(etc_copy, ec);
+  if (staged_made && !staged.empty()) std::filesystem::remove_all(staged, ec);
 }
 
 void stop_all_runs() {

@@ -206,7 +206,7 @@ Result run(const std::string& path, const std::string& input, const Options& opt
 void stop_all_runs();
 
 // Removes what this process keeps in the temp dir for its sandboxes (its
-// copy of /etc, pkg-etc-PID-*), for a process that is about to _exit: a
+// copies of /etc files and of pkg_enter, pkg-box-*), for a process that is about to _exit: a
 // sandboxed run started after it fails.
 void remove_sandbox_files();
 
