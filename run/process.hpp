@@ -64,7 +64,7 @@
 // /dev/shm, no capabilities, no_new_privs and a seccomp filter (see
 // pkg_enter.cpp), as root a uid and gid of the run's own on the machine
 // (the run's folder and `writable` are given to it; what it reads must be
-// readable by others), else the caller's uid (65534 inside), the
+// readable by others), else the caller's uid (the same inside, mapped alone), the
 // environment PATH, HOME, TMPDIR, LANG=C.UTF-8 (and ASAN_/UBSAN_OPTIONS),
 // fds 0, 1, 2 only. stdout_path is opened here and passed as fd 1, so the
 // run cannot reach or replace it. The helper stays outside the namespaces,
