@@ -21,7 +21,7 @@ void prove_2025(Pool& pool, const Problem& pb, const std::map<string, Program>& 
       if (e.path().extension() != ".in" || !fs::exists(ans)) continue;
       const Program& ref = exes.at(pb.reference);
       Pool::Slot slot(pool);
-      Result r = run(ref.path.string(), read_file(e.path().string()), {.args = ref.args, .timeout = 120});
+      Result r = run(ref.path.string(), read_file(e.path().string()), {.args = ref.args, .timeout = 120, .readable = ref.files});
       if (r.out != read_file(ans.string())) extra.answers_by_hand.insert("secret/" + e.path().stem().string());
     }
   Checker checker{built(pb.checker) ? exes.at(pb.checker).path : fs::path(), tolerance_of(pb.validator_flags)};
@@ -56,7 +56,7 @@ void prove_2025(Pool& pool, const Problem& pb, const std::map<string, Program>& 
     Result r;
     {
       Pool::Slot slot(pool);
-      r = run(ref.path.string(), c.input, {.args = ref.args, .timeout = 60});
+      r = run(ref.path.string(), c.input, {.args = ref.args, .timeout = 60, .readable = ref.files});
     }
     if (r.status != 0 || r.signal != 0 || r.timed_out) {
       fault("the reference " + pb.reference + " fails on its input: " + r.err.substr(0, 300));

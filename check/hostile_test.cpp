@@ -32,6 +32,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -254,6 +255,8 @@ class Hostile : public testing::Test {
     if (!bound || listen(listener, 16) != 0) {
       close(listener);
       listener = -1;
+      if (e != EADDRINUSE) break;
+      std::this_thread::sleep_for(std::chrono::seconds(1));
     }
   }
   static void TearDownTestSuite() {
@@ -285,7 +288,11 @@ void judge_one(const fs::path& root, const fs::path& package, int listener, cons
   const string before = machine_state();
   vector<string> all_env = {"PATH=" + string(std::getenv("PATH")), "HOME=" + home.string(), "TMPDIR=" + tmp.string(),
                             "PKG_HOSTILE_SECRET=1"};
-  all_env.insert(all_env.end(), env.begin(), env.end());
+  for (auto& e : env) {  // in place of the variable of that name, else added
+    auto same = [&](const string& v) { return v.substr(0, v.find('=')) == e.substr(0, e.find('=')); };
+    auto it = std::find_if(all_env.begin(), all_env.end(), same);
+    it == all_env.end() ? all_env.push_back(e) : void(*it = e);
+  }
   Judged j = judge({"judge=" + copy.string(), "submission=" + program.string(), "jobs=4"}, caller, all_env, at);
   const string shown = j.out + j.err;
   EXPECT_FALSE(j.hung) << "package_check still running after 120 s:\n" << shown;
@@ -353,9 +360,29 @@ TEST_F(Hostile, WithoutCgroupsASubmissionIsOneProcess) {
   fs::remove(secret_file);
 }
 
+// When pypy3 on PATH is a wrapper script in HOME/bin, beside a secret,
+// find_secret.py reads neither: the run starts the binary the wrapper
+// starts (one exec, so as one process too) and binds what that needs, not
+// the wrapper's folder nor HOME. Judged with and without cgroups.
+TEST_F(Hostile, AWrappersFolderIsNotBound) {
+  ASSERT_GE(listener, 0) << "cannot listen on 127.0.0.1:" << port;
+  const fs::path wrapped = root / "wrapped", bin = wrapped / "bin";
+  put(bin / "pypy3", "#!/bin/sh\nexec /usr/bin/python3 \"$@\"\n");
+  fs::permissions(bin / "pypy3", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  put(bin / "secret.txt", secret + "\n");
+  put(wrapped / "answers.txt", secret + "\n");
+  for (string without : {"", "cgroup"})
+    judge_one(root, package, listener, corpus / "find_secret.py",
+              {"PATH=" + bin.string() + ":" + std::getenv("PATH"), "HOME=" + wrapped.string(),
+               "PKG_SANDBOX_WITHOUT=" + without},
+              {"AC"});
+  fs::remove_all(wrapped);
+}
+
 // Interrupted (SIGINT, as Ctrl-C sends it) while the submission compiles and
 // while it runs, judge= stops with status 128 + SIGINT, and its TMPDIR is
-// empty again: no judge_mode.* folder, no pkg-etc-* copy, no run's folder.
+// empty again: no judge_mode.* folder, no pkg-box-* copy, no run's folder.
 TEST_F(Hostile, InterruptedJudgeLeavesNothingInTmp) {
   for (string when : {"compiling", "running"}) {
     SCOPED_TRACE(when);
@@ -386,7 +413,7 @@ TEST_F(Hostile, InterruptedJudgeLeavesNothingInTmp) {
     auto moment = [&] {
       std::error_code ec;
       bool etc = false;
-      for (auto& e : fs::directory_iterator(tmp, ec)) etc |= e.path().filename().string().rfind("pkg-etc-", 0) == 0;
+      for (auto& e : fs::directory_iterator(tmp, ec)) etc |= e.path().filename().string().rfind("pkg-box-", 0) == 0;
       if (when == "compiling") return etc;
       for (auto& e : fs::directory_iterator("/proc", ec)) {
         string c = proc_file(e.path() / "cmdline");

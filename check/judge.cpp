@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -89,6 +93,87 @@ string on_path(const vector<string>& names) {
 }
 
 namespace {
+
+// Whether `path` starts with "#!": a script, whose exec is two.
+bool is_script(const string& path) {
+  std::ifstream f(path, std::ios::binary);
+  char c[2] = {};
+  return f.read(c, 2) && c[0] == '#' && c[1] == '!';
+}
+
+// `dir` is `path` or a folder above it.
+bool holds(const fs::path& dir, const fs::path& path) {
+  auto d = dir.begin(), p = path.begin();
+  for (; d != dir.end() && p != path.end(); ++d, ++p)
+    if (*d != *p) return false;
+  return d == dir.end() || (std::next(d) == dir.end() && d->empty());
+}
+
+// The interpreter `found` on PATH, for `lang`, as its runs start it: when it
+// is a script (a wrapper) or lies outside the system folders once links are
+// followed, it is asked (lang.own_files, run as the caller runs it, outside
+// any sandbox: a fixed question to the caller's own tool) which binary runs
+// and what it maps and reads. Bound are that binary, the files it maps and
+// the folders of its library path strictly below its installation's prefix;
+// never a prefix, and never a folder that holds the wrapper, HOME, TMPDIR or
+// the working folder. Each interpreter is asked once per process.
+Program interpreter_of(const string& found, const Language& lang, string& error) {
+  static std::mutex m;
+  static std::map<string, std::pair<Program, string>> asked;
+  std::lock_guard<std::mutex> hold(m);
+  if (auto it = asked.find(found); it != asked.end()) return error = it->second.second, it->second.first;
+  Program p{found, {}, ""};
+  std::error_code ec;
+  const string real = fs::canonical(found, ec).string();
+  if (!lang.own_files.empty() && (ec || !in_system(real) || is_script(real))) {
+    Result r = run(found, "", {.args = lang.own_files, .timeout = 60, .sandbox = 0});
+    std::set<string> prefixes, files, paths;
+    string exe;
+    std::istringstream in(r.out);
+    for (string line; std::getline(in, line);) {
+      size_t space = line.find(' ');
+      string tag = line.substr(0, space), path = space == string::npos ? "" : line.substr(space + 1);
+      if (path.empty() || path[0] != '/') continue;
+      if (tag == "exe") exe = path;
+      if (tag == "prefix") prefixes.insert(fs::path(path).lexically_normal().string());
+      if (tag == "file") files.insert(path);
+      if (tag == "path") paths.insert(path);
+    }
+    struct stat st{};
+    if (r.status != 0 || r.timed_out || exe.empty() || stat(exe.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        access(exe.c_str(), X_OK) != 0) {
+      error = fs::path(found).filename().string() + " (" + found + ") does not say which binary it runs (status " +
+              std::to_string(r.status) + (r.timed_out ? ", timed out" : "") +
+              "): " + escaped(first_lines(r.err.empty() ? r.out : r.err, 4));
+      p = {};
+    } else {
+      p.path = exe;  // a run binds its program itself
+      files.erase(exe);
+      vector<fs::path> kept_out = {fs::path(found).parent_path()};
+      for (const char* v : {"HOME", "TMPDIR"})
+        if (const char* d = std::getenv(v); d && d[0] == '/') kept_out.push_back(fs::weakly_canonical(d, ec));
+      kept_out.push_back(fs::current_path(ec));
+      auto allowed = [&](const string& f) {
+        if (in_system(f) || stat(f.c_str(), &st) != 0) return false;
+        return std::none_of(kept_out.begin(), kept_out.end(), [&](const fs::path& k) { return !k.empty() && holds(f, k); });
+      };
+      std::set<string> bound;
+      for (auto& f : files)
+        if (allowed(f) && S_ISREG(st.st_mode)) bound.insert(f);
+      for (auto& d : paths)
+        if (std::any_of(prefixes.begin(), prefixes.end(),
+                        [&](const string& pre) { return holds(pre, d) && fs::path(d) != fs::path(pre); }) &&
+            allowed(d))
+          bound.insert(d);
+      // One bind per folder: what lies below another bound path is in it.
+      for (auto& b : bound)
+        if (std::none_of(bound.begin(), bound.end(), [&](const string& o) { return o != b && holds(o, b); }))
+          p.files.push_back(b);
+    }
+  }
+  asked[found] = {p, error};
+  return p;
+}
 
 // A compiler's run with `args` (which hold "-o" and the executable's
 // absolute path): it sees the submission (a file or a folder) and writes
@@ -193,7 +278,11 @@ Program compile(const fs::path& source, const fs::path& exe, string& error, cons
               " on PATH";
       return {};
     }
-    return {interpreter, {sources[0]}, lang->name + " (" + fs::path(interpreter).filename().string() + ")"};
+    Program p = interpreter_of(interpreter, *lang, error);
+    if (!error.empty()) return error = name + ": " + error, Program{};
+    p.args = {sources[0]};
+    p.language = lang->name + " (" + fs::path(interpreter).filename().string() + ")";
+    return p;
   }
   // env finds the compiler on PATH, as a judge's shell would.
   vector<string> args = lang->compile;
@@ -326,14 +415,18 @@ CheckResult check_output(const Checker& checker, const TestFiles& given, const f
   // The output reaches the checker's stdin straight from its file. A
   // package's checker is a stranger as a submission is, bounded as a
   // judgehost bounds one: 30 s of CPU, 2 GiB of memory, no file past
-  // 2.5 GiB; its stdout (which no judge reads) goes nowhere, its stderr
-  // keeps its first 64 KiB.
+  // 2.5 GiB, and its feedback folder (on disk) no more than that either, in
+  // at most 4096 entries; its stdout (which no judge reads) goes nowhere,
+  // its stderr keeps its first 64 KiB.
   Result r = run("/bin/sh", "",
                  {.args = {"-c", "exec \"$@\" < \"$0\"", output.string(), checker.exe.string(), test.in.string(),
                            test.ans.string(), feedback.string()},
                   .timeout = 60, .stdout_path = "/dev/null", .cpu_limit = 30, .memory_mb = 2048,
-                  .output_limit_bytes = 2560LL << 20, .writable = {feedback.string()}});
+                  .output_limit_bytes = 2560LL << 20, .writable = {feedback.string()},
+                  .writable_bytes = 2560LL << 20, .writable_files = 4096});
   const string name = checker.exe.filename().string();
+  // A bound passed is the checker's failure, whatever status it ended with.
+  const bool over = r.cpu_exceeded || r.timed_out || r.memory_exceeded || r.output_exceeded || r.writable_exceeded;
   string why = read_capped(feedback / "judgemessage.txt", feedback_cap, c.message);
   if (string gone = remove_tree(feedback); why.empty() && !gone.empty()) why = "its feedback folder: " + gone;
   if (!copies.empty()) remove_tree(copies);
@@ -341,12 +434,13 @@ CheckResult check_output(const Checker& checker, const TestFiles& given, const f
     c.message.clear();
     faults.add("the output validator " + name + " left feedback it should not on " + test.in.filename().string() +
                ": judgemessage.txt " + why);
-  } else if (r.status == 42) {
+  } else if (r.status == 42 && !over) {
     c.accepted = true;
-  } else if (r.status != 43) {
+  } else if (r.status != 43 || over) {
     const string bound = r.cpu_exceeded || r.timed_out ? ", over its time bound"
                          : r.memory_exceeded          ? ", over its 2 GiB memory bound"
                          : r.output_exceeded          ? ", a file over its 2.5 GiB bound"
+                         : r.writable_exceeded        ? ", its feedback folder over its bound of 2.5 GiB in 4096 entries"
                                                       : "";
     faults.add("the output validator " + name + " failed on " + test.in.filename().string() + " (status " +
                std::to_string(r.status) + ", signal " + std::to_string(r.signal) + bound +
@@ -441,7 +535,8 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
   Result r = run(prog.path.string(), test.input,
                  {.args = prog.args, .timeout = cut * 1.5 + 1, .stdout_path = out.string(), .cpu_limit = cut,
                   .memory_mb = memory_mb, .output_limit_bytes = output_limit, .max_processes = policy.max_processes,
-                  .workdir = true, .workdir_parent = scratch.string(), .judged = true});
+                  .workdir = true, .workdir_parent = scratch.string(), .readable = prog.files,
+                  .judged = true});
   Run x;
   x.cpu = r.cpu_seconds;
   x.kb = r.max_rss_kb;

@@ -66,11 +66,17 @@ std::string builds_with(const CompileLine& line, const std::filesystem::path& so
                         const std::filesystem::path& exe, const std::filesystem::path& base = {});
 
 // A program ready to run: the file to start and its arguments (a Python
-// program is its interpreter with the source as argument).
+// program is its interpreter with the source as argument). An interpreter
+// found on PATH is started as its own binary, past links and wrappers, and
+// what it needs outside the system folders (its libraries, its library
+// folders below its installation) is in `files`, which a run binds
+// read-only (Options::readable); never a folder above them (a wrapper's
+// ~/bin, an installation's prefix, a home).
 struct Program {
   std::filesystem::path path;
   std::vector<std::string> args;
   std::string language;  // its row's name, an interpreted one's with the interpreter: "C++", "Python 3 (pypy3)"
+  std::vector<std::string> files = {};  // for its runs' Options::readable
 };
 
 // The first of `names` found on PATH, or "".

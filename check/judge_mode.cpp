@@ -414,8 +414,8 @@ int print(const JudgeRequest& q, const Judge& j, const vector<Entry>& subs, std:
     if (!ok) status = 1;
     text += "verdict " + v + ", expected " + e.verdict + " (" + e.source + "): " + (ok ? "as expected" : "NOT as expected") +
             "\n\n";
-    std::fputs(text.c_str(), out);
-    finals += s.given.string() + ": " + v + "\n";
+    std::fputs(utf8_shown(text).c_str(), out);
+    finals += utf8_shown(s.given.string()) + ": " + v + "\n";
   }
   if (!fault.empty()) fail("judging error: " + first_line(fault));
   std::fputs(("sandbox: " + sandbox_text() + "\n").c_str(), out);

@@ -551,30 +551,43 @@ TEST_F(JudgeMode, CheckerFeedbackThatIsNotAFileIsAJudgingError) {
   }
 }
 
-// A package's checker is bounded as a submission is: past 2 GiB of memory
-// it is a judging error that names the bound; its standard output, however
-// large, never reaches the judge's memory.
+// A package's checker is bounded as a submission is: past 2 GiB of memory,
+// or past 2.5 GiB or 4096 entries in its feedback folder (even when it then
+// accepts), it is a judging error that names the bound; its standard
+// output, however large, never reaches the judge's memory.
 TEST_F(JudgeMode, CheckerIsBoundedLikeASubmission) {
   struct Row {
-    string what, body, says;
+    string what, body, bound;
   };
+  const string folder = "its feedback folder over its bound of 2.5 GiB in 4096 entries";
   const vector<Row> rows = {
       {"3 GiB touched",
        // volatile: not optimised away; refused, the allocation throws
        "  volatile char* p = new char[3ULL << 30];\n"
        "  for (size_t i = 0; i < (3ULL << 30); i += 4096) p[i] = 1;\n  return 42;\n",
-       "judging error: the output validator hostile failed on"},
+       "over its 2 GiB memory bound"},
       {"1 GiB on stdout",
        "  static char block[1 << 20];\n"
        "  for (int i = 0; i < 1024; ++i) std::fwrite(block, 1, sizeof block, stdout);\n  return 42;\n",
        ""},
+      // sparse: 3 GiB of file sizes, none of it on the disk
+      {"three files of 1 GiB in its feedback folder",
+       "  for (int i = 0; i < 3; ++i) {\n"
+       "    std::FILE* f = std::fopen((std::string(argv[3]) + \"/big\" + std::to_string(i)).c_str(), \"w\");\n"
+       "    if (!f || ftruncate(fileno(f), 1LL << 30) != 0) return 1;\n    std::fclose(f);\n  }\n  return 42;\n",
+       folder},
+      {"5000 files in its feedback folder",
+       "  for (int i = 0; i < 5000; ++i)\n"
+       "    if (std::FILE* f = std::fopen((std::string(argv[3]) + \"/f\" + std::to_string(i)).c_str(), \"w\")) std::fclose(f);\n"
+       "  return 42;\n",
+       folder},
   };
   for (auto& r : rows) {
     fs::path p = copy("bounded");
     put(p / "problem.yaml", "validation: custom\n");
     put(p / "output_validators" / "hostile" / "hostile.cpp",
-        "#include <cstdio>\n#include <cstdlib>\nint main(int argc, char** argv) {\n  if (argc < 4) return 1;\n" + r.body +
-            "}\n");
+        "#include <cstdio>\n#include <cstdlib>\n#include <string>\n#include <unistd.h>\n"
+        "int main(int argc, char** argv) {\n  if (argc < 4) return 1;\n" + r.body + "}\n");
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
     string why;
@@ -585,12 +598,13 @@ TEST_F(JudgeMode, CheckerIsBoundedLikeASubmission) {
       why = e.what();
     }
     getrusage(RUSAGE_SELF, &after);
-    if (r.says.empty()) {
+    if (r.bound.empty()) {
       EXPECT_EQ(why, "") << r.what;
       EXPECT_EQ(j.status, 0) << r.what << ": " << j.text;
     } else {
-      EXPECT_NE(why.find(r.says), string::npos) << r.what << ": " << why << j.text;
-      EXPECT_NE(why.find("over its 2 GiB memory bound"), string::npos) << r.what << ": " << why;
+      EXPECT_NE(why.find("judging error: the output validator hostile failed on"), string::npos)
+          << r.what << ": " << why << j.text;
+      EXPECT_NE(why.find(r.bound), string::npos) << r.what << ": " << why;
     }
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L << 10) << r.what << ": the judge grew";
   }

@@ -28,6 +28,12 @@ struct Language {
   std::vector<std::string> interpreters; // not compiled: run by the first of these on PATH, the source as argument
   bool several_files;                    // a folder of several of its sources is one program, compiled together
   bool includes;                         // its sources #include "files" of the project, shipped with it (closure)
+  // Interpreted: the interpreter's arguments that make it print the files it
+  // runs from, one "tag path" a line: "exe" the binary that runs (past
+  // links and wrappers), "file" a file it has mapped (its libraries),
+  // "prefix" its installation, "path" a folder (or zip) of its library
+  // path. Empty: the interpreter found on PATH is run as it is.
+  std::vector<std::string> own_files = {};
 
   bool compiled() const { return !compile.empty(); }
   bool holds(const std::filesystem::path& file) const {
@@ -41,7 +47,20 @@ struct Language {
 inline const std::vector<Language> languages = {
     {"C++", "C++", {".cpp", ".cc"}, {"g++", "-O2", "-std=gnu++20", "-static"}, {}, {}, true, true},
     {"C", "C", {".c"}, {"gcc", "-O2", "-std=gnu17", "-static"}, {"-lm"}, {}, true, true},
-    {"Python 3", "Python", {".py"}, {}, {}, {"pypy3", "python3"}, false, false},
+    {"Python 3", "Python", {".py"}, {}, {}, {"pypy3", "python3"}, false, false,
+     {"-I", "-c",
+      "import os, sys\n"
+      "import array, bisect, collections, decimal, fractions, functools, heapq, itertools, math, random, re, threading\n"
+      "print('exe', os.path.realpath('/proc/self/exe'))\n"
+      "for p in {sys.prefix, sys.exec_prefix, sys.base_prefix, sys.base_exec_prefix}:\n"
+      "    print('prefix', os.path.realpath(p))\n"
+      "for line in open('/proc/self/maps'):\n"
+      "    f = line.split(None, 5)\n"
+      "    if len(f) == 6 and f[5].startswith('/'):\n"
+      "        print('file', f[5].rstrip('\\n'))\n"
+      "for p in sys.path:\n"
+      "    if os.path.isabs(p) and os.path.exists(p):\n"
+      "        print('path', os.path.realpath(p))\n"}},
 };
 
 // The row named `name`; it must exist.

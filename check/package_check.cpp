@@ -69,6 +69,7 @@
 #include "judge_mode.hpp"
 #include "outdir.hpp"
 #include "package.hpp"
+#include "report.hpp"
 #include "reuse.hpp"
 #include "settings.hpp"
 #include "statement.hpp"
@@ -119,7 +120,7 @@ int main(int argc, char* argv[]) {
   string why = parse(argc, argv, cfg);
   if (why.empty() && cfg.judge.empty()) why = refusal(cfg.out, cfg.source);
   if (!why.empty()) {
-    fprintf(stderr, "package_check: %s; %s\n", why.c_str(), usage);
+    fprintf(stderr, "package_check: %s; %s\n", pkg::utf8_shown(why).c_str(), usage);
     return 2;
   }
   pkg::sandbox_all(true);  // every program the check starts runs in a sandbox (process.hpp)
@@ -133,13 +134,13 @@ int main(int argc, char* argv[]) {
       return status;
     } catch (const exception& e) {
       halt_if_stopping();
-      fprintf(stderr, "package_check: %s\n", e.what());
+      fprintf(stderr, "package_check: %s\n", pkg::utf8_shown(e.what()).c_str());
       return 2;
     }
   }
   int lock = -1;
   if (why = claim(cfg.out, lock); !why.empty()) {
-    fprintf(stderr, "package_check: %s\n", why.c_str());
+    fprintf(stderr, "package_check: %s\n", pkg::utf8_shown(why).c_str());
     return 2;
   }
   Pool pool(cfg.jobs);
@@ -180,8 +181,8 @@ int main(int argc, char* argv[]) {
   Faults unremoved;
   if (cfg.only.empty())
     for (auto& p : remove_deleted(cfg.out, all_problems(cfg.source), unremoved))
-      printf("removed the package of %s: it is no longer a problem folder\n\n", p.c_str());
-  for (auto& e : unremoved.lines()) printf("BROKEN: %s\n\n", e.c_str());
+      printf("removed the package of %s: it is no longer a problem folder\n\n", pkg::utf8_shown(p).c_str());
+  for (auto& e : unremoved.lines()) printf("BROKEN: %s\n\n", pkg::utf8_shown(e).c_str());
   write_reports(cfg, reports);
   map<string, string> titles;
   for (auto& b : builds)

@@ -167,23 +167,23 @@ bool summary(const Settings& cfg, const vector<Report>& reports, const string& c
     write_file(cfg.out / "index.html",
                index_html(reports, "contest: " + contest, written ? "contest/problemset.pdf" : ""));
   } catch (const exception& e) {
-    printf("BROKEN: %s\n", e.what());
+    printf("BROKEN: %s\n", utf8_shown(e.what()).c_str());
     ok = false;
   }
   size_t judged = 0;
   printf("== summary ==\n");
   for (auto& r : reports) {
     string limit = r.time_limit > 0 ? to_string(r.time_limit) + " s" : "none";
-    printf("%-14s %-8s time limit %s, %zu tests\n", r.problem.c_str(), r.ok() ? status_text(r).c_str() : "BROKEN",
+    printf("%-14s %-8s time limit %s, %zu tests\n", utf8_shown(r.problem).c_str(), r.ok() ? status_text(r).c_str() : "BROKEN",
            limit.c_str(), r.tests.size());
-    if (r.ok() && r.partial()) printf("  partial: %s: %s\n", r.problem.c_str(), missing_text(r).c_str());
-    for (auto& e : r.errors) printf("  BROKEN: %s: %s\n", r.problem.c_str(), utf8_shown(e).c_str());
+    if (r.ok() && r.partial()) printf("  partial: %s: %s\n", utf8_shown(r.problem).c_str(), utf8_shown(missing_text(r)).c_str());
+    for (auto& e : r.errors) printf("  BROKEN: %s: %s\n", utf8_shown(r.problem).c_str(), utf8_shown(e).c_str());
     ok &= r.ok();
     judged += r.programs.size();
   }
-  printf("%-14s %s\n", "contest", contest.c_str());
-  if (!contest_error.empty()) printf("  BROKEN: contest: %s\n", contest_error.c_str());
-  if (!contest_warning.empty()) printf("  warning: contest: %s\n", contest_warning.c_str());
+  printf("%-14s %s\n", "contest", utf8_shown(contest).c_str());
+  if (!contest_error.empty()) printf("  BROKEN: contest: %s\n", utf8_shown(contest_error).c_str());
+  if (!contest_warning.empty()) printf("  warning: contest: %s\n", utf8_shown(contest_warning).c_str());
   ok &= contest_error.empty();
   printf("%-14s %s\n", "sandbox", sandbox_text().c_str());
   printf("packages in %s (%.1f s: package phase %.1f s, %.1f s on %d jobs, %.1f s of runs alone and %.1f s writing; mutation step %.1f s, %d mutants per accepted program)\n",

@@ -103,12 +103,18 @@ string utf8_shown(const string& s) {
                        (c != 0xF0 || byte(i + 1) >= 0x90) && (c != 0xF4 || byte(i + 1) < 0x90)
                    ? 4
                    : 0;
-    if (n == 0) {
+    // A control character but newline and tab (C0, DEL, and C1, which is
+    // U+0080..U+009F) would reach a terminal as an escape: each of its
+    // bytes is written \xNN too, as a stray byte is.
+    const bool control = (n == 1 && c != '\n' && c != '\t' && (c < 0x20 || c == 0x7f)) ||
+                         (n == 2 && c == 0xC2 && byte(i + 1) < 0xA0);
+    if (n == 0 || control) {
       static const char hex[] = "0123456789abcdef";
-      o += "\\x";
-      o += hex[c >> 4];
-      o += hex[c & 15];
-      ++i;
+      for (size_t k = 0; k < std::max<size_t>(n, 1); ++k, ++i) {
+        o += "\\x";
+        o += hex[byte(i) >> 4];
+        o += hex[byte(i) & 15];
+      }
     } else {
       o.append(s, i, n);
       i += n;

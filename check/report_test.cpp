@@ -1044,7 +1044,8 @@ TEST(Report, TablesAppearInTextAndPageAlike) {
 }
 
 // Text from programs and setters is shown as valid UTF-8: well-formed
-// sequences as they are, any other byte as \xNN; on a page HTML-escaped too.
+// sequences as they are but control characters (newline and tab aside), any
+// other byte and a control character's bytes as \xNN; on a page HTML-escaped too.
 TEST(Report, EveryReportIsValidUtf8) {
   struct Case {
     const char* what;
@@ -1060,6 +1061,8 @@ TEST(Report, EveryReportIsValidUtf8) {
       {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
       {"above U+10FFFF", "\xf4\x90\x80\x80 \xf5", "\\xf4\\x90\\x80\\x80 \\xf5"},
       {"a byte of 0xff", "\xff", "\\xff"},
+      {"an escape sequence, BEL, DEL", "\x1b[2J\x07\x7f!", "\\x1b[2J\\x07\\x7f!"},
+      {"a C1 control (CSI)", "a\xc2\x9b" "31m \xc2\xa0", "a\\xc2\\x9b31m \xc2\xa0"},
   };
   for (auto& c : cases) {
     EXPECT_EQ(pkg::utf8_shown(c.in), c.shown) << c.what;

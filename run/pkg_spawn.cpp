@@ -1,5 +1,6 @@
 // pkg_spawn [-c SECONDS] [-m MIB] [-f BYTES] [-n PROCESSES] [-W SECONDS] [-g | -G NAME]
-//           [-t DIR -b BYTES -i FILES [-u UID] [-v DIR]] [-N FD] [-d DIR] [-p PARENT] [--] PROGRAM ARGS...
+//           [-t DIR -b BYTES -i FILES [-u UID] [-v DIR]] [-w DIR... -B BYTES -F FILES]
+//           [-N FD] [-d DIR] [-p PARENT] [--] PROGRAM ARGS...
 // pkg_spawn -X NAME
 // Runs PROGRAM in a fresh process under the given limits, ends the run, and
 // reports its resource use on file descriptor 3.
@@ -74,6 +75,11 @@
 //               /dev: one mount in place of a bind per node. The run does not
 //               start ("error E") when they cannot be made, nor without -t,
 //               for then DIR would be the machine's own.
+//   -w DIR -B BYTES -F FILES  folders on disk the run may write (each -w
+//               one): the bytes (file sizes) and entries below them all,
+//               polled like the limits above and once more at the end; the
+//               run is killed past BYTES or FILES (or past 64 levels down).
+//               RLIMIT_FSIZE (-f) bounds one file; this bounds them all.
 //   -N FD       the run's network namespace: the helper joins the one open
 //               on FD (root: an empty one that the runner keeps for its
 //               next run) before it starts PROGRAM, and closes FD. The run
@@ -91,7 +97,8 @@
 //       address space of one in KiB (0 unless -m without a memory cgroup), flags (1
 //       CPU limit, 2 process limit, 4 a process died of SIGXFSZ, 8 stopped
 //       by a signal to the helper, 16 wall limit, 32 oom kill in the memory
-//       cgroup), the largest file and the total bytes in the -t folder, and
+//       cgroup, 64 a -w folder over its cap), the largest file and the
+//       total bytes in the -t folder, and
 //       the memory cgroup's peak in KiB (0 without)
 //   "error E"                      PROGRAM could not be started (errno E)
 // PROGRAM gets the helper's stdin, stdout, stderr and environment, no other
@@ -528,6 +535,29 @@ void sizes(const std::string& dir, long long& largest, long long& total, int dep
   closedir(d);
 }
 
+// Adds the sizes and the entries below `dir` to `bytes` and `entries`;
+// false as soon as either passes its cap, or a folder lies over 64 levels
+// down, so that a walk costs at most `files` entries.
+bool tally(const std::string& dir, long long& bytes, long long& entries, long long max_bytes, long long max_entries,
+           int depth = 0) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return true;  // gone, or not a folder: nothing below it
+  bool ok = depth < 64;
+  while (ok)
+    if (dirent* e = readdir(d)) {
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+      std::string path = dir + "/" + e->d_name;
+      struct stat st{};
+      if (lstat(path.c_str(), &st) < 0) continue;
+      ok = ++entries <= max_entries && (bytes += S_ISREG(st.st_mode) ? st.st_size : 0) <= max_bytes &&
+           (!S_ISDIR(st.st_mode) || tally(path, bytes, entries, max_bytes, max_entries, depth + 1));
+    } else {
+      break;
+    }
+  closedir(d);
+  return ok;
+}
+
 // The device nodes a program may open, as the system has them, on a tmpfs
 // mounted on `dir` (in this helper's own mount namespace): made here, by
 // root outside any user namespace, a node can be opened from the sandbox's
@@ -574,10 +604,13 @@ struct limits {
   long owner = -1;                // -u
   const char* devices = nullptr;  // -v
   const char* keep = nullptr;     // -G
+  std::vector<const char*> watched;  // -w
+  long long watched_bytes = 0, watched_files = 0;  // -B, -F
   int net = -1;                   // -N
   const char* dir = nullptr;
   pid_t parent = 0;
   bool any() const { return cpu > 0 || memory_mb > 0 || file_bytes > 0 || processes > 0 || wall > 0; }
+  bool polled() const { return cpu > 0 || processes > 0 || memory_mb > 0 || wall > 0 || !watched.empty(); }
 };
 
 struct run {
@@ -620,6 +653,14 @@ struct run {
     }
   }
 
+  // The -w folders hold no more than -B bytes and -F entries.
+  bool within_watched() const {
+    long long bytes = 0, entries = 0;
+    for (const char* d : lim.watched)
+      if (!tally(d, bytes, entries, lim.watched_bytes, lim.watched_files)) return false;
+    return true;
+  }
+
   // One poll of the limits; false when one was passed.
   bool check() {
     if (lim.wall > 0) {
@@ -627,6 +668,7 @@ struct run {
       clock_gettime(CLOCK_MONOTONIC, &now);
       if ((now.tv_sec - started.tv_sec) + (now.tv_nsec - started.tv_nsec) / 1e9 > lim.wall) return flags |= 16, false;
     }
+    if (!within_watched()) return flags |= 64, false;
     if (grouped) {
       polled_us = std::max(polled_us, group.cpu_us());
       if (lim.cpu > 0 && polled_us > lim.cpu * 1e6) return flags |= 1, false;
@@ -679,6 +721,7 @@ struct run {
       if (lim.memory_mb > 0 && group.oom_killed()) flags |= 32;
     }
     if (lim.cpu > 0 && std::max(cpu_us, polled_us) > lim.cpu * 1e6) flags |= 1;
+    if (!within_watched()) flags |= 64;
   }
 };
 
@@ -704,6 +747,9 @@ int main(int argc, char* argv[]) {
       case 'i': r.lim.tmpfs_files = std::atoll(v); break;
       case 'u': r.lim.owner = std::atol(v); break;
       case 'v': r.lim.devices = v; break;
+      case 'w': r.lim.watched.push_back(v); break;
+      case 'B': r.lim.watched_bytes = std::atoll(v); break;
+      case 'F': r.lim.watched_files = std::atoll(v); break;
       case 'N': r.lim.net = std::atoi(v); break;
       case 'd': r.lim.dir = v; break;
       case 'p': r.lim.parent = std::atoi(v); break;
@@ -818,7 +864,7 @@ int main(int argc, char* argv[]) {
   }
   dprintf(3, "pid %d\n", static_cast<int>(r.program));
 
-  bool polling = r.lim.cpu > 0 || r.lim.processes > 0 || r.lim.memory_mb > 0 || r.lim.wall > 0;
+  bool polling = r.lim.polled();
   timespec tick{0, 10000000};
   for (;;) {
     int sig = sigtimedwait(&waited, nullptr, polling ? &tick : nullptr);

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,8 +76,8 @@ void leave(int slot, pid_t helper) {
 }
 
 std::atomic<bool> sandbox_default{false};
-std::string etc_copy;            // the copy of /etc in the temp dir, once made
-std::atomic<bool> etc_made{false};
+std::string staged;              // the folder of the sandboxes' own files in the temp dir, once made
+std::atomic<bool> staged_made{false};
 
 // What every sandbox shares, found once: bwrap, whether it can make its
 // namespaces here, and the read-only system part of its command line.
@@ -83,7 +85,7 @@ struct sandbox_base {
   std::string bwrap;             // "" when it cannot be used
   std::string why;               // then: the missing protection, named
   std::vector<std::string> args; // bwrap's options up to the run's own binds
-  std::string etc;               // the copied /etc files, bound as /etc
+  std::string staged;            // its folder of copied files ("" when none could be made)
 };
 
 // The first line of `path` names an interpreter: "#!/x/y args".
@@ -96,20 +98,6 @@ std::string interpreter(const std::string& path) {
   return line.substr(a, line.find_first_of(" \t\r", a) - a);
 }
 
-bool in_system(const std::string& path) {
-  for (const char* d : {"/usr/", "/bin/", "/sbin/", "/lib/", "/lib64/", "/lib32/", "/libx32/"})
-    if (path.rfind(d, 0) == 0) return true;
-  return false;
-}
-
-// What to bind for a program that lives outside /usr: the folder above its
-// bin/ or shims/ (an interpreter's installation), else the file itself.
-std::string prefix_of(const std::string& program) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::path(program).parent_path();
-  if (dir.filename() == "bin" || dir.filename() == "shims") return dir.parent_path().string();
-  return program;
-}
 
 // The strings as a null-terminated argv or envp; valid while `strings` is.
 std::vector<char*> pointers(std::vector<std::string>& strings) {
@@ -138,7 +126,7 @@ constexpr const char* enter_at = "/enter";
 // and keeps CAP_SETUID and CAP_SETGID alone, for pkg_enter to become the
 // run's own uid; else bwrap's user namespace maps the run to the caller's
 // uid and no capability is kept.
-std::vector<std::string> system_args(const std::string& bwrap) {
+std::vector<std::string> system_args(const std::string& bwrap, const std::string& enter) {
   namespace fs = std::filesystem;
   std::vector<std::string> a = {bwrap, "--die-with-parent", "--new-session", "--clearenv", "--cap-drop", "ALL",
                                 "--hostname", "run"};
@@ -147,7 +135,7 @@ std::vector<std::string> system_args(const std::string& bwrap) {
                        "--cap-add", "CAP_SETUID", "--cap-add", "CAP_SETGID"});
   else
     a.push_back("--unshare-all");
-  a.insert(a.end(), {"--ro-bind", pkg_enter, enter_at, "--ro-bind", "/usr", "/usr"});
+  a.insert(a.end(), {"--ro-bind", enter, enter_at, "--ro-bind", "/usr", "/usr"});
   for (const char* d : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
     std::error_code ec;
     if (fs::is_symlink(d, ec))
@@ -158,45 +146,62 @@ std::vector<std::string> system_args(const std::string& bwrap) {
   return a;
 }
 
-// Removes the /etc copies in `tmp` (pkg-etc-PID-*, this user's) whose process
-// is gone: one that was killed ran no atexit.
-void remove_stale_etc(const std::filesystem::path& tmp) {
+// Removes the staged folders in `tmp` (pkg-box-*, this user's) that no
+// live process holds: one that was killed ran no atexit. A folder made in
+// the last minute is left alone (its maker may not hold it yet).
+void remove_stale_staged(const std::filesystem::path& tmp) {
   namespace fs = std::filesystem;
   std::error_code ec;
   for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
     std::string n = it->path().filename().string();
     struct stat st;
-    if (n.rfind("pkg-etc-", 0) != 0 || lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != geteuid())
+    if (n.rfind("pkg-box-", 0) != 0 || lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != geteuid() || st.st_mtime > time(nullptr) - 60)
       continue;
-    long pid = std::strtol(n.c_str() + 8, nullptr, 10);
+    int fd = open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     std::error_code gone;
-    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), gone);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove_all(it->path(), gone);
+    if (fd >= 0) close(fd);
   }
 }
 
-// The /etc files a program needs, copied into a fresh folder of this process
-// that is bound whole: one mount per run in place of one per file (every
-// mount is paid by every run). Named by this process's pid, so that one left
-// by a process that was killed is found and removed by the next. "" when the
-// folder cannot be made.
-std::string copy_etc() {
+// The files every sandbox binds that are not the system's, copied into a
+// fresh folder of this process, pkg-box-XXXXXX in the temp dir: etc/, the
+// /etc files a program needs (bound whole: one mount per run in place of one
+// per file, and every mount is paid by every run), and enter, pkg_enter.
+// Copied, so that what a run can read of its mounts (/proc/self/mountinfo)
+// names of the machine the temp dir and a random name, neither the
+// checkout nor this process's pid. This process holds an flock on the
+// folder while it lives, so that one left by a process that was killed is
+// found and removed by the next. "" when the folder cannot be made.
+std::string stage() {
   namespace fs = std::filesystem;
   std::error_code ec;
   // A TMPDIR that names no folder would put the copy in the working folder.
   fs::path tmp = fs::temp_directory_path(ec);
   if (ec || tmp.empty()) tmp = "/tmp";
-  remove_stale_etc(tmp);
-  std::string etc = (tmp / ("pkg-etc-" + std::to_string(getpid()) + "-XXXXXX")).string();
-  if (!mkdtemp(etc.data())) return "";
-  fs::permissions(etc, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec, ec);
+  remove_stale_staged(tmp);
+  std::string dir = (tmp / "pkg-box-XXXXXX").string();
+  if (!mkdtemp(dir.data())) return "";
+  int held = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // kept open: the lock lasts as this process
+  if (held < 0 || flock(held, LOCK_EX) != 0) {
+    if (held >= 0) close(held);
+    fs::remove_all(dir, ec);
+    return "";
+  }
+  const fs::perms open_to_all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(dir, open_to_all, ec);
+  const fs::path etc = fs::path(dir) / "etc";
+  fs::create_directory(etc, ec);
+  fs::permissions(etc, open_to_all, ec);
   for (const char* f : {"ld.so.cache", "ld.so.conf", "ld.so.conf.d", "alternatives", "localtime", "passwd", "group",
                         "nsswitch.conf"})
     if (fs::exists(fs::symlink_status(fs::path("/etc") / f, ec)))
-      fs::copy(fs::path("/etc") / f, fs::path(etc) / f, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-               ec);
-  return etc;
+      fs::copy(fs::path("/etc") / f, etc / f, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  fs::copy_file(pkg_enter, fs::path(dir) / "enter", ec);
+  fs::permissions(fs::path(dir) / "enter", open_to_all, ec);
+  return dir;
 }
 
 // Where pkg_spawn -v mounts a run's device nodes, in its own mount namespace
@@ -246,16 +251,18 @@ const sandbox_base& base() {
       b.why = "no sandbox: bwrap (bubblewrap) is not installed; the run sees the whole machine";
       return;
     }
-    b.args = system_args(b.bwrap);
-    b.etc = copy_etc();
-    etc_copy = b.etc;
-    etc_made = true;
-    if (!b.etc.empty()) {
+    b.staged = stage();
+    staged = b.staged;
+    staged_made = true;
+    std::error_code ec;
+    const bool copied = !b.staged.empty() && std::filesystem::is_regular_file(b.staged + "/enter", ec);
+    b.args = system_args(b.bwrap, copied ? b.staged + "/enter" : pkg_enter);
+    if (!b.staged.empty()) {
       std::atexit([] {
         std::error_code ec;
-        std::filesystem::remove_all(b.etc, ec);
+        std::filesystem::remove_all(b.staged, ec);
       });
-      b.args.insert(b.args.end(), {"--ro-bind", b.etc, "/etc"});
+      b.args.insert(b.args.end(), {"--ro-bind", b.staged + "/etc", "/etc"});
     }
     b.args.insert(b.args.end(), {"--proc", "/proc"});
     std::vector<std::string> probe = b.args;
@@ -285,7 +292,7 @@ void sandbox_all(bool on) { sandbox_default = on; }
 
 void remove_sandbox_files() {
   std::error_code ec;
-  if (etc_made && !etc_copy.empty()) std::filesystem::remove_all(etc_copy, ec);
+  if (staged_made && !staged.empty()) std::filesystem::remove_all(staged, ec);
 }
 
 int stop_all_runs() {
@@ -524,8 +531,8 @@ void add_sandbox_args(const std::string& program, const Options& options, const 
     return std::find(options.writable.begin(), options.writable.end(), p) != options.writable.end();
   };
   std::error_code ec;
-  if (program[0] == '/' && !in_system(program)) ro(interpreter(program).empty() ? program : prefix_of(program));
-  if (std::string i = interpreter(program); !i.empty() && i[0] == '/' && !in_system(i)) ro(prefix_of(i));
+  if (program[0] == '/' && !in_system(program)) ro(program);
+  if (std::string i = interpreter(program); !i.empty() && i[0] == '/' && !in_system(i)) ro(i);
   for (auto& p : options.readable) ro(p);
   for (auto& a : options.args)
     if (a.size() > 1 && a[0] == '/' && !in_system(a) && !listed(a) && fs::exists(a, ec)) ro(a);
@@ -586,6 +593,11 @@ std::vector<std::string> helper_args(const std::string& path, const Options& opt
     option("-i", std::to_string(options.folder_files > 0 ? options.folder_files : 4096));
     if (p.held.uid > 0) option("-u", std::to_string(p.held.uid));
     if (p.devices) option("-v", devices_at);
+  }
+  if (options.writable_bytes > 0 && !options.writable.empty()) {
+    for (auto& w : options.writable) option("-w", w);
+    option("-B", std::to_string(options.writable_bytes));
+    option("-F", std::to_string(options.writable_files > 0 ? options.writable_files : 4096));
   }
   if (p.held.net >= 0) option("-N", "4");  // start_helper puts it there
   if (!p.scratch.empty() && !p.sandboxed) option("-d", p.scratch.string());
@@ -860,6 +872,7 @@ long long read_end(const std::string& report, const std::string& path, const Opt
     r.output_exceeded |= options.output_limit_bytes > 0 && (flags & 4);
     r.stopped = flags & 8;
     r.wall_exceeded = flags & 16;
+    r.writable_exceeded = options.writable_bytes > 0 && (flags & 64);
     if (options.memory_mb > 0 && (flags & 32)) r.memory_exceeded = true;
   } else {
     // No report: the helper itself did not finish; say how it ended.
@@ -877,7 +890,8 @@ void judge_memory(const Options& options, bool memory_group, const std::string& 
   if (options.memory_mb <= 0) return;
   bool failed = r.signal != 0 || r.status != 0;
   bool other =
-      r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped || r.wall_exceeded;
+      r.timed_out || r.cpu_exceeded || r.processes_exceeded || r.output_exceeded || r.stopped || r.wall_exceeded ||
+      r.writable_exceeded;
   bool bad_alloc = tail.find("std::bad_alloc") != std::string::npos;
   if (memory_group) {
     r.memory_exceeded |= failed && !other && bad_alloc;
@@ -982,7 +996,7 @@ Result run(const std::string& path, const std::string& input, const Options& opt
   // same run at twice the limit shows whether it touches past the limit.
   if (options.judged && options.memory_mb > 0 && r.memory_peak_kb == 0 && !r.memory_exceeded &&
       (r.signal != 0 || r.status != 0) && !r.timed_out && !r.cpu_exceeded && !r.output_exceeded && !r.stopped &&
-      !r.wall_exceeded && !r.processes_exceeded) {
+      !r.wall_exceeded && !r.processes_exceeded && !r.writable_exceeded) {
     Options again = options;
     again.memory_mb = options.memory_mb * 2;
     again.cpu_limit = options.cpu_limit * 2;  // time to get there
@@ -997,6 +1011,12 @@ Result run(const std::string& path, const std::string& input, const Options& opt
     missing_seen.insert(r.missing.begin(), r.missing.end());
   }
   return r;
+}
+
+bool in_system(const std::string& path) {
+  for (const char* d : {"/usr/", "/bin/", "/sbin/", "/lib/", "/lib64/", "/lib32/", "/libx32/"})
+    if (path.rfind(d, 0) == 0) return true;
+  return false;
 }
 
 std::vector<std::string> missing_protections() {

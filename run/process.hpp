@@ -64,7 +64,7 @@
 // /dev/shm, no capabilities, no_new_privs and a seccomp filter (see
 // pkg_enter.cpp), as root a uid and gid of the run's own on the machine
 // (the run's folder and `writable` are given to it; what it reads must be
-// readable by others), else the caller's uid (65534 inside), the
+// readable by others), else the caller's uid (the same inside, mapped alone), the
 // environment PATH, HOME, TMPDIR, LANG=C.UTF-8 (and ASAN_/UBSAN_OPTIONS),
 // fds 0, 1, 2 only. stdout_path is opened here and passed as fd 1, so the
 // run cannot reach or replace it. The helper stays outside the namespaces,
@@ -74,9 +74,10 @@
 // from an earlier run of this process that has ended, never shared by two
 // runs at once; the groups go when this process exits. A sandboxed run always has its
 // folder and a process cap (max_processes, else 256). A program whose path
-// is a script names its interpreter on the first line; an interpreter
-// outside /usr is bound read-only with its prefix (the folder above its
-// bin/ or shims/), as is a script program outside /usr. An argument that is
+// is a script names its interpreter on the first line; a program and a
+// script's interpreter outside the system folders are bound read-only as
+// their files alone, never the folder that holds them (what else an
+// interpreter needs, the caller names in `readable`). An argument that is
 // the absolute path of an existing file or folder is bound read-only too
 // (unless `writable` lists it), so a checker reads its files and a compiler
 // its sources without more said. bwrap turns a death by signal S into status 128 + S;
@@ -133,8 +134,15 @@ struct Options {
   std::vector<std::string> writable = {};  // sandboxed: bound read-write at the same path
   long long folder_bytes = 0;          // sandboxed: the folder's cap; 0: output_limit_bytes, else 256 MiB
   long folder_files = 0;               // sandboxed: files (inodes) in it; 0: 4096
+  long long writable_bytes = 0;        // the `writable` folders' bytes together; 0: not bounded (see below)
+  long writable_files = 0;             // and their entries, with writable_bytes; 0: 4096
   bool judged = false;                 // a judged submission: see below
 };
+// Options::writable_bytes: the helper adds up the file sizes and entries
+// below the `writable` folders every 10 ms and once at the end, and kills
+// the run past writable_bytes or writable_files (or a folder over 64 levels
+// down): writable_exceeded. output_limit_bytes bounds one file; this bounds
+// the folders, which are on the machine's disk, not the run's tmpfs.
 // Options::judged, where no cgroup counts the run (not root, or
 // PKG_SANDBOX_WITHOUT=cgroup): the sandboxed program is one process (its
 // threads allowed): it can neither fork nor exec another program (see
@@ -169,6 +177,7 @@ struct Result {
   // that is not judged (a judged one is run again instead, above). The
   // caller judges MLE or RTE from it.
   bool wall_exceeded = false;       // killed at wall_limit
+  bool writable_exceeded = false;   // the `writable` folders passed writable_bytes or writable_files
   bool stopped = false;             // ended by stop_all_runs() or a signal to the helper
   long long err_dropped = 0;        // stderr bytes read past the kept 64 KiB
   long long workdir_largest = 0;    // bytes of the largest file left in the workdir
@@ -177,6 +186,10 @@ struct Result {
   bool sandboxed = false;           // it ran in bwrap's namespaces
   std::vector<std::string> missing; // protections asked for and not had, one sentence each
 };
+
+// Whether `path` lies in the system folders every sandbox shows read-only
+// (/usr, and /bin, /sbin, /lib* where they are folders or links).
+bool in_system(const std::string& path);
 
 // The process-wide default of Options::sandbox (off at start). package_check
 // turns it on once in main, so every run it makes is sandboxed.
@@ -196,7 +209,7 @@ Result run(const std::string& path, const std::string& input, const Options& opt
 int stop_all_runs();
 
 // Removes what this process keeps in the temp dir for its sandboxes (its
-// copy of /etc, pkg-etc-PID-*), for a process that is about to _exit: a
+// copies of /etc files and of pkg_enter, pkg-box-*), for a process that is about to _exit: a
 // sandboxed run started after it fails.
 void remove_sandbox_files();
 
