@@ -215,9 +215,8 @@ static string sanitizer_report(const string& err) {
 // first when `first`. A run fails when its standard error holds a report;
 // one cut off or over a limit has none. Each run is kept under what decides
 // the build (its files, flags, compilers and the sanitizers' runtimes) and
-// the probe; a build that fails, or a
-// sanitized program that cannot start here, sets `cannot` and has no
-// failure.
+// the probe; a build that fails, or a sanitized program that cannot start
+// here, sets `cannot` and has no failure.
 static vector<pair<size_t, string>> sanitized_failures(Build& b, const vector<Probe>& small, const fs::path& source,
                                                        const fs::path& exe, const set<size_t>& skip, bool first,
                                                        string& cannot) {
@@ -319,8 +318,8 @@ static vector<Target> targets(Build& b) {
 // the tests miss, shown with the smallest input found and the test line that
 // adds it. A survivor no probe tells apart is built with the sanitizers and
 // run on the smallest probes: one that fails there is unsafe, a data gap
-// named with that probe. A deep run (count > 100) records the survivors it finds
-// equivalent in <out>/.deep/<problem>.txt; later runs read that file and the
+// named with that probe. A deep run (count > 100) records the survivors it
+// finds equivalent in <out>/.deep/<problem>.txt; later runs read that file and the
 // problem folder's deep.txt (a copy kept with the problem), and take a
 // verdict for the very mutant on the very probes it was found on.
 static void strength(Build& b, int count) {
