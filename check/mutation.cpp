@@ -37,6 +37,8 @@ string outcome_name(Outcome o) {
       return "not told apart";
     case Outcome::equivalent:
       return "equivalent";
+    case Outcome::unsafe:
+      return "unsafe";
     case Outcome::error:
       return "judge error";
   }
@@ -115,13 +117,17 @@ void run_one(const MutationOptions& o, const MutationCallbacks& cb, const fs::pa
   // try a part of what it tried.
   if (auto known = o.equivalent.find(r.key); known != o.equivalent.end()) {
     r.outcome = Outcome::equivalent, r.probes = known->second;
-    return;
-  }
-  if (auto d = cb.stress(exe)) {
+  } else if (auto d = cb.stress(exe)) {
     r.outcome = Outcome::told_apart, r.message = d->description, r.input = d->input;
     return;
+  } else {
+    r.outcome = o.deep ? Outcome::equivalent : Outcome::not_told_apart, r.probes = o.probes;
   }
-  r.outcome = o.deep ? Outcome::equivalent : Outcome::not_told_apart, r.probes = o.probes;
+  // Passing every probe is not being the program: a build with the
+  // sanitizers may show an access out of bounds that the judge's build
+  // survives by luck.
+  if (cb.sanitize)
+    if (auto d = cb.sanitize(source, exe)) r.outcome = Outcome::unsafe, r.message = d->description, r.input = d->input;
 }
 
 // FNV-1a 64 of every file of the submissions, their names included, in a
@@ -183,6 +189,7 @@ MutationResult mutation(const MutationOptions& o, const MutationCallbacks& cb) {
     t.told_apart += r.outcome == Outcome::told_apart;
     t.not_told_apart += r.outcome == Outcome::not_told_apart;
     t.equivalent += r.outcome == Outcome::equivalent;
+    t.unsafe += r.outcome == Outcome::unsafe;
     t.errors += r.outcome == Outcome::error;
   }
   return res;
@@ -194,7 +201,8 @@ string mutation_table(const MutationResult& r) {
     string line = m.mutant.description;
     line.resize(std::max<size_t>(line.size() + 2, 32), ' ');
     line += outcome_name(m.outcome);
-    if (m.outcome == Outcome::told_apart || m.outcome == Outcome::error) line += ": " + m.message;
+    if (m.outcome == Outcome::told_apart || m.outcome == Outcome::unsafe || m.outcome == Outcome::error)
+      line += ": " + m.message;
     if (m.outcome == Outcome::not_told_apart || m.outcome == Outcome::equivalent)
       line += " in " + std::to_string(m.probes) + " probes";
     out += line.substr(0, line.find('\n')) + "\n";
@@ -204,7 +212,8 @@ string mutation_table(const MutationResult& r) {
          std::to_string(t.built) + " built, killed " + std::to_string(t.wa + t.tle + t.rte) +
          " (WA " + std::to_string(t.wa) + ", TLE " + std::to_string(t.tle) + ", RTE " +
          std::to_string(t.rte) + "), told apart " + std::to_string(t.told_apart) + ", not told apart " +
-         std::to_string(t.not_told_apart) + ", equivalent " + std::to_string(t.equivalent);
+         std::to_string(t.not_told_apart) + ", equivalent " + std::to_string(t.equivalent) +
+         ", unsafe " + std::to_string(t.unsafe);
   if (t.errors) out += ", judge errors " + std::to_string(t.errors);
   return out + "\n";
 }

@@ -10,7 +10,11 @@
 // One that is not is "not told apart" in that many probes; it is taken as
 // equivalent to the program only in a deep run (many more probes), or when a
 // deep run's verdict on that very mutant (its key) is given; such a survivor
-// is not stressed again.
+// is not stressed again. Either way a survivor not told apart is then built
+// with the sanitizers and run on a few probes: one whose build fails there
+// (it reads or writes out of bounds, or its behaviour is undefined) is
+// "unsafe", never equivalent, named with the smallest such probe: a data
+// gap, since the judge's build passes that probe.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +53,10 @@ struct MutationCallbacks {
   // stress included).
   std::function<void(size_t sampled)> sampled;
   std::function<void()> finished;
+  // Optional: for a survivor that no probe tells apart, the smallest probe
+  // on which its build with the sanitizers from `source` fails, if one is found.
+  std::function<std::optional<Distinction>(const std::filesystem::path& source, const std::filesystem::path& exe)>
+      sanitize = {};
 };
 
 struct MutationOptions {
@@ -69,26 +77,26 @@ struct MutationOptions {
   std::map<std::string, int> equivalent = {};
 };
 
-enum class Outcome { not_built, wa, tle, rte, told_apart, not_told_apart, equivalent, error };
+enum class Outcome { not_built, wa, tle, rte, told_apart, not_told_apart, equivalent, unsafe, error };
 
 // "not built", "killed (WA)", ..., "told apart", "not told apart",
-// "equivalent", "judge error".
+// "equivalent", "unsafe", "judge error".
 std::string outcome_name(Outcome o);
 
 struct MutantResult {
   SourceMutant mutant;
   Outcome outcome = Outcome::error;
   std::string message;  // compiler message, distinguishing description or the odd verdict
-  std::string input;    // the distinguishing input, for told_apart
+  std::string input;    // the distinguishing input, for told_apart; the sanitized build's failing one, for unsafe
   // "<file>:<hash of the submission's files>:<probes_id>:<id>": the same key for the
   // same mutant of the same program, in any run; a header's mutant has one
   // in each program that ships the header.
   std::string key;
-  int probes = 0;  // not_told_apart and equivalent: the probes that verdict rests on
+  int probes = 0;  // not_told_apart, equivalent and unsafe: the probes the stress rests on
 };
 
 struct MutationTotals {
-  int made = 0, built = 0, wa = 0, tle = 0, rte = 0, told_apart = 0, not_told_apart = 0, equivalent = 0,
+  int made = 0, built = 0, wa = 0, tle = 0, rte = 0, told_apart = 0, not_told_apart = 0, equivalent = 0, unsafe = 0,
       errors = 0;
 };
 

@@ -347,6 +347,56 @@ TEST(Mutation, DeepVerdictsHoldForTheirKeyAlone) {
   fs::remove_all(root);
 }
 
+// Only a survivor that no probe tells apart is built with the sanitizers,
+// a deep verdict's included; one whose sanitized build fails is unsafe,
+// never equivalent, with that probe's input and message.
+TEST(Mutation, ASurvivorThatFailsUnderTheSanitizersIsUnsafe) {
+  fs::path root = fresh("mutation_test_unsafe");
+  std::ofstream(root / "f.cpp") << source;
+  Fake fake(source, false);
+  MutationOptions o{root / "f.cpp", "", 3, 1000, 4, root / "s"};
+  o.probes = 25, o.deep = true;
+  MutationCallbacks cb = fake.callbacks();
+  MutationResult plain = pkg::mutation(o, cb);
+  std::mutex lock;
+  vector<int> sanitized;
+  cb.sanitize = [&](const fs::path& src, const fs::path& exe) -> std::optional<pkg::Distinction> {
+    int i = fake.id(exe);
+    EXPECT_EQ(pkg::read_file(src.string()), pkg::read_file(exe.string())) << "the mutant's own source";
+    std::lock_guard g(lock);
+    sanitized.push_back(i);
+    if (i / 6 % 2) return std::nullopt;
+    return pkg::Distinction{"probe " + std::to_string(i) + "\n", "call " + std::to_string(i)};
+  };
+  ASSERT_GE(plain.totals.equivalent, 4);
+  o.equivalent = {{plain.mutants.back().key, 4000}};  // a deep verdict does not spare it
+  MutationResult r = pkg::mutation(o, cb);
+  ASSERT_EQ(r.mutants.size(), plain.mutants.size());
+  int unsafe = 0;
+  for (size_t k = 0; k < r.mutants.size(); ++k) {
+    const pkg::MutantResult &m = r.mutants[k], &before = plain.mutants[k];
+    int id = m.mutant.id;
+    bool survivor = before.outcome == Outcome::equivalent;
+    EXPECT_EQ(std::count(sanitized.begin(), sanitized.end(), id), survivor ? 1 : 0) << m.mutant.description;
+    if (!survivor) {
+      EXPECT_EQ(m.outcome, before.outcome) << m.mutant.description;
+    } else if (id / 6 % 2) {
+      EXPECT_EQ(m.outcome, Outcome::equivalent) << m.mutant.description;
+    } else {
+      ++unsafe;
+      EXPECT_EQ(m.outcome, Outcome::unsafe) << m.mutant.description;
+      EXPECT_EQ(m.message, "call " + std::to_string(id));
+      EXPECT_EQ(m.input, "probe " + std::to_string(id) + "\n");
+    }
+  }
+  EXPECT_GT(unsafe, 0);
+  EXPECT_EQ(r.totals.unsafe, unsafe);
+  EXPECT_EQ(r.totals.equivalent + r.totals.unsafe, plain.totals.equivalent);
+  EXPECT_NE(pkg::mutation_table(r).find(", unsafe " + std::to_string(unsafe)), string::npos) << pkg::mutation_table(r);
+  EXPECT_TRUE(empty_folder(root / "s"));
+  fs::remove_all(root);
+}
+
 // A header two programs share is judged in each of them alone, as a judge
 // runs each: a mutant killed or told apart with one of them survives with
 // the other, and each program's mutant has a key of its own.

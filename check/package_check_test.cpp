@@ -1128,10 +1128,10 @@ TEST(Deep, VerdictsKeptWithTheProblemHoldForTheirProbesOnly) {
                                          .timeout = 600});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     // The row: program, mutants, sampled, built, killed WA, TLE, RTE, told
-    // apart, not told apart, equivalent, probes.
+    // apart, not told apart, equivalent, unsafe, probes.
     string report = pkg::read_file((out / "anno" / "report.txt").string());
     std::smatch m;
-    EXPECT_TRUE(std::regex_search(report, m, std::regex("\n anno_main +(\\d+) +(\\d+) +\\d+ +\\d+ +\\d+ +\\d+ +\\d+ +(\\d+) +(\\d+) +([^\n]*)")))
+    EXPECT_TRUE(std::regex_search(report, m, std::regex("\n anno_main +(\\d+) +(\\d+) +\\d+ +\\d+ +\\d+ +\\d+ +\\d+ +(\\d+) +(\\d+) +0 +([^\n]*)")))
         << report;
     // Each survivor is named, at its file, line and column, with its change.
     std::regex named("\nanno_main\\.cpp:\\d+:\\d+ [^\n]+ -> [^\n]+: survives every test; (equivalent|not told apart) in \\d+ probes");
@@ -1165,6 +1165,86 @@ TEST(Deep, VerdictsKeptWithTheProblemHoldForTheirProbesOnly) {
   ASSERT_EQ(edited.size(), 5u);
   EXPECT_EQ(edited[3], "0") << "other probes: no verdict is taken";
   EXPECT_NE(edited[2], "0") << "its survivors are probed again";
+  fs::remove_all(root);
+  fs::remove_all(out);
+}
+
+// A survivor that reads one past the end of its table, and prints the right
+// answer whatever it finds there, passes every test and every probe; its
+// build with the sanitizers fails on the smallest probe, so not even a deep
+// run calls it equivalent: it is unsafe, named at its line with its change
+// and the probe's generator call, and kept out of the deep verdicts. A rerun
+// after a changed test builds none of the sanitized programs again.
+TEST(Deep, ASurvivorThatReadsOutOfBoundsIsUnsafe) {
+  fs::path root = anno_copy("unsafe"), out = scratch("unsafe_out"), a = root / "anno";
+  fs::remove(a / "deep.txt");
+  write(a / "anno_past.cpp",
+        "// anno with the two years in a table, each checked against a year no\n"
+        "// date gives (10^9 + 1 BC) before the span is taken.\n"
+        "#include <iostream>\n"
+        "#include <string>\n"
+        "#include <vector>\n"
+        "\n"
+        "int main() {\n"
+        "  std::vector<long long> year(2);\n"
+        "  for (auto& y : year) {\n"
+        "    std::string a, b;\n"
+        "    std::cin >> a >> b;\n"
+        "    y = a == \"AD\" ? std::stoll(b) : 1 - std::stoll(a);\n"
+        "  }\n"
+        "  for (size_t i = 0; i < year.size(); ++i)\n"
+        "    if (year[i] == -1000000000) return 1;\n"
+        "  std::cout << (year[0] < year[1] ? year[1] - year[0] : year[0] - year[1]) << \"\\n\";\n"
+        "}\n");
+  string decl = pkg::read_file((a / "package.txt").string());
+  size_t at = decl.find("accepted: anno_main\n");
+  ASSERT_NE(at, string::npos) << decl;
+  write(a / "package.txt", decl.substr(0, at + 19) + " anno_past" + decl.substr(at + 19));
+  auto report = [&] {
+    pkg::Result r = pkg::run(check, "", {.args = {"quick=1", "growth=0", "only=anno", "mutants=1000",
+                                                  "source=" + root.string(), "out=" + out.string()},
+                                         .timeout = 600});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return pkg::read_file((out / "anno" / "report.txt").string());
+  };
+  // The binaries linked with a sanitizer's runtime in the store, with their time stamps.
+  auto sanitized = [&] {
+    std::map<string, fs::file_time_type> m;
+    for (auto& [name, time] : entries(out / ".kept"))
+      if (pkg::read_file((out / ".kept" / name).string()).find("libasan.so") != string::npos) m[name] = time;
+    return m;
+  };
+  const std::regex unsafe_note(
+      "\nanno_past\\.cpp:14:24 < -> <=: survives every test and \\d+ probes, but its build with the sanitizers fails "
+      "on probe anno_gen [^\n]*\\(\\d+ bytes\\): AddressSanitizer: heap-buffer-overflow \\(READ of size 8\\); a data gap");
+  string first = report();
+  // program, mutants, sampled, built, WA, TLE, RTE, told apart, not told apart, equivalent, unsafe, probes
+  std::smatch row;
+  ASSERT_TRUE(std::regex_search(first, row, std::regex("\n anno_past +\\d+ +\\d+ +\\d+ +\\d+ +\\d+ +\\d+ +(\\d+) +(\\d+) +(\\d+) +(\\d+) +\\d+ \\(deep\\)\n")))
+      << first;
+  EXPECT_EQ(row[4], "1") << first;
+  EXPECT_EQ(row[2], "0") << "a deep run leaves none \"not told apart\"";
+  long equivalent = std::stol(row[3]);
+  ASSERT_TRUE(std::regex_search(first, row, std::regex("\n anno_main +\\d+ +\\d+ +\\d+ +\\d+ +\\d+ +\\d+ +\\d+ +\\d+ +(\\d+) +0 +")))
+      << "anno_main's survivors are clean under the sanitizers\n" << first;
+  equivalent += std::stol(row[1]);
+  EXPECT_TRUE(std::regex_search(first, unsafe_note)) << first;
+  EXPECT_EQ(first.find("anno_past.cpp:14:24 < -> <=: survives every test;"), string::npos) << "not called equivalent";
+  string deep = pkg::read_file((out / ".deep" / "anno.txt").string());
+  EXPECT_EQ(std::count(deep.begin(), deep.end(), '\n'), equivalent) << "only the equivalent ones are deep verdicts\n" << deep;
+  EXPECT_NE(pkg::read_file((out / "anno" / "report.html").string()).find("<th>unsafe</th>"), string::npos);
+
+  auto built = sanitized();
+  EXPECT_GE(built.size(), 2u) << "anno_past and its survivor, at least";
+  decl = pkg::read_file((a / "package.txt").string());
+  at = decl.find("max_year=", decl.find("test both_ad "));
+  ASSERT_NE(at, string::npos);
+  write(a / "package.txt", decl.substr(0, at + 9) + "1" + decl.substr(at + 9));
+  string again = report();
+  EXPECT_TRUE(std::regex_search(again, unsafe_note)) << again;
+  for (auto& [name, time] : sanitized()) {
+    EXPECT_TRUE(built.count(name) && built.at(name) == time) << name << " was built again";
+  }
   fs::remove_all(root);
   fs::remove_all(out);
 }

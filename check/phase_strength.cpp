@@ -1,6 +1,7 @@
 // Step 6, report only: how strong the tests are against one-token mutants of
 // the accepted programs, and the probes that tell a survivor apart.
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -183,6 +184,97 @@ static MutationCallbacks callbacks(Build& b, const vector<Probe>& small) {
   return calls;
 }
 
+// The sanitizer's report in a run's standard error, on one line of
+// printable ASCII without addresses, paths or process ids, or "" when there
+// is none: "AddressSanitizer: heap-buffer-overflow (READ of size 8)",
+// "runtime error: signed integer overflow: ...". A leak report is none: a
+// contest program may end without freeing what it holds.
+static string sanitizer_report(const string& err) {
+  auto line_at = [&err](size_t at) { return err.substr(at, min(err.find('\n', at), at + 160) - at); };
+  string line;
+  if (size_t at = err.find("ERROR: AddressSanitizer: "); at != string::npos) {
+    line = line_at(at + 7);
+    line = line.substr(0, line.find(" on "));
+    for (const char* access : {"READ of size ", "WRITE of size "})
+      if (size_t a = err.find(access, at); a != string::npos) {
+        string what = line_at(a);
+        line += " (" + what.substr(0, what.find(" at ")) + ")";
+        break;
+      }
+  } else if (size_t ub = err.find("runtime error: "); ub != string::npos) {
+    line = line_at(ub);
+  }
+  for (char& c : line)
+    if (c < 0x20 || c > 0x7e) c = '?';
+  return line;
+}
+
+// The runs of `source`'s build with the sanitizers (sanitized_line, kept as
+// its binary at `exe`) on the first sanitized_probes probes but those in
+// `skip`: each failing probe's index and the sanitizer's report, up to the
+// first when `first`. A run fails when its standard error holds a report;
+// one cut off or over a limit has none. Each run is kept under what decides
+// the build (its files, flags, compilers and the sanitizers' runtimes) and
+// the probe; a build that fails, or a sanitized program that cannot start
+// here, sets `cannot` and has no failure.
+static vector<pair<size_t, string>> sanitized_failures(Build& b, const vector<Probe>& small, const fs::path& source,
+                                                       const fs::path& exe, const set<size_t>& skip, bool first,
+                                                       string& cannot) {
+  vector<pair<size_t, string>> failures;
+  // Slower than the judge's build: four times its cut-off, and room for the
+  // sanitizers' shadow memory.
+  const double cut = 4 * b.screen_cut() + 1;
+  const long memory = 4L * policy.memory_mb;
+  const fs::path options = b.work / "sanitizer_options.hpp";
+  {
+    static std::mutex writing;
+    lock_guard g(writing);
+    if (!fs::exists(options)) write_file(options, sanitizer_options(memory));
+  }
+  string built;
+  if (string why = kept_binary(b.pool, sanitized_line(options), source, exe, {}, built); !why.empty()) {
+    cannot = "does not build with the sanitizers: " + why.substr(0, why.find('\n'));
+    return failures;
+  }
+  char limits[80];
+  snprintf(limits, sizeof limits, "%.17g %ld %d", cut, memory, policy.output_mb);
+  const string judged_by = kept::pack({"sanitized probe", kept::hash_of(built), limits, kept::machine()});
+  for (size_t i = 0; i < small.size() && i < size_t(sanitized_probes); ++i) {
+    if (skip.count(i)) continue;
+    const Probe& p = small[i];
+    string key = kept::pack({judged_by, kept::hash_of(p.test.input)});
+    optional<string> report = kept::get(key);
+    if (!report || (*report != "pass" && report->rfind("fail ", 0) != 0)) {
+      // Under the memory limit where a cgroup holds it; where it would be an
+      // address-space limit, the sanitizers' shadow memory does not fit in
+      // it, and the program runs under its runtime's bound alone.
+      auto sanitized_run = [&](long memory_mb) {
+        Pool::Slot slot(b.pool);
+        return run(exe.string(), p.test.input,
+                   {.timeout = cut + wall_slack, .cpu_limit = cut, .memory_mb = memory_mb,
+                    .output_limit_bytes = static_cast<long long>(policy.output_mb) << 20});
+      };
+      auto unstarted = [](const Result& r) { return r.status != 0 && r.err.find("ReserveShadowMemoryRange failed") != string::npos; };
+      static std::atomic<bool> address_space{false};  // a run here had its shadow memory refused
+      Result r = sanitized_run(address_space ? 0 : memory);
+      if (unstarted(r)) address_space = true, r = sanitized_run(0);
+      // The runtime's own failure to start is no report on the program.
+      if (unstarted(r)) {
+        cannot = "a sanitized program does not start here (its shadow memory is refused)";
+        return {};
+      }
+      string found = sanitizer_report(r.err);
+      report = found.empty() ? "pass" : "fail " + found;
+      if (!stopping) kept::put(key, *report);
+    }
+    if (*report != "pass") {
+      failures.push_back({i, report->substr(5)});
+      if (first) break;
+    }
+  }
+  return failures;
+}
+
 // What to mutate: each accepted C++ program's main file, then each header
 // of their folders in each program that ships it (a table row each: a judge
 // runs every program alone, so a header's mutant must be killed with each).
@@ -224,8 +316,10 @@ static vector<Target> targets(Build& b) {
 // command and judged on the package's tests; each survivor tried on the
 // probes, smallest first, where one told apart from the reference is a fault
 // the tests miss, shown with the smallest input found and the test line that
-// adds it. A deep run (count > 100) records the survivors it finds
-// equivalent in <out>/.deep/<problem>.txt; later runs read that file and the
+// adds it. A survivor no probe tells apart is built with the sanitizers and
+// run on the smallest probes: one that fails there is unsafe, a data gap
+// named with that probe. A deep run (count > 100) records the survivors it
+// finds equivalent in <out>/.deep/<problem>.txt; later runs read that file and the
 // problem folder's deep.txt (a copy kept with the problem), and take a
 // verdict for the very mutant on the very probes it was found on.
 static void strength(Build& b, int count) {
@@ -259,13 +353,51 @@ static void strength(Build& b, int count) {
               "test strength: one-token mutants of the accepted programs and of the headers they ship, in each program, judged on the "
               "package's tests",
               {"program", "mutants", "sampled", "built", "WA", "TLE", "RTE", "told_apart", "not_told_apart",
-               "equivalent", "probes"},
+               "equivalent", "unsafe", "probes"},
               {}, {}};
   const string probe_set = probes_id(b);
+  string cannot;  // why the sanitized builds do not run, if they do not
+  auto cannot_note = [&](const string& what, const string& why) {
+    lock_guard g(counting);
+    if (cannot.empty()) cannot = what + " " + why;
+  };
+  size_t row = 0;
   for (auto& target : targets(b)) {
+    // The program itself under the sanitizers, on the same probes, once its
+    // first survivor needs it: a probe it fails on tells nothing of a
+    // mutant, and is a finding of its own.
+    struct Original {
+      std::once_flag once;
+      set<size_t> skip;
+      vector<string> notes;
+      bool broken = false;  // the sanitizers do not run on it: its mutants are not judged with them
+    };
+    auto original = make_shared<Original>();
+    fs::path original_exe = b.work / "sanitized" / to_string(row++);
+    calls.sanitize = [&b, &small, original, original_exe, cannot_note, target](const fs::path& source,
+                                                                               const fs::path& exe) -> optional<Distinction> {
+      string why;
+      std::call_once(original->once, [&] {
+        fs::create_directories(original_exe.parent_path());
+        for (auto& [i, report] : sanitized_failures(b, small, target.sub, original_exe, {}, false, why)) {
+          original->skip.insert(i);
+          original->notes.push_back(target.row + " itself fails under the sanitizers on probe " + small[i].call + ": " + report);
+        }
+        if (!why.empty()) cannot_note(target.row, why), original->broken = true;
+      });
+      if (original->broken) return nullopt;
+      fs::path sanitized = exe;
+      sanitized += ".sanitized";
+      auto f = sanitized_failures(b, small, source, sanitized, original->skip, true, why);
+      if (!why.empty()) cannot_note("a mutant of " + target.row, why);
+      if (f.empty()) return nullopt;
+      const Probe& p = small[f[0].first];
+      return Distinction{p.test.input, p.call + " (" + to_string(p.test.input.size()) + " bytes): " + f[0].second};
+    };
     MutationOptions o{target.sub, target.file, 1, static_cast<size_t>(count), b.pool.jobs(), b.work / "mutants" / (target.file + "_" + target.sub.stem().string())};
     o.probes = int(small.size()), o.deep = deep, o.equivalent = equivalent, o.probes_id = probe_set;
     MutationResult m = mutation(o, calls);
+    table.notes.insert(table.notes.end(), original->notes.begin(), original->notes.end());
     // A header's mutants are named with the program they were built into.
     const string program = target.sub.stem().string(), in = target.row == program ? "" : " in " + program;
     MutationTotals& t = m.totals;
@@ -277,7 +409,7 @@ static void strength(Build& b, int count) {
     for (int d : deep_counts) rest += ", deep " + to_string(d);
     table.rows.push_back({target.row, to_string(m.candidates), to_string(t.made), to_string(t.built), to_string(t.wa),
                           to_string(t.tle), to_string(t.rte), to_string(t.told_apart), to_string(t.not_told_apart),
-                          to_string(t.equivalent), rest});
+                          to_string(t.equivalent), to_string(t.unsafe), rest});
     for (auto& r : m.mutants) {
       if (r.outcome == Outcome::told_apart)
         table.notes.push_back(target.file + " " + r.mutant.description + ": passes every test but is told apart" +
@@ -285,6 +417,11 @@ static void strength(Build& b, int count) {
                               " by " + r.message + " (a test to add to package.txt: test <name> \"<what>\": " +
                               r.message.substr(r.message.find(' ') + 1) + ")");
       if (r.outcome == Outcome::equivalent && deep) found[r.key] = "equivalent " + to_string(r.probes);
+      if (r.outcome == Outcome::unsafe)
+        table.notes.push_back(target.file + ":" + to_string(r.mutant.line) + ":" + to_string(r.mutant.column) + " " +
+                              r.mutant.from + " -> " + r.mutant.to + ": survives every test and " + to_string(r.probes) +
+                              " probes" + in + ", but its build with the sanitizers fails on probe " + r.message +
+                              "; a data gap: no test makes the judge's build fail with it");
     }
     // Every survivor by name: the ones told apart have their note above.
     for (auto& r : m.mutants)
@@ -296,7 +433,11 @@ static void strength(Build& b, int count) {
                               to_string(r.probes) + " probes");
   }
   table.notes.push_back("WA, TLE, RTE: mutants the tests kill, by the verdict; told_apart: passes every test, but a probe "
-                        "tells it from the reference (a test to add); not_told_apart, equivalent: survivors, each named above");
+                        "tells it from the reference (a test to add); not_told_apart, equivalent: survivors, each named above; "
+                        "unsafe: survivors no probe tells apart whose build with the sanitizers fails on one of the " +
+                        to_string(min<size_t>(small.size(), sanitized_probes)) +
+                        " smallest probes (an access out of bounds, or undefined behaviour), each named above with it");
+  if (!cannot.empty()) table.notes.push_back("unsafe: not judged where the sanitizers do not run: " + cannot);
   table.notes.push_back("probes: " + to_string(small.size()) + " distinct valid inputs, smallest first" +
                         (deep ? " (a deep run)" : "") +
                         "; a survivor none of them tells apart is \"not told apart\", and \"equivalent\" only when a "
@@ -320,7 +461,8 @@ void kept_strength(Build& b, int count) {
   const Problem& pb = b.pb;
   b.begin("mutation", 0);
   vector<string> key = {"strength", kept::machine(), "among " + to_string(b.pool.jobs()) + " jobs", to_string(count),
-                        b.cfg.quick ? "quick" : "full", b.judging ? "judging" : "not judging", compilers()};
+                        b.cfg.quick ? "quick" : "full", b.judging ? "judging" : "not judging", compilers(),
+                        sanitizer_runtimes()};
   char cut[120];
   snprintf(cut, sizeof cut, "%.17g %.17g %.17g %d %d", b.screen_cut(), policy.time_multiplier, policy.time_safety_margin,
            policy.memory_mb, policy.output_mb);

@@ -25,6 +25,9 @@ namespace pkg {
 // Probes drawn from the regions per run: the main job and a deep run
 // (mutants= above 100).
 constexpr int main_draws = 250, deep_draws = 2000;
+// The probes, smallest first, that a survivor's build with the sanitizers
+// runs on (a sanitized run is slower, and each survivor is built once more).
+constexpr int sanitized_probes = 12;
 
 // The value of draw `i` of an option over lo..hi: lo a quarter of the time,
 // hi an eighth, else skewed towards lo (the square of a uniform draw), so that

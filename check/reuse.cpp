@@ -162,6 +162,59 @@ string kept_build(Pool& pool, const CompileLine& line, const fs::path& source, c
   return why;
 }
 
+CompileLine sanitized_line(const fs::path& options) {
+  return {"g++ -O1 -g -std=gnu++20 -fsanitize=address,undefined -fno-sanitize-recover=all -ffp-contract=off",
+          "sanitized",
+          {"g++", "-O1", "-g", "-std=gnu++20", "-fsanitize=address,undefined", "-fno-sanitize-recover=all",
+           "-fno-omit-frame-pointer", "-ffp-contract=off", "-include", fs::absolute(options).string()},
+          false};
+}
+
+string sanitizer_options(long memory_mb) {
+  // Weak: included in every source of a program, it is defined once.
+  return "extern \"C\" __attribute__((weak)) const char* __asan_default_options() {\n"
+         "  return \"hard_rss_limit_mb=" + std::to_string(memory_mb) + "\";\n}\n";
+}
+
+const string& sanitizer_runtimes() {
+  static const string id = [] {
+    vector<string> f;
+    string driver = on_path(language("C++").compile.front());
+    for (string lib : {"libasan.so", "libubsan.so"}) {
+      string file;
+      if (!driver.empty()) {
+        Result r = run(driver, "", {.args = {"-print-file-name=" + lib}, .timeout = 30, .sandbox = 0});
+        string name = r.out.substr(0, r.out.find('\n'));
+        if (r.status == 0 && name.find('/') != string::npos && fs::exists(name)) file = fs::canonical(name).string();
+      }
+      f.push_back(lib), f.push_back(file), f.push_back(file.empty() ? "" : kept::hash_of_file(file));
+    }
+    return kept::pack(f);
+  }();
+  return id;
+}
+
+string kept_binary(Pool& pool, const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base,
+                   string& key) {
+  vector<string> args;
+  for (auto& a : line.args) args.push_back(a[0] == '/' && fs::is_regular_file(a) ? "file " + kept::hash_of_file(a) : a);
+  key = kept::pack({"binary", compilers(), sanitizer_runtimes(), kept::pack(args),
+                           line.every_file ? "every file" : "sources", source.filename().string(), kept::hash_of_tree(source)});
+  if (auto v = kept::get(key); v && !v->empty()) {
+    write_file(exe, *v);
+    fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    return "";
+  }
+  string why;
+  {
+    Pool::Slot slot(pool);
+    why = build_with(line, source, exe, base);
+  }
+  if (why.empty()) kept::put(key, read_file(exe.string()));
+  return why;
+}
+
 string packed(const Run& x) {
   return kept::pack({number(x.cpu), std::to_string(x.kb),
                      string{char('0' + x.cut), char('0' + x.crashed), char('0' + x.memory), char('0' + x.output),

@@ -56,6 +56,30 @@ Program kept_compile(Pool& pool, const std::filesystem::path& source, const std:
 std::string kept_build(Pool& pool, const CompileLine& line, const std::filesystem::path& source, const std::filesystem::path& exe,
                        const std::filesystem::path& base);
 
+// The build of a survivor of the mutation step with the sanitizers: the
+// judge's language and standard at -O1, AddressSanitizer and
+// UndefinedBehaviorSanitizer stopping at their first report, no contraction
+// of floating-point operations, and `options` (a header written by
+// sanitizer_options) included first. Not -static: the sanitizers' runtimes
+// are shared libraries.
+CompileLine sanitized_line(const std::filesystem::path& options);
+// The header that gives a sanitized program its default: killed by its own
+// runtime once its resident memory passes `memory_mb` (a bound that holds
+// without an address-space limit, which the sanitizers' shadow memory cannot
+// run under).
+std::string sanitizer_options(long memory_mb);
+// The sanitizers' runtimes (shared libraries) the C++ driver links in, by
+// their bytes: what decides a sanitized binary's runs besides its own bytes.
+const std::string& sanitizer_runtimes();
+
+// build_with() in a slot of its own, or the binary an earlier run built from
+// the same files on the same line (each of its arguments that names a file
+// by its bytes) with the same compilers and sanitizer runtimes, written to
+// `exe`. A failure is never kept. `key` is set to what decides the build
+// (a binary's bytes hold the paths it was built at, which differ per run).
+std::string kept_binary(Pool& pool, const CompileLine& line, const std::filesystem::path& source,
+                        const std::filesystem::path& exe, const std::filesystem::path& base, std::string& key);
+
 // A judged run's figures, exactly (the CPU time to its last bit).
 std::string packed(const Run& x);
 std::optional<Run> run_of(const std::string& bytes);

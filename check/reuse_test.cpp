@@ -165,3 +165,34 @@ TEST(Deciders, EachOneChangesTheKey) {
 }
 
 }  // namespace
+
+// A survivor's build with the sanitizers is kept as its binary, under the
+// line's flags and the bytes of the options header the line names: the
+// same files take it from the store without a compiler, other options miss.
+TEST(KeptBinary, TakesTheSanitizedBinaryOnlyForTheSameFilesAndOptions) {
+  fs::path d = pkg::fresh_dir("reuse_test", "binary");
+  pkg::kept::open(d / "kept");
+  fs::create_directories(d / "src");
+  std::ofstream(d / "src" / "past.cpp") << "#include <cstdio>\n#include <vector>\n"
+                                           "int main() { std::vector<int> v(2, 7); std::printf(\"%d\\n\", v[0] + (v[2] == 123456789)); }\n";
+  std::ofstream(d / "options.hpp") << pkg::sanitizer_options(1000);
+  pkg::Pool pool(2);
+  const pkg::CompileLine line = pkg::sanitized_line(d / "options.hpp");
+  string key, again, other;
+  ASSERT_EQ(pkg::kept_binary(pool, line, d / "src" / "past.cpp", d / "one", d, key), "");
+  pkg::Result r = pkg::run((d / "one").string(), "", {.timeout = 60});
+  EXPECT_NE(r.err.find("ERROR: AddressSanitizer: heap-buffer-overflow"), string::npos) << r.status << r.err;
+  EXPECT_EQ(r.out, "");
+  const char* old = getenv("PATH");
+  string path = old ? old : "";
+  setenv("PATH", (d / "nothing").c_str(), 1);
+  EXPECT_EQ(pkg::kept_binary(pool, line, d / "src" / "past.cpp", d / "two", d, again), "");
+  EXPECT_EQ(again, key);
+  EXPECT_EQ(pkg::read_file((d / "two").string()), pkg::read_file((d / "one").string()));
+  std::ofstream(d / "options.hpp") << pkg::sanitizer_options(2000);
+  EXPECT_NE(pkg::kept_binary(pool, line, d / "src" / "past.cpp", d / "three", d, other), "") << "other options: built anew";
+  EXPECT_NE(other, key);
+  setenv("PATH", path.c_str(), 1);
+  pkg::kept::open("");
+  fs::remove_all(d);
+}
