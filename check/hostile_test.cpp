@@ -255,8 +255,6 @@ class Hostile : public testing::Test {
     if (!bound || listen(listener, 16) != 0) {
       close(listener);
       listener = -1;
-      if (e != EADDRINUSE) break;
-      std::this_thread::sleep_for(std::chrono::seconds(1));
     }
   }
   static void TearDownTestSuite() {
