@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct Build {
   std::vector<TestCase> tests;
   bool judging = false;          // every test has its answer: the submissions are judged
   std::string statement;         // problem.en.tex; "" without limits
+  std::optional<std::string> slides;  // solution.en.tex as the setter wrote it; none without one or without limits
   int screen_limit = 0;          // the time limit the accepted programs' parallel runs suggest
   // The cut-off of the other submissions' parallel runs: that limit x the margin.
   double screen_cut() const { return screen_limit * policy.time_safety_margin; }

@@ -312,6 +312,12 @@ void write_2025(const Legacy& pkg, const fs::path& legacy_dir, const fs::path& t
   copy_tree(legacy_dir / "problem_statement", to_dir / "statement");
   if (fs::exists(to_dir / "statement" / "problem.pdf"))
     fs::rename(to_dir / "statement" / "problem.pdf", to_dir / "statement" / "problem.en.pdf");
+  // The solution slides have a folder of their own, solution/.
+  for (auto& e : fs::directory_iterator(legacy_dir / "problem_statement"))
+    if (string name = e.path().filename().string(); name.rfind("solution.", 0) == 0) {
+      fs::create_directories(to_dir / "solution");
+      fs::rename(to_dir / "statement" / name, to_dir / "solution" / name);
+    }
   // generators.yaml: the reference, the flags for every test and case, then data/.
   Recipe recipe{to_dir / "generators", "solution: " + solution + "\n", ""};
   if (!meta.validator_flags.empty()) {

@@ -12,6 +12,7 @@
 //   limits time_multiplier, margin      limits.time_multipliers ac_to_time_limit, time_limit_to_tle
 //   .timelimit                          limits.time_limit
 //   problem_statement/                  statement/, problem.pdf as problem.en.pdf
+//   problem_statement/solution.en.tex   solution/solution.en.tex (the solution slides)
 //   data/<group>/<test>.desc            data/<group>/<test>.yaml description:
 //   input_validators/, submissions/     the same
 //   generators/                         the same, and generators/generators.yaml
