@@ -110,6 +110,7 @@ void build_tests(Build& b);     // 2: samples and secret tests, validated, witho
 void cover(Build& b);           //    the validator's limit coverage table
 void answer(Build& b);          // 3: the reference's answers; sets `judging`
 void write_data(Build& b);      //    data/, generators/tests.txt, problem.yaml, the statement (phase_writing.cpp)
+void check_answers(Build& b);   //    every answer in the validator's answer mode (phase_tests.cpp)
 void list_submissions(Build& b);  //  the report's programs (phase_judging.cpp)
 void screen(Build& b);          // 4a: every submission on every test, in parallel
 void chart(Build& b, const Series& s);  // the growth chart

@@ -329,6 +329,10 @@ void write_2025(const Legacy& pkg, const fs::path& legacy_dir, const fs::path& t
   write_data_2025(pkg, legacy_dir, to_dir / "data", extra, recipe);
   write_cases(extra.cases, to_dir / "data", recipe);
   copy_tree(legacy_dir / "input_validators", to_dir / "input_validators");
+  // BAPCtools validates every .ans with the programs of answer_validators/:
+  // the input validator again, in its answer mode (the check proved it on
+  // every answer).
+  copy_tree(legacy_dir / "input_validators", to_dir / "answer_validators");
   if (meta.custom) {
     // Legacy allows several output validators; 2025-09 has one, the folder's content.
     vector<fs::path> checkers;

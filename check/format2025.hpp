@@ -15,6 +15,8 @@
 //   problem_statement/solution.en.tex   solution/solution.en.tex (the solution slides)
 //   data/<group>/<test>.desc            data/<group>/<test>.yaml description:
 //   input_validators/, submissions/     the same
+//   input_validators/                   also as answer_validators/ (BAPCtools' answer validation:
+//                                       the validator's answer mode, validate.hpp)
 //   generators/                         the same, and generators/generators.yaml
 //   (no such folders)                   data/invalid_input, valid_output, invalid_output:
 //                                       the declared validation cases (cases.hpp proves them)

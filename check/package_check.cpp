@@ -94,6 +94,7 @@ void prepare(Build& b) {
   answer(b);
   b.done("tests");
   write_data(b);
+  check_answers(b);
   list_submissions(b);
   optional<Series> s = series(pb, b.cfg.quick);
   if (!b.cfg.growth || !b.has(pb.generator)) s.reset();

@@ -235,6 +235,13 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
          write(a / "package.txt", t.replace(t.find("validator:"), 10, "validatr:"));
        },
        {"package.txt:7: unknown key \"validatr\""}},
+      {"answer_rejected",
+       [](const fs::path& a) {
+         string t = pkg::read_file((a / "anno_validate.cpp").string());
+         write(a / "anno_validate.cpp", t.replace(t.find("ans->read_int(d, d,"), 19, "ans->read_int(d + 1, d + 1,"));
+       },
+       {"data/sample/across_year_zero.ans is rejected by anno_validate as an answer: anno_validate: the answer, line 1, "
+        "column 1: the number of years = 1 is not in 2..2"}},
       {"description_not_utf8", [](const fs::path& a) { append(a / "package.txt", "test old \"years before \xff\": max_year=5\n"); },
        {"package.txt:34: the description is not UTF-8 (byte 0xff at column 24)"}},
       {"generator_fails", [](const fs::path& a) { append(a / "package.txt", "test bad \"bad\": max_year=0\n"); },
@@ -877,6 +884,9 @@ TEST(Contest, HoldsEveryCompletePackageAndNamesThePartialOnes) {
     EXPECT_EQ(pkg::read_file((out / id / "problem_statement" / "solution.en.tex").string()), setter) << id;
     EXPECT_EQ(pkg::read_file((out / "2025-09" / id / "solution" / "solution.en.tex").string()), setter) << id;
     EXPECT_FALSE(fs::exists(out / "2025-09" / id / "statement" / "solution.en.tex")) << id;
+    // The input validator again as BAPCtools' answer validator.
+    EXPECT_EQ(tree(out / "2025-09" / id / "answer_validators"), tree(out / "2025-09" / id / "input_validators")) << id;
+    EXPECT_FALSE(tree(out / "2025-09" / id / "answer_validators").empty()) << id;
   }
   string problems = pkg::read_file((c / "problems.yaml").string());
   size_t at = 0;
