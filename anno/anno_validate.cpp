@@ -5,6 +5,7 @@
 // Checks: 1 <= Y <= max_year for both dates, and that the distance of the two
 // years (at most 2 max_year - 1) fits in 32 bits.
 // Coverage: y, over both dates (the distance is no limit of its own).
+// Answer mode (validate.hpp): the answer is the distance, one line.
 // Time and memory O(1).
 #include <string>
 #include <string_view>
@@ -43,5 +44,9 @@ int main(int argc, char** argv) {
   if (d > 2147483647)
     validate::fail(at, "the two years are " + std::to_string(d) + " apart, more than 32 bits hold");
   in.expect_eof();
+  if (validate::Reader* ans = in.answer()) {
+    ans->read_int(d, d, "the number of years", nullptr);
+    ans->expect_newline();
+  }
   return in.accept();
 }

@@ -128,4 +128,36 @@ TEST(anno_validate_coverage_of, GeneratorOutputs) {
   pkg::expect_generated_covered(validator, "anno_gen", gens, coverage);
 }
 
+
+// Answer mode: the answer checked against its input, as BAPCtools validates
+// every .ans (validate.hpp); a fault in it names "the answer".
+const std::vector<pkg::AnswerCase> answers = {
+    {"across_year_zero", "1 BC\nAD 1\n", "1\n"},
+    {"same_date", "AD 5\nAD 5\n", "0\n"},
+    {"farthest", year + " BC\nAD " + year + "\n", std::to_string(2 * max_year - 1) + "\n"},
+    {"other_distance", "1 BC\nAD 1\n", "2\n", 43, "the answer, line 1, column 1: the number of years = 2 is not in 1..1"},
+    {"no_final_newline", "AD 5\nAD 3\n", "2", 43, "the answer, line 1, column 2: expected the end of the line, found the end of the input"},
+    {"a_second_line", "AD 5\nAD 3\n", "2\n2\n", 43, "the answer, line 2, column 1: expected the end of the input, found \"2\""},
+    {"empty", "AD 5\nAD 3\n", "", 43, "the answer, line 1, column 1: expected the number of years, found an empty input"},
+    {"input_invalid", "AD 0\nAD 1\n", "1\n", 43, "anno_validate: line 1, column 4: the year = 0 is not in"},
+};
+
+class anno_validate_answer : public testing::TestWithParam<pkg::AnswerCase> {};
+TEST_P(anno_validate_answer, Table) { pkg::expect_answer_case(validator, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Anno, anno_validate_answer, testing::ValuesIn(answers), pkg::CaseName());
+
+TEST(anno_validate_answer_of, TheExamples) {
+  EXPECT_GT(pkg::expect_examples_answered(validator, PKG_EXAMPLES, {}), 0);
+}
+
+// An input file that cannot be read is a fault of the run (status 1), not a
+// verdict.
+TEST(anno_validate_answer_of, AMissingInputFile) {
+  pkg::Options options;
+  options.args = {"/nonexistent/test.in"};
+  pkg::Result r = pkg::run(pkg::bin(validator), "1\n", options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "anno_validate: cannot read the input file /nonexistent/test.in\n");
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct Build {
   std::vector<TestCase> tests;
   bool judging = false;          // every test has its answer: the submissions are judged
   std::string statement;         // problem.en.tex; "" without limits
+  std::optional<std::string> slides;  // solution.en.tex as the setter wrote it; none without one or without limits
   int screen_limit = 0;          // the time limit the accepted programs' parallel runs suggest
   // The cut-off of the other submissions' parallel runs: that limit x the margin.
   double screen_cut() const { return screen_limit * policy.time_safety_margin; }
@@ -108,6 +110,7 @@ void build_tests(Build& b);     // 2: samples and secret tests, validated, witho
 void cover(Build& b);           //    the validator's limit coverage table
 void answer(Build& b);          // 3: the reference's answers; sets `judging`
 void write_data(Build& b);      //    data/, generators/tests.txt, problem.yaml, the statement (phase_writing.cpp)
+void check_answers(Build& b);   //    every answer in the validator's answer mode (phase_tests.cpp)
 void list_submissions(Build& b);  //  the report's programs (phase_judging.cpp)
 void screen(Build& b);          // 4a: every submission on every test, in parallel
 void chart(Build& b, const Series& s);  // the growth chart

@@ -343,6 +343,15 @@ void write_contest(const fs::path& dir, const Contest& c, const vector<ContestPr
     throw std::runtime_error("the contest: problemset.pdf not written: " + why);
   // DOMjudge 9.0 and later upload problemset.pdf; 8.3 reads only contest.pdf.
   for (const char* name : {"problemset.pdf", "contest.pdf"}) fs::copy_file(book / "problemset.pdf", stage / name);
+  vector<Slides> slides;
+  for (auto& it : items)
+    if (!it.problem->slides.empty())
+      slides.push_back({it.entry->label, it.problem->name, it.problem->time_limit,
+                        read_file((it.problem->package / "problem_statement" / "solution.en.tex").string()), it.problem->slides});
+  if (!slides.empty()) {
+    if (string why = render_solutions(c.name + ": solutions", slides, stage / "solutions.pdf", work / "slides"); !why.empty())
+      throw std::runtime_error("the contest: solutions.pdf not written: " + why);
+  }
   write_zip(stage, work / "contest.zip");
   fs::rename(work / "contest.zip", stage / "contest.zip");
   fs::remove_all(dir);

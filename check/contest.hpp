@@ -62,6 +62,9 @@ struct ContestProblem {
   std::filesystem::path package;   // the legacy package folder
   std::filesystem::path pdf;       // its statement PDF
   std::vector<std::string> samples;  // its samples (data/sample/<name>.in) in the statement's order; empty: by name
+  // Its solution slides, the package's problem_statement/solution.en.tex:
+  // the file errors name (the setter's own); "" when it has none.
+  std::string slides = {};
 };
 
 // Writes the contest into `dir`, emptied first, using `work` as a scratch
@@ -75,6 +78,10 @@ struct ContestProblem {
 //                     pages numbered
 //   contest.pdf       the same bytes: DOMjudge 8.3 uploads only this name,
 //                     9.0 and later problemset.pdf first
+//   solutions.pdf     the solution slides of the problems that have them
+//                     (pdf.hpp): a title slide, then per problem a section
+//                     opening with its letter and name; none when no problem
+//                     has slides
 //   samples.zip       <label>/<k>.in and .ans of every problem, k = 1, 2, ...
 //                     as its statement numbers its samples
 //   <id>/             each package, without the check's reports
@@ -82,7 +89,8 @@ struct ContestProblem {
 // `problems` are those of `c` that are complete, each once; they are written
 // in the order of `c`, with its labels and colours. Throws
 // std::runtime_error: for a problem that `c` does not list or that is given
-// twice, a package or PDF that is missing, pdflatex's failure, or a `dir`
+// twice, a package or PDF that is missing, pdflatex's failure (for the
+// slides at the setter's file and line), or a `dir`
 // that holds something other than an earlier contest (no contest.yaml).
 void write_contest(const std::filesystem::path& dir, const Contest& c, const std::vector<ContestProblem>& problems,
                    const std::filesystem::path& work);

@@ -452,4 +452,43 @@ TEST_F(ContestWrite, FaultsAreNamedAndLeaveTheFolder) {
   EXPECT_EQ(pkg::read_file((out / "mine.txt").string()), "keep\n");
 }
 
+
+// solutions.pdf holds the slides of the problems that have them, each in a
+// section under its letter, in contest order; with no slides there is none;
+// slides that do not typeset are named at the setter's file and line.
+TEST_F(ContestWrite, SolutionsHoldTheSlidesOfTheProblemsThatHaveThem) {
+  if (!has_pdftotext()) GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+  fs::path out = root / "contest", work = root / "work";
+  pkg::write_contest(out, contest, problems, work);
+  EXPECT_FALSE(fs::exists(out / "solutions.pdf"));
+  auto slides = [&](const string& id, const string& body) {
+    pkg::write_file(root / "packages" / id / "problem_statement" / "solution.en.tex", body);
+    for (auto& p : problems)
+      if (p.id == id) p.slides = "setter/" + id + "/solution.en.tex";
+  };
+  slides("first", "\\begin{frame}\\frametitle{\\problemtitle}Count them, in \\timelimit.\\end{frame}\n");
+  pkg::write_contest(out, contest, problems, work);
+  vector<string> pages = pdf_pages(out / "solutions.pdf");
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(pages[0].find("Cup & Co_2025 #1 (100%): solutions"), string::npos) << pages[0];
+  EXPECT_EQ(pages[1].rfind("C\nFirst Things\n", 0), 0u) << pages[1];
+  EXPECT_EQ(pages[2].rfind("C: First Things\n\nCount them, in 2.5 s.", 0), 0u) << pages[2];
+  EXPECT_TRUE(fs::exists(out / "first" / "problem_statement" / "solution.en.tex"));
+  EXPECT_NE(zip_names(out / "contest.zip").count("solutions.pdf"), 0u);
+  // Two problems: in contest order, whatever the order given.
+  slides("day", "\\begin{frame}\\frametitle{\\problemtitle}Sort.\\end{frame}\n");
+  std::reverse(problems.begin(), problems.end());
+  pkg::write_contest(out, contest, problems, work);
+  pages = pdf_pages(out / "solutions.pdf");
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_EQ(pages[1].rfind("A\nDaylight\n", 0), 0u) << pages[1];
+  EXPECT_EQ(pages[2].rfind("A: Daylight\n\nSort.", 0), 0u) << pages[2];
+  EXPECT_EQ(pages[3].rfind("C\nFirst Things\n", 0), 0u) << pages[3];
+  // A fault in the slides stops the contest, named at the setter's line.
+  slides("day", "\\begin{frame}\nOne.\n\\nosuchmacro\n\\end{frame}\n");
+  string why = error_of([&] { pkg::write_contest(out, contest, problems, work); });
+  EXPECT_EQ(why.rfind("the contest: solutions.pdf not written: setter/day/solution.en.tex:3: Undefined control sequence \\nosuchmacro", 0),
+            0u) << why;
+}
+
 }  // namespace

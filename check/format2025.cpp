@@ -312,6 +312,12 @@ void write_2025(const Legacy& pkg, const fs::path& legacy_dir, const fs::path& t
   copy_tree(legacy_dir / "problem_statement", to_dir / "statement");
   if (fs::exists(to_dir / "statement" / "problem.pdf"))
     fs::rename(to_dir / "statement" / "problem.pdf", to_dir / "statement" / "problem.en.pdf");
+  // The solution slides have a folder of their own, solution/.
+  for (auto& e : fs::directory_iterator(legacy_dir / "problem_statement"))
+    if (string name = e.path().filename().string(); name.rfind("solution.", 0) == 0) {
+      fs::create_directories(to_dir / "solution");
+      fs::rename(to_dir / "statement" / name, to_dir / "solution" / name);
+    }
   // generators.yaml: the reference, the flags for every test and case, then data/.
   Recipe recipe{to_dir / "generators", "solution: " + solution + "\n", ""};
   if (!meta.validator_flags.empty()) {
@@ -323,6 +329,10 @@ void write_2025(const Legacy& pkg, const fs::path& legacy_dir, const fs::path& t
   write_data_2025(pkg, legacy_dir, to_dir / "data", extra, recipe);
   write_cases(extra.cases, to_dir / "data", recipe);
   copy_tree(legacy_dir / "input_validators", to_dir / "input_validators");
+  // BAPCtools validates every .ans with the programs of answer_validators/:
+  // the input validator again, in its answer mode (the check proved it on
+  // every answer).
+  copy_tree(legacy_dir / "input_validators", to_dir / "answer_validators");
   if (meta.custom) {
     // Legacy allows several output validators; 2025-09 has one, the folder's content.
     vector<fs::path> checkers;

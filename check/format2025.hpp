@@ -12,8 +12,11 @@
 //   limits time_multiplier, margin      limits.time_multipliers ac_to_time_limit, time_limit_to_tle
 //   .timelimit                          limits.time_limit
 //   problem_statement/                  statement/, problem.pdf as problem.en.pdf
+//   problem_statement/solution.en.tex   solution/solution.en.tex (the solution slides)
 //   data/<group>/<test>.desc            data/<group>/<test>.yaml description:
 //   input_validators/, submissions/     the same
+//   input_validators/                   also as answer_validators/ (BAPCtools' answer validation:
+//                                       the validator's answer mode, validate.hpp)
 //   generators/                         the same, and generators/generators.yaml
 //   (no such folders)                   data/invalid_input, valid_output, invalid_output:
 //                                       the declared validation cases (cases.hpp proves them)

@@ -186,11 +186,13 @@ TEST(Format2025, WritesEveryPartWithTheSameBytes) {
   Temp t;
   fs::path from = legacy(t.dir, false), to = pkg::format2025_dir(t.dir / "out", "tiny");
   EXPECT_EQ(to, t.dir / "out" / "2025-09" / "tiny");
+  std::ofstream(from / "problem_statement" / "solution.en.tex") << "\\begin{frame}Sort.\\end{frame}\n";
   pkg::write_2025(from, to, pkg::format2025_zip(t.dir / "out", "tiny"), tiny_extra);
 
   std::set<string> want = {
       "problem.yaml",
       "statement/problem.en.tex",
+      "solution/solution.en.tex",
       "data/sample/small.in",
       "data/sample/small.ans",
       "data/test_group.yaml",
@@ -202,6 +204,8 @@ TEST(Format2025, WritesEveryPartWithTheSameBytes) {
       "data/secret/02_quoted.yaml",
       "input_validators/tiny_validate/tiny_validate.cpp",
       "input_validators/tiny_validate/validate.hpp",
+      "answer_validators/tiny_validate/tiny_validate.cpp",
+      "answer_validators/tiny_validate/validate.hpp",
       "submissions/accepted/tiny.cpp",
       "submissions/wrong_answer/tiny_wa.cpp",
       "submissions/time_limit_exceeded/tiny_slow/tiny_slow.cpp",
@@ -213,7 +217,11 @@ TEST(Format2025, WritesEveryPartWithTheSameBytes) {
 
   // Everything but problem.yaml, the descriptions and the group settings is
   // the legacy file's bytes.
-  std::map<string, string> renamed = {{"statement/problem.en.tex", "problem_statement/problem.en.tex"}};
+  // The input validator is the answer validator too.
+  std::map<string, string> renamed = {{"statement/problem.en.tex", "problem_statement/problem.en.tex"},
+                                      {"solution/solution.en.tex", "problem_statement/solution.en.tex"},
+                                      {"answer_validators/tiny_validate/tiny_validate.cpp", "input_validators/tiny_validate/tiny_validate.cpp"},
+                                      {"answer_validators/tiny_validate/validate.hpp", "input_validators/tiny_validate/validate.hpp"}};
   for (auto& f : want) {
     if (f.ends_with(".yaml")) continue;
     string old = renamed.count(f) ? renamed[f] : f;

@@ -157,7 +157,7 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
       error += (error.empty() ? "" : "; ") + file.string() + ": " + e.problem + " (label " + e.label + ") is not a problem folder";
   if (!error.empty()) return drop("contest.txt does not match the problem folders");
   vector<ContestProblem> in;
-  string left;
+  string left, no_slides;
   for (auto& e : c.problems)
     for (auto& r : reports) {
       if (r.problem != e.problem) continue;
@@ -179,7 +179,9 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
         return drop(r.problem + "'s declaration does not read");
       }
       in.push_back({r.problem, titles.at(r.problem), static_cast<double>(r.time_limit), cfg.out / r.problem,
-                    cfg.out / r.problem / "problem_statement" / "problem.pdf", samples});
+                    cfg.out / r.problem / "problem_statement" / "problem.pdf", samples,
+                    r.slides.empty() ? "" : (cfg.source / r.problem / "solution.en.tex").string()});
+      if (r.slides.empty()) no_slides += (no_slides.empty() ? "" : ", ") + e.label + " " + e.problem;
     }
   if (in.empty()) return drop("no problem is complete");
   try {
@@ -194,6 +196,9 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
     for (auto& p : in)
       if (p.id == e.problem) line += " " + e.label + " " + e.problem, ids.push_back(p.id);
   warning = letters_warning(c, ids);
+  if (!no_slides.empty())
+    warning += (warning.empty() ? "" : "; ") + string("no solution slides for ") + no_slides + " (solutions.pdf leaves " +
+               (no_slides.find(',') == string::npos ? "it" : "them") + " out)";
   return line + (left.empty() ? "" : "; left out, partial: " + left) +
          (unlisted.empty() ? "" : "; left out, no problem line in contest.txt: " + unlisted);
 }

@@ -86,6 +86,7 @@ void prepare(Build& b) {
   fs::create_directories(b.dir);
   fs::create_directories(b.work);
   if (pb.limits) b.statement = render_statement(pb.dir, pb.name);
+  if (pb.limits && fs::exists(pb.dir / "solution.en.tex")) b.slides = read_file((pb.dir / "solution.en.tex").string());
   write_programs(b);
   b.begin("tests", 0);  // counted once the tests are made: their answers
   build_tests(b);
@@ -94,6 +95,7 @@ void prepare(Build& b) {
   answer(b);
   b.done("tests");
   write_data(b);
+  check_answers(b);
   list_submissions(b);
   optional<Series> s = series(pb, b.cfg.quick);
   if (!b.cfg.growth || !b.has(pb.generator)) s.reset();

@@ -246,6 +246,13 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
          write(a / "package.txt", t.replace(t.find("validator:"), 10, "validatr:"));
        },
        {"package.txt:7: unknown key \"validatr\""}},
+      {"answer_rejected",
+       [](const fs::path& a) {
+         string t = pkg::read_file((a / "anno_validate.cpp").string());
+         write(a / "anno_validate.cpp", t.replace(t.find("ans->read_int(d, d,"), 19, "ans->read_int(d + 1, d + 1,"));
+       },
+       {"data/sample/across_year_zero.ans is rejected by anno_validate as an answer: anno_validate: the answer, line 1, "
+        "column 1: the number of years = 1 is not in 2..2"}},
       {"description_not_utf8", [](const fs::path& a) { append(a / "package.txt", "test old \"years before \xff\": max_year=5\n"); },
        {"package.txt:34: the description is not UTF-8 (byte 0xff at column 24)"}},
       {"generator_fails", [](const fs::path& a) { append(a / "package.txt", "test bad \"bad\": max_year=0\n"); },
@@ -367,6 +374,45 @@ TEST(NamedErrors, AStatementErrorNamesTheSettersLineAndKeepsItsLog) {
   write(a / "statement.en.tex", tex);
   r = check_anno(root, out);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(fs::exists(log));
+  fs::remove_all(root);
+  fs::remove_all(out);
+}
+
+// Solution slides that do not typeset are an error at the setter's own file
+// and line, with the log kept beside the reports; a problem without slides
+// gets a note in its report, and its package none.
+TEST(NamedErrors, SlidesErrorsNameTheSettersLineAndMissingSlidesAreANote) {
+  if (pkg::run("/usr/bin/env", "", {.args = {"pdflatex", "--version"}}).status != 0)
+    GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex)";
+  fs::path root = anno_copy("slides_error"), a = root / "anno", out = scratch("slides_error_out");
+  string tex = pkg::read_file((a / "solution.en.tex").string());
+  size_t third = tex.find('\n', tex.find('\n', tex.find('\n') + 1) + 1);
+  ASSERT_NE(third, string::npos);
+  write(a / "solution.en.tex", tex.substr(0, third + 1) + "Here \\nosuchmacro{} breaks.\n" + tex.substr(third + 1));
+  pkg::Result r = check_anno(root, out);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  const string log = (out / "anno/slides.log").string();
+  const string want = (a / "solution.en.tex").string() + ":4: Undefined control sequence \\nosuchmacro (pdflatex; log in " + log + ")";
+  EXPECT_NE(r.out.find("BROKEN: anno: " + want), string::npos) << "no \"" << want << "\" in\n" << r.out;
+  ASSERT_TRUE(fs::exists(log));
+  EXPECT_NE(pkg::read_file(log).find("Undefined control sequence"), string::npos);
+  EXPECT_FALSE(fs::exists(out / "anno.zip"));
+  // Without slides the package is written, and the report says there are none.
+  fs::remove(a / "solution.en.tex");
+  r = check_anno(root, out);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("no solution slides: " + (a / "solution.en.tex").string() + " is missing"), string::npos) << r.out;
+  EXPECT_NE(pkg::read_file((out / "anno/report.html").string()).find("no solution slides"), string::npos);
+  EXPECT_FALSE(fs::exists(out / "anno/problem_statement/solution.en.tex"));
+  EXPECT_FALSE(fs::exists(out / "2025-09/anno/solution"));
+  EXPECT_TRUE(fs::exists(out / "2025-09/anno/problem.yaml"));
+  // Mended, the slides are in both versions and the report names them.
+  write(a / "solution.en.tex", tex);
+  r = check_anno(root, out);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("solution slides: anno/problem_statement/solution.en.tex"), string::npos) << r.out;
+  EXPECT_EQ(pkg::read_file((out / "2025-09/anno/solution/solution.en.tex").string()), tex);
   EXPECT_FALSE(fs::exists(log));
   fs::remove_all(root);
   fs::remove_all(out);
@@ -896,8 +942,26 @@ TEST(Contest, HoldsEveryCompletePackageAndNamesThePartialOnes) {
                        "  warning: contest: letters jump: the teams see A B C D F G, not A to F"),
             string::npos) << r.out;
   fs::path c = out / "contest";
-  for (auto f : {"contest.yaml", "problems.yaml", "problemset.pdf", "contest.pdf", "samples.zip", "contest.zip"})
+  for (auto f : {"contest.yaml", "problems.yaml", "problemset.pdf", "contest.pdf", "solutions.pdf", "samples.zip", "contest.zip"})
     EXPECT_TRUE(fs::exists(c / f)) << f;
+  // The solution slides: each problem's section under its letter, in contest
+  // order; the setter's file in each package where its version keeps it.
+  string slides = pkg::run("/usr/bin/env", "", {.args = {"pdftotext", (c / "solutions.pdf").string(), "-"}, .timeout = 30}).out;
+  size_t from = 0;
+  for (auto s : {"\fA\nDay\n", "\fB\nLetters\n", "\fC\nFirst\n", "\fD\nJourney\n", "\fF\nKaleidoscopic\n", "\fG\nAnno\n"}) {
+    size_t next = slides.find(s, from);
+    EXPECT_NE(next, string::npos) << s << " not in order in\n" << slides;
+    from = next == string::npos ? from : next;
+  }
+  for (auto id : {"day", "letters", "first", "journey", "kaleidoscopic", "anno"}) {
+    string setter = pkg::read_file((fs::path(PKG_SOURCE_DIR) / id / "solution.en.tex").string());
+    EXPECT_EQ(pkg::read_file((out / id / "problem_statement" / "solution.en.tex").string()), setter) << id;
+    EXPECT_EQ(pkg::read_file((out / "2025-09" / id / "solution" / "solution.en.tex").string()), setter) << id;
+    EXPECT_FALSE(fs::exists(out / "2025-09" / id / "statement" / "solution.en.tex")) << id;
+    // The input validator again as BAPCtools' answer validator.
+    EXPECT_EQ(tree(out / "2025-09" / id / "answer_validators"), tree(out / "2025-09" / id / "input_validators")) << id;
+    EXPECT_FALSE(tree(out / "2025-09" / id / "answer_validators").empty()) << id;
+  }
   string problems = pkg::read_file((c / "problems.yaml").string());
   size_t at = 0;
   for (auto id : {"day", "letters", "first", "journey", "kaleidoscopic", "anno"}) {

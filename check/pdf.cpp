@@ -208,4 +208,105 @@ string render_pdf(const fs::path& package_dir, const vector<Sample>& samples, co
   return "";
 }
 
+namespace {
+
+// One pdflatex run: each slide shows its number alone, without the total.
+const char* slides_head = R"(\documentclass[aspectratio=169,11pt]{beamer}
+\ifdefined\pdftrailerid\pdftrailerid{}\fi
+\usepackage[T1]{fontenc}
+\usepackage[utf8]{inputenc}
+\usepackage{lmodern}
+\usepackage{amsmath,amssymb}
+\setbeamertemplate{navigation symbols}{}
+\setbeamertemplate{footline}{\hfill\usebeamerfont{page number in head/foot}\insertframenumber\kern1em\vskip4pt}
+\newcommand{\problemlabel}{}
+\newcommand{\problemyamlname}{}
+\newcommand{\timelimit}{}
+\newcommand{\problemtitle}{\problemlabel: \problemyamlname}
+\date{}
+)";
+
+int lines_of(const string& s) {
+  return static_cast<int>(std::count(s.begin(), s.end(), '\n')) + (s.empty() || s.back() == '\n' ? 0 : 1);
+}
+
+// Line `line` (1-based) of `text`, "" past its end.
+string line_of(const string& text, int line) {
+  std::istringstream in(text);
+  string l;
+  for (int i = 1; std::getline(in, l); ++i)
+    if (i == line) return l;
+  return "";
+}
+
+// Where in a body an undefined control sequence `cs` ("\foo") was read when
+// TeX names line `line`: the first line from the frame's \begin{frame} (the
+// last one at or above `line`) up to `line` that uses it; `line` when none.
+int sequence_line(const string& body, int line, const string& cs) {
+  int from = line;
+  while (from > 1 && line_of(body, from).find("\\begin{frame}") == string::npos) --from;
+  for (int i = from; i <= line; ++i) {
+    string l = line_of(body, i);
+    for (size_t at = l.find(cs); at != string::npos; at = l.find(cs, at + 1))
+      if (at + cs.size() == l.size() || !std::isalpha(static_cast<unsigned char>(l[at + cs.size()]))) return i;
+  }
+  return line;
+}
+
+}  // namespace
+
+string solutions_document(const string& title, const vector<Slides>& slides, vector<int>* first) {
+  string s = slides_head + string("\\title{") + latex_text(title) + "}\n\\begin{document}\n"
+             "\\begin{frame}[plain]\n\\titlepage\n\\end{frame}\n";
+  if (first) first->clear();
+  for (auto& sl : slides) {
+    string limit = sl.time_limit > 0 ? factor_text(sl.time_limit) + " s" : "";
+    // A group per problem, so that a macro one problem's frames define is not another's.
+    s += "\\begingroup\n\\section{" + latex_text(sl.label) + ": " + sl.name + "}\n\\renewcommand{\\problemlabel}{" + latex_text(sl.label) +
+         "}\\renewcommand{\\problemyamlname}{" + sl.name + "}\\renewcommand{\\timelimit}{" + limit + "}\n" +
+         "\\begin{frame}[plain]\n\\centering\\vfill{\\Huge\\bfseries " + latex_text(sl.label) +
+         "\\par}\\medskip{\\LARGE " + sl.name + "\\par}\\vfill\n\\end{frame}\n";
+    if (first) first->push_back(static_cast<int>(std::count(s.begin(), s.end(), '\n')) + 1);
+    s += sl.body;
+    if (!sl.body.empty() && sl.body.back() != '\n') s += "\n";
+    s += "\\endgroup\n";
+  }
+  return s + "\\end{document}\n";
+}
+
+string render_solutions(const string& title, const vector<Slides>& slides, const fs::path& pdf, const fs::path& work,
+                        const string& log, double timeout) {
+  if (find_pdflatex().empty()) return "no solution slides: pdflatex is not on PATH (.ci/setup --tex installs it)";
+  fs::remove_all(work);
+  fs::create_directories(work);
+  fs::path doc = fs::absolute(work) / "solutions.tex";
+  vector<int> first;
+  write_file(doc, solutions_document(title, slides, &first));
+  TexError e;
+  string why = typeset(doc, timeout, e, log);
+  if (!why.empty() && e.message.empty()) return "no solution slides: " + why;
+  if (!why.empty()) {
+    // The setter's own line where the error is in a body, else the part we added.
+    // With no line, the one file there is, if there is one.
+    string at = e.line == 0 ? (slides.size() == 1 ? slides[0].source : "solutions.tex") : "solutions.tex:" + std::to_string(e.line) + " (our slides around the frames)";
+    for (size_t k = 0; k < slides.size() && e.line > 0; ++k) {
+      int line = e.line - first[k] + 1;
+      if (line < 1) break;
+      if (line > lines_of(slides[k].body)) {
+        at = "solutions.tex:" + std::to_string(e.line) + " (after " + slides[k].source + ")";
+        continue;
+      }
+      const string undefined = "Undefined control sequence \\";
+      if (e.message.rfind(undefined, 0) == 0)
+        line = sequence_line(slides[k].body, line, e.message.substr(undefined.size() - 1));
+      at = slides[k].source + ":" + std::to_string(line);
+      break;
+    }
+    return at + ": " + why;
+  }
+  if (pdf.has_parent_path()) fs::create_directories(pdf.parent_path());
+  fs::copy_file(work / "solutions.pdf", pdf, fs::copy_options::overwrite_existing);
+  return "";
+}
+
 }  // namespace pkg

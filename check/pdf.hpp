@@ -84,4 +84,33 @@ inline std::string render_pdf(const std::filesystem::path& package_dir, const st
   return render_pdf(package_dir, samples, pdf, work, StatementInfo{}, timeout);
 }
 
+// A problem's solution slides: the setter's <problem>/solution.en.tex, beamer
+// frames as BAPCtools' solution/solution.<lang>.tex is written, taken as it
+// is (no placeholders). In them \problemtitle is "<label>: <name>", and
+// \problemlabel, \problemyamlname and \timelimit ("2 s") are defined.
+struct Slides {
+  std::string label, name;  // "A", "Day"
+  double time_limit = 0;    // seconds; 0: \timelimit is empty
+  std::string body;         // the frames
+  std::string source;       // the file errors name: the setter's own
+};
+
+// The slides as one beamer document: a title slide with `title`, then per
+// problem a section "<label>: <name>" opening with a slide of its letter and
+// name, then its frames, each problem in a group of its own. `first`, when given, gets the document line of
+// each body's first line.
+std::string solutions_document(const std::string& title, const std::vector<Slides>& slides,
+                               std::vector<int>* first = nullptr);
+
+// Renders the slides to `pdf` (its folder made; not inside `work`), running pdflatex in `work`
+// (emptied first; left with its log, solutions.log). Returns "" when the PDF
+// was written, else one line saying why not: no pdflatex, the time-out, or
+// pdflatex's first error at its line of the setter's file
+// ("day/solution.en.tex:12: Undefined control sequence \foo (pdflatex; log
+// in ...)"). TeX reads a frame whole and names the line of its \end{frame}
+// for an error inside it; an undefined control sequence is named at the
+// frame's first line that uses it. `log` names the log as typeset does.
+std::string render_solutions(const std::string& title, const std::vector<Slides>& slides, const std::filesystem::path& pdf,
+                             const std::filesystem::path& work, const std::string& log = "", double timeout = 60);
+
 }  // namespace pkg

@@ -170,6 +170,22 @@ void answer(Build& b) {
   b.judging = all_of(b.tests.begin(), b.tests.end(), [](const TestCase& t) { return t.answer.has_value(); });
 }
 
+// Every answer the check holds, in the input validator's answer mode, as
+// BAPCtools validates answers (the 2025-09 version ships the validator as
+// its answer validator too). The answers are the reference's, so one it
+// rejects is a fault of the reference or of the validator's answer rules.
+void check_answers(Build& b) {
+  const Problem& pb = b.pb;
+  if (pb.validator.empty() || !b.has(pb.validator) || !b.judging) return;
+  vector<Validity> v(b.tests.size(), Validity{Validity::valid, ""});
+  b.pool.each(b.tests.size(), [&](size_t i) {
+    v[i] = validate_answer(b.pool, b.exes[pb.validator].path, b.dir / "data" / (b.tests[i].name + ".in"), *b.tests[i].answer);
+  });
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].kind != Validity::valid)
+      b.faults.add("data/" + b.tests[i].name + ".ans is rejected by " + pb.validator + " as an answer: " + v[i].why);
+}
+
 // Limit coverage: the input validator's --coverage lines over every test,
 // as a table of each limited quantity's smallest and largest value and the
 // first test that shows it.

@@ -36,6 +36,7 @@ void write_data(Build& b) {
   if (!pb.generator.empty()) write_calls(b.dir, pb, b.tests);
   write_yaml(b.dir, pb, policy);
   if (pb.limits) write_file(b.dir / "problem_statement" / "problem.en.tex", b.statement);
+  if (b.slides) write_file(b.dir / "problem_statement" / "solution.en.tex", *b.slides);
 }
 
 // The statement inside the package, as a judge shows it to the teams: the
@@ -77,6 +78,36 @@ static void statement_pdf(Build& b) {
     b.faults.add(why);
 }
 
+// The solution slides, typeset alone as the contest's solutions.pdf shows
+// them: one that does not render is an error at the setter's line (and a
+// missing pdflatex, but for quick runs); a problem without slides gets a
+// note.
+static void solution_slides(Build& b) {
+  Report& r = b.report;
+  fs::path source = b.pb.dir / "solution.en.tex";
+  if (!b.slides) {
+    r.slides_note = "no solution slides: " + source.string() + " is missing (solutions.pdf leaves the problem out)";
+    return;
+  }
+  Slides s{b.pb.label, b.pb.title, static_cast<double>(r.time_limit), *b.slides, source.string()};
+  string tex = find_pdflatex();
+  string key = kept::pack({"slides", tex, tex.empty() ? "" : kept::hash_of_file(tex), kept::hash_of(s.body), s.label, s.name,
+                           to_string(r.time_limit)});
+  string why;
+  if (!kept::get(key) || tex.empty()) {
+    why = render_solutions(b.pb.name, {s}, b.work / "slides.pdf", b.work / "slides",
+                           (b.cfg.out / b.pb.name / "slides.log").string());
+    if (why.empty()) kept::put(key, "rendered");
+    else if (fs::exists(b.work / "slides" / "solutions.log")) r.slides_log = read_file((b.work / "slides" / "solutions.log").string());
+  }
+  if (why.empty())
+    r.slides = b.pb.name + "/problem_statement/solution.en.tex";
+  else if (b.cfg.quick && tex.empty())
+    r.slides_note = why;
+  else
+    b.faults.add(why);
+}
+
 // Every problem at once, after the runs alone: the statement, .timelimit,
 // the archives and the 2025-09 version of what is complete and right.
 void finish(Build& b) {
@@ -87,6 +118,7 @@ void finish(Build& b) {
   // the bytes held here before anything is read from the folder.
   write_data(b);
   if (pb.limits) statement_pdf(b);
+  if (pb.limits) solution_slides(b);
   Extra2025 extra;  // the 2025-09 version's validation cases, proven here, and how its answers are made
   prove_2025(b.pool, pb, b.exes, b.dir, b.work / "cases", extra, b.faults);
   bool timed = b.judging && b.faults.empty();
@@ -152,6 +184,7 @@ void write_reports(const Settings& cfg, vector<Report>& reports) {
       write_file(cfg.out / r.problem / "report.txt", text);
       write_file(cfg.out / r.problem / "report.html", report_html(r));
       if (!r.statement_log.empty()) write_file(cfg.out / r.problem / "statement.log", r.statement_log);
+      if (!r.slides_log.empty()) write_file(cfg.out / r.problem / "slides.log", r.slides_log);
     } catch (const exception& e) {
       r.errors.push_back(e.what());
     }

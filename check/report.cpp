@@ -255,6 +255,9 @@ string statement_line(const Report& r) {
   return r.statement_note;
 }
 
+// Where the solution slides are, or why there are none; "" when neither is known.
+string slides_line(const Report& r) { return r.slides.empty() ? r.slides_note : "solution slides: " + r.slides; }
+
 string growth_value(double cpu) { return cpu < 0 ? "cut" : seconds_text(cpu); }
 
 string growth_title(const Growth& g) {
@@ -678,6 +681,7 @@ void html_table(const Table& t, string& out) {
 static string report_lines(const Report& r) {
   string out = header_line(r) + "\n";
   if (!statement_line(r).empty()) out += statement_line(r) + "\n";
+  if (!slides_line(r).empty()) out += slides_line(r) + "\n";
   if (r.partial()) out += "partial package, " + missing_text(r) + "\n";
   if (!r.ok()) out += "broken: " + broken_text(r) + "\n";
   out += "\n";
@@ -709,6 +713,7 @@ string report_html(const Report& r) {
     out += "<p>statement: " + statement_html(r, "../") + "</p>\n";
   else if (!r.statement_note.empty())
     out += "<p class=\"note\">" + statement_html(r, "../") + "</p>\n";
+  if (!slides_line(r).empty()) out += string("<p") + (r.slides.empty() ? " class=\"note\"" : "") + ">" + esc(slides_line(r)) + "</p>\n";
   if (!r.ok())
     out += "<p class=\"bad\">broken: " + esc(broken_text(r)) + " <a href=\"#" +
            (r.errors.empty() ? "programs\">the programs" : "errors\">all errors") + "</a></p>\n";

@@ -85,6 +85,12 @@ struct Report {
   // pdflatex's log of a statement that failed to render, kept beside the
   // reports as statement.log (its errors name that path).
   std::string statement_log;
+  // The solution slides: their path in the packages folder (e.g.
+  // "day/problem_statement/solution.en.tex") once they render, or "" with
+  // `slides_note` saying why none.
+  std::string slides;
+  std::string slides_note;
+  std::string slides_log;  // pdflatex's log of slides that failed, kept as slides.log
   // errors is empty and every program matches its folder
   bool ok() const {
     if (!errors.empty()) return false;

@@ -366,4 +366,106 @@ TEST(StatementPdf, SameBytesOnASecondRun) {
   EXPECT_TRUE(one == pkg::read_file((d / "two.pdf").string()));
 }
 
+
+// ---------------------------------------------------------------- solution slides
+
+// The six problems' slides as the contest shows them.
+std::vector<pkg::Slides> project_slides() {
+  const std::vector<std::pair<std::string, std::string>> labels = {{"A", "day"},     {"B", "letters"},       {"C", "first"},
+                                                                   {"D", "journey"}, {"F", "kaleidoscopic"}, {"G", "anno"}};
+  std::vector<pkg::Slides> v;
+  for (auto& [label, p] : labels) {
+    fs::path file = source_dir / p / "solution.en.tex";
+    v.push_back({label, pkg::statement_title(source_dir / p), 1.5, pkg::read_file(file.string()), file.string()});
+  }
+  return v;
+}
+
+// Every page of a PDF, each as pdftotext gives it.
+std::vector<std::string> pdf_pages(const fs::path& pdf) {
+  pkg::Result r = pkg::run("/usr/bin/env", "", {.args = {"pdftotext", pdf.string(), "-"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> pages;
+  std::istringstream in(r.out);
+  for (std::string page; std::getline(in, page, '\f');) pages.push_back(page);
+  return pages;
+}
+
+// Each complete problem has slides that render; in the document each
+// problem is a section opening with a slide of its letter and name, its
+// frames titled "<label>: <name>", in the order given, after a title slide.
+TEST(Slides, EveryProblemsSlidesRenderUnderItsLetter) {
+  if (pkg::find_pdflatex().empty()) GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex)";
+  if (!has_pdftotext()) GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+  std::vector<pkg::Slides> slides = project_slides();
+  fs::path d = pkg::fresh_dir("statement_test_slides", "all");
+  ASSERT_EQ(pkg::render_solutions("Cup & Co_2025: solutions", slides, d / "out" / "solutions.pdf", d / "work"), "");
+  std::vector<std::string> pages = pdf_pages(d / "out" / "solutions.pdf");
+  ASSERT_GT(pages.size(), 1 + 2 * slides.size());
+  EXPECT_NE(pages[0].find("Cup & Co_2025: solutions"), std::string::npos) << pages[0];
+  size_t page = 1;
+  for (auto& sl : slides) {
+    // The section's own slide: the letter, then the name.
+    while (page < pages.size() && pages[page].rfind(sl.label + "\n", 0) != 0) ++page;
+    ASSERT_LT(page, pages.size()) << sl.label << " has no slide of its own (or is out of order)";
+    EXPECT_EQ(pages[page].rfind(sl.label + "\n" + sl.name + "\n", 0), 0u) << pages[page];
+    // Then the setter's frames under "<label>: <name>", the idea and the complexity among them.
+    std::string frames;
+    for (size_t q = page + 1; q < pages.size() && pages[q].rfind(sl.label + ": " + sl.name + "\n", 0) == 0; ++q) frames += pages[q];
+    EXPECT_NE(frames.find("Complexity"), std::string::npos) << sl.label << ": " << frames;
+    ++page;
+  }
+  // The same bytes on a second run.
+  ASSERT_EQ(pkg::render_solutions("Cup & Co_2025: solutions", slides, d / "two.pdf", d / "work"), "");
+  EXPECT_TRUE(pkg::read_file((d / "out" / "solutions.pdf").string()) == pkg::read_file((d / "two.pdf").string()));
+  // A macro two problems define is each one's own.
+  std::vector<pkg::Slides> two = {
+      {"A", "One", 1, "\\newcommand{\\mine}{first}\n\\begin{frame}\\mine\\end{frame}\n", "one.tex"},
+      {"B", "Two", 0, "\\newcommand{\\mine}{second}\n\\begin{frame}\\mine\\end{frame}\n", "two.tex"}};
+  ASSERT_EQ(pkg::render_solutions("T", two, d / "mine.pdf", d / "work"), "");
+  pages = pdf_pages(d / "mine.pdf");
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_NE(pages[2].find("first"), std::string::npos) << pages[2];
+  EXPECT_NE(pages[4].find("second"), std::string::npos) << pages[4];
+}
+
+// A TeX error in a problem's frames is named at that problem's file and the
+// line of the fault: an undefined control sequence where it is used, other
+// errors where TeX stops (a frame's \end{frame}); an error in none of them
+// names the document's line. No PDF is written, and the log is named.
+TEST(Slides, AnErrorNamesTheSettersFileAndLine) {
+  if (pkg::find_pdflatex().empty()) GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex)";
+  const std::string good = "\\begin{frame}\n\\frametitle{\\problemtitle}\nFine, in \\timelimit.\n\\end{frame}\n";
+  struct Bad {
+    std::string what, body;
+    size_t at;  // which of the three problems has it
+    std::string where, message;
+  };
+  const std::vector<Bad> table = {
+      {"in a frame", "\\begin{frame}\n\\frametitle{X}\n\\begin{itemize}\n\\item one \\nosuchmacro\n\\end{itemize}\n\\end{frame}\n", 1,
+       "b.tex:4", "Undefined control sequence \\nosuchmacro"},
+      {"its first use in the frame", "\\begin{frame}\nA \\emph{a}\nB \\emp{}\nC \\emp{}\n\\end{frame}\n", 0, "a.tex:3",
+       "Undefined control sequence \\emp"},
+      {"the second frame", good + "\n\\begin{frame}\nOne.\n\nTwo \\nosuchmacro.\n\\end{frame}\n", 2, "c.tex:9",
+       "Undefined control sequence \\nosuchmacro"},
+      {"outside a frame", "\\nosuchmacro\n" + good, 1, "b.tex:1", "Undefined control sequence \\nosuchmacro"},
+      {"other errors where TeX stops", "\\begin{frame}\nOne $x^$ two.\nThree.\n\\end{frame}\n", 0, "a.tex:4", ""},
+      {"a frame left open", "\\begin{frame}\nNo end.\n", 2, "solutions.tex", "File ended while scanning"},
+  };
+  fs::path d = pkg::fresh_dir("statement_test_slides", "errors");
+  for (auto& bad : table) {
+    std::vector<pkg::Slides> v = {{"A", "Aa", 1, good, "a.tex"}, {"B", "Bb", 2, good, "b.tex"}, {"C", "Cc", 0, good, "c.tex"}};
+    v[bad.at].body = bad.body;
+    std::string why = pkg::render_solutions("T", v, d / "out.pdf", d / "work", "the.log");
+    EXPECT_NE(why.find(bad.where + ": " + bad.message), std::string::npos) << bad.what << ": " << why;
+    EXPECT_NE(why.find("(pdflatex; log in the.log)"), std::string::npos) << bad.what << ": " << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    EXPECT_FALSE(fs::exists(d / "out.pdf")) << bad.what;
+    EXPECT_TRUE(fs::exists(d / "work" / "solutions.log")) << bad.what;
+  }
+  // Alone, a problem's slides are named even where TeX gives no line.
+  std::string why = pkg::render_solutions("T", {{"C", "Cc", 0, "\\begin{frame}\nNo end.\n", "c.tex"}}, d / "out.pdf", d / "work");
+  EXPECT_EQ(why.rfind("c.tex: File ended while scanning", 0), 0u) << why;
+}
+
 }  // namespace

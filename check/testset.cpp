@@ -102,17 +102,23 @@ vector<TestCase> secret_tests(Pool& pool, const string& gen_name, const fs::path
   return tests;
 }
 
-Validity validate(Pool& pool, const fs::path& validator, const string& input) {
+static Validity validity(Pool& pool, const fs::path& validator, const string& input, const vector<string>& args) {
   Result r;
   {
     Pool::Slot slot(pool);
-    r = kept::pure_run(validator, input, {.timeout = 60});
+    r = kept::pure_run(validator, input, {.args = args, .timeout = 60});
   }
   if (r.status == 42) return {Validity::valid, ""};
   if (r.status == 43) return {Validity::invalid, r.err.empty() ? "rejected without a reason" : first_line(r.err)};
   return {Validity::failed, validator.filename().string() + " itself failed (status " + std::to_string(r.status) +
                                ", signal " + std::to_string(r.signal) + (r.timed_out ? ", timed out" : "") +
                                "): " + first_line(r.err)};
+}
+
+Validity validate(Pool& pool, const fs::path& validator, const string& input) { return validity(pool, validator, input, {}); }
+
+Validity validate_answer(Pool& pool, const fs::path& validator, const fs::path& in, const string& answer) {
+  return validity(pool, validator, answer, {fs::absolute(in).string()});
 }
 
 void drop_duplicates(vector<TestCase>& tests, size_t declared, vector<string>& notes, Faults& faults) {

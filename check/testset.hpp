@@ -61,6 +61,10 @@ struct Validity {
   std::string why;
 };
 Validity validate(Pool& pool, const std::filesystem::path& validator, const std::string& input);
+// The same verdict in the validator's answer mode on a test's answer:
+// `<validator> <in> < answer`, `in` the test's .in file (validate.hpp).
+Validity validate_answer(Pool& pool, const std::filesystem::path& validator, const std::filesystem::path& in,
+                         const std::string& answer);
 
 // Removes every test whose bytes equal an earlier one's. The first `declared`
 // tests are the setter's (samples and package.txt's tests): such a copy is an

@@ -8,8 +8,12 @@
 // 0 <= a_i <= max_a, a_i >= a_(i-1), a_i + k + 1 <= 2^31 - 1; the moments of
 // all test cases together at most max_total_n.
 // Coverage: T, n, k, a (every moment) and total_n (the moments of the file).
+// Answer mode (validate.hpp): one line "L s" per test case, 1 <= L <= n (some
+// day is occupied, at most n are) and 0 <= s < k.
 // Time O(total n), memory: the input once.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "day_limits.hpp"
 #include "validate.hpp"
@@ -19,6 +23,7 @@ int main(int argc, char** argv) {
   long long t = in.read_int(1, max_t, "T");
   in.expect_newline();
   long long total = 0;
+  std::vector<std::pair<long long, long long>> cases;  // n and k of each test case
   for (long long c = 0; c < t; ++c) {
     long long n = in.read_int(1, max_n, "n");
     if ((total += n) > max_total_n)
@@ -41,8 +46,16 @@ int main(int argc, char** argv) {
       prev = a;
     }
     in.expect_newline();
+    cases.push_back({n, k});
   }
   in.note("total_n", total, 1, max_total_n);
   in.expect_eof();
+  if (validate::Reader* ans = in.answer())
+    for (auto [n, k] : cases) {
+      ans->read_int(1, n, "the streak length", nullptr);
+      ans->expect_space();
+      ans->read_int(0, k - 1, "the shift", nullptr);
+      ans->expect_newline();
+    }
   return in.accept();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,6 +248,46 @@ TEST(day_validate_build, AloneWithTheJudgesCompilerLine) {
             "day_validate: line 3, column 7: moment 4 is below the one before it, 5 (the moments "
             "must not decrease)\n");
   fs::remove_all(dir);
+}
+
+
+// Answer mode: the answer checked against its input, as BAPCtools validates
+// every .ans (validate.hpp); a fault in it names "the answer".
+const std::vector<pkg::AnswerCase> answers = {
+    {"example", "1\n4 3\n1 2 4 5\n", "3 1\n"},
+    {"two_cases", "2\n1 1\n0\n2 5\n0 9\n", "1 0\n1 0\n"},
+    {"every_bound", "1\n2 5\n0 1\n", "2 4\n"},
+    {"streak_above_n", "1\n2 5\n0 9\n", "3 0\n", 43, "the answer, line 1, column 1: the streak length = 3 is not in 1..2"},
+    {"no_streak", "1\n2 5\n0 9\n", "0 0\n", 43, "the answer, line 1, column 1: the streak length = 0 is not in 1..2"},
+    {"shift_k", "1\n2 5\n0 9\n", "1 5\n", 43, "the answer, line 1, column 3: the shift = 5 is not in 0..4"},
+    {"negative_shift", "1\n2 5\n0 9\n", "1 -1\n", 43, "the answer, line 1, column 3: the shift = -1 is not in 0..4"},
+    {"second_case_bounds", "2\n3 9\n0 1 2\n1 1\n0\n", "3 0\n2 0\n", 43, "the answer, line 2, column 1: the streak length = 2 is not in 1..1"},
+    {"a_case_missing", "2\n1 1\n0\n1 1\n0\n", "1 0\n", 43, "the answer, line 2, column 1: expected the streak length, found the end of the input"},
+    {"a_line_too_many", "1\n1 1\n0\n", "1 0\n1 0\n", 43, "the answer, line 2, column 1: expected the end of the input, found \"1\""},
+    {"one_number", "1\n1 1\n0\n", "1\n", 43, "the answer, line 1, column 2: expected a blank, found the end of the line"},
+};
+
+class day_validate_answer : public testing::TestWithParam<pkg::AnswerCase> {};
+TEST_P(day_validate_answer, Table) { pkg::expect_answer_case(validator, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Day, day_validate_answer, testing::ValuesIn(answers), pkg::CaseName());
+
+TEST(day_validate_answer_of, TheExamples) {
+  EXPECT_GT(pkg::expect_examples_answered(validator, PKG_EXAMPLES, {"no_test_cases"}), 0);
+}
+
+// In answer mode the constraints file gets the answer's quantities, not the
+// input's: an answer has none, so the file is written empty.
+TEST(day_validate_constraints_file, AnswerModeWritesNoInputQuantities) {
+  std::string dir = pkg::fresh_dir("day_constraints", "answer"), file = dir + "/answer_constraints_";
+  std::ofstream(dir + "/test.in") << "1\n4 3\n1 2 4 5\n";
+  pkg::Options options;
+  options.args = {dir + "/test.in", "--constraints_file", file};
+  pkg::Result r = pkg::run(pkg::bin(validator), "3 1\n", options);
+  EXPECT_EQ(r.status, 42) << r.err;
+  EXPECT_EQ(r.out, "");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(pkg::read_file(file), "");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

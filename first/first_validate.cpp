@@ -8,6 +8,8 @@
 // tables the programs allocate.
 // Coverage: n, m, k and a (every cell). The product bound is no limit of
 // first_limits.hpp (the limits keep it far below 2^27) and is not reported.
+// Answer mode (validate.hpp): n lines, each a residue 0..998244352 (the
+// expected score modulo the prime 998244353).
 // Time O(n m), memory: the input once.
 #include <string>
 
@@ -34,5 +36,10 @@ int main(int argc, char** argv) {
     in.expect_newline();
   }
   in.expect_eof();
+  if (validate::Reader* ans = in.answer())
+    for (long long r = 0; r < n; ++r) {
+      ans->read_int(0, 998244352, "the expected score", nullptr);
+      ans->expect_newline();
+    }
   return in.accept();
 }

@@ -155,4 +155,24 @@ TEST(first_validate_coverage_of, GeneratorOutputs) {
   pkg::expect_generated_covered(validator, "first_gen", gens, coverage);
 }
 
+
+// Answer mode: the answer checked against its input, as BAPCtools validates
+// every .ans (validate.hpp); a fault in it names "the answer".
+const std::vector<pkg::AnswerCase> answers = {
+    {"one_cell_k_zero", "1 1 0\n5\n", "0\n"},
+    {"largest_residue", "2 1 3\n1\n1\n", "998244352\n0\n"},
+    {"the_prime", "1 1 0\n5\n", "998244353\n", 43, "the answer, line 1, column 1: the expected score = 998244353 is not in 0..998244352"},
+    {"negative", "1 1 0\n5\n", "-1\n", 43, "the expected score = -1 is not in 0..998244352"},
+    {"a_row_missing", "2 1 3\n1\n1\n", "1\n", 43, "the answer, line 2, column 1: expected the expected score, found the end of the input"},
+    {"two_on_a_line", "2 1 3\n1\n1\n", "1 1\n", 43, "the answer, line 1, column 2: expected the end of the line, found a blank"},
+};
+
+class first_validate_answer : public testing::TestWithParam<pkg::AnswerCase> {};
+TEST_P(first_validate_answer, Table) { pkg::expect_answer_case(validator, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(First, first_validate_answer, testing::ValuesIn(answers), pkg::CaseName());
+
+TEST(first_validate_answer_of, TheExamples) {
+  EXPECT_GT(pkg::expect_examples_answered(validator, PKG_EXAMPLES, {"no_rows"}), 0);
+}
+
 }  // namespace

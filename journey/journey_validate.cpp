@@ -8,8 +8,14 @@
 // in 32 bits is checked on its own, so that the message says so whatever the
 // limits: v != 0, b + v != 0, and b + v, b - v fit in 32 bits.
 // Coverage: n, a, b and v (every value).
+// Answer mode (validate.hpp): one line, a decimal number (digits without a
+// leading zero, optionally a point and digits) x with 0 <= x <= a: the split
+// point 0 costs sum a / v_i <= n a, so the least cost divided by n is at
+// most a.
 // Time O(n), memory: the input once.
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "journey_limits.hpp"
 #include "validate.hpp"
@@ -18,7 +24,7 @@ int main(int argc, char** argv) {
   validate::Reader in("journey_validate", argc, argv);
   long long n = in.read_int(1, max_n, "n");
   in.expect_space();
-  in.read_int(1, max_a, "a");
+  long long a = in.read_int(1, max_a, "a");
   in.expect_space();
   long long b = in.read_int(1, max_b, "b");
   in.expect_newline();
@@ -41,5 +47,20 @@ int main(int argc, char** argv) {
   }
   in.expect_newline();
   in.expect_eof();
+  if (validate::Reader* ans = in.answer()) {
+    std::string_view x = ans->read_token("the cost");
+    auto digits = [](std::string_view s) {
+      return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    size_t point = x.find('.');
+    if (!digits(x.substr(0, point)) || (point != std::string_view::npos && !digits(x.substr(point + 1))))
+      validate::fail(ans->last(), "the cost is not a decimal number: " + validate::quoted(x));
+    if (x[0] == '0' && point != 1 && x.size() > 1)
+      validate::fail(ans->last(), "the cost has a leading zero: " + validate::quoted(x));
+    if (std::strtod(std::string(x).c_str(), nullptr) > static_cast<double>(a))
+      validate::fail(ans->last(), "the cost " + std::string(x) + " is above a = " + std::to_string(a) +
+                                      ", what the split point 0 costs at most");
+    ans->expect_newline();
+  }
   return in.accept();
 }

@@ -141,4 +141,30 @@ TEST(journey_validate_coverage_of, GeneratorOutputs) {
   pkg::expect_generated_covered(validator, "journey_gen", gens, coverage);
 }
 
+
+// Answer mode: the answer checked against its input, as BAPCtools validates
+// every .ans (validate.hpp); a fault in it names "the answer".
+const std::vector<pkg::AnswerCase> answers = {
+    {"one_value", "1 1 1\n1\n", "1.0000000000000\n"},
+    {"integer", "1 7 1\n1\n", "7\n"},
+    {"zero", "1 7 1\n1\n", "0.0000000000000\n"},
+    {"above_a", "1 1 1\n1\n", "2.5\n", 43, "the answer, line 1, column 1: the cost 2.5 is above a = 1"},
+    {"exponent", "1 1 1\n1\n", "1e0\n", 43, "the answer, line 1, column 1: the cost is not a decimal number: \"1e0\""},
+    {"sign", "1 1 1\n1\n", "-0.5\n", 43, "the cost is not a decimal number: \"-0.5\""},
+    {"no_integer_part", "1 1 1\n1\n", ".5\n", 43, "the cost is not a decimal number: \".5\""},
+    {"leading_zero", "1 1 1\n1\n", "01.5\n", 43, "the answer, line 1, column 1: the cost has a leading zero: \"01.5\""},
+    {"leading_zero_integer", "1 7 1\n1\n", "07\n", 43, "the cost has a leading zero: \"07\""},
+    {"zero_point", "1 1 1\n1\n", "0.25\n"},
+    {"no_fraction_digits", "1 1 1\n1\n", "1.\n", 43, "the cost is not a decimal number: \"1.\""},
+    {"two_numbers", "1 1 1\n1\n", "0.5 0.5\n", 43, "the answer, line 1, column 4: expected the end of the line, found a blank"},
+};
+
+class journey_validate_answer : public testing::TestWithParam<pkg::AnswerCase> {};
+TEST_P(journey_validate_answer, Table) { pkg::expect_answer_case(validator, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Journey, journey_validate_answer, testing::ValuesIn(answers), pkg::CaseName());
+
+TEST(journey_validate_answer_of, TheExamples) {
+  EXPECT_GT(pkg::expect_examples_answered(validator, PKG_EXAMPLES, {"negative_values"}), 0);
+}
+
 }  // namespace

@@ -154,4 +154,29 @@ TEST(kaleidoscopic_validate_coverage_of, GeneratorOutputs) {
   pkg::expect_generated_covered(validator, "kaleidoscopic_gen", gens, coverage);
 }
 
+
+// Answer mode: the answer checked against its input, as BAPCtools validates
+// every .ans (validate.hpp); a fault in it names "the answer".
+const std::vector<pkg::AnswerCase> answers = {
+    {"one_edge", "2 1\n1 2 7\n", "1\n1 2 \n"},
+    {"unreachable", "2 0\n", "4294967295\n"},
+    {"single_vertex", "1 0\n", "0\n1 \n"},
+    {"two_edges", "3 2\n1 2 1\n2 3 1\n", "2\n1 2 3 \n"},
+    {"single_vertex_unreachable", "1 0\n", "4294967295\n", 43, "the answer, line 1, column 1: the number of edges = 4294967295 is not in 0..0"},
+    {"no_edges_for_two", "2 1\n1 2 7\n", "0\n1 \n", 43, "the answer, line 1, column 1: the number of edges = 0 is not in 1..1"},
+    {"first_vertex", "3 2\n1 2 1\n2 3 1\n", "2\n2 2 3 \n", 43, "the answer, line 2, column 1: the first vertex = 2 is not in 1..1"},
+    {"last_vertex", "3 2\n1 2 1\n2 3 1\n", "2\n1 2 2 \n", 43, "the answer, line 2, column 5: the last vertex = 2 is not in 3..3"},
+    {"vertex_outside", "3 2\n1 2 1\n2 3 1\n", "2\n1 4 3 \n", 43, "the answer, line 2, column 3: a vertex = 4 is not in 1..3"},
+    {"a_vertex_missing", "3 2\n1 2 1\n2 3 1\n", "2\n1 3 \n", 43, "the answer, line 2, column 5: expected the last vertex, found the end of the line"},
+    {"no_blank_after_the_last", "2 1\n1 2 7\n", "1\n1 2\n", 43, "the answer, line 2, column 4: expected a blank, found the end of the line"},
+};
+
+class kaleidoscopic_validate_answer : public testing::TestWithParam<pkg::AnswerCase> {};
+TEST_P(kaleidoscopic_validate_answer, Table) { pkg::expect_answer_case(validator, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Kaleidoscopic, kaleidoscopic_validate_answer, testing::ValuesIn(answers), pkg::CaseName());
+
+TEST(kaleidoscopic_validate_answer_of, TheExamples) {
+  EXPECT_GT(pkg::expect_examples_answered(validator, PKG_EXAMPLES, {}), 0);
+}
+
 }  // namespace

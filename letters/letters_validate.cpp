@@ -27,6 +27,8 @@
 // whose ink partitions the picture's ink. So the peel succeeds exactly on
 // stampings, and letters_stamps (the same peel) answers every valid picture
 // without an assertion.
+// Answer mode (validate.hpp): one line "q f", the numbers of Q and F letters
+// of that very stamping.
 // Time O(h * w), 15 stamp cells per letter; memory: the input and the picture.
 #include <string>
 #include <string_view>
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
   const vector<string> f_stamp = {"###", "#..", "##.", "#..", "#.."};
   // Cell (i, j) of the picture stands at line i + 2, column j + 1.
   auto pos = [](long long i, long long j) { return validate::Pos{i + 2, j + 1}; };
+  long long letters[2] = {0, 0};  // F, Q
   auto where = [](validate::Pos p) {
     return "line " + to_string(p.line) + ", column " + to_string(p.column);
   };
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
                        "this ink can only be the top-right cell of a letter, and its 5 x 3 box "
                        "leaves the picture");
       bool q = s[i + 1][c] == '#';
+      ++letters[q];
       const vector<string>& stamp = q ? q_stamp : f_stamp;
       for (int di = 0; di < 5; ++di)
         for (int dj = 0; dj < 3; ++dj) {
@@ -85,5 +89,11 @@ int main(int argc, char** argv) {
           x = '.';
         }
     }
+  if (validate::Reader* ans = in.answer()) {
+    ans->read_int(letters[1], letters[1], "the number of Q letters", nullptr);
+    ans->expect_space();
+    ans->read_int(letters[0], letters[0], "the number of F letters", nullptr);
+    ans->expect_newline();
+  }
   return in.accept();
 }

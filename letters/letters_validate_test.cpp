@@ -305,4 +305,24 @@ TEST(letters_validate_decision, RandomNearStampings) {
   EXPECT_LT(accepted, rounds * 9 / 10);
 }
 
+
+// Answer mode: the answer checked against its input, as BAPCtools validates
+// every .ans (validate.hpp); a fault in it names "the answer".
+const std::vector<pkg::AnswerCase> answers = {
+    {"one_q", "5 3\n###\n#.#\n###\n..#\n..#\n", "1 0\n"},
+    {"one_f", "5 3\n###\n#..\n##.\n#..\n#..\n", "0 1\n"},
+    {"no_ink", "1 1\n.\n", "0 0\n"},
+    {"q_taken_for_f", "5 3\n###\n#.#\n###\n..#\n..#\n", "0 1\n", 43, "the answer, line 1, column 1: the number of Q letters = 0 is not in 1..1"},
+    {"an_f_too_many", "5 3\n###\n#..\n##.\n#..\n#..\n", "0 2\n", 43, "the answer, line 1, column 3: the number of F letters = 2 is not in 1..1"},
+    {"one_count", "1 1\n.\n", "0\n", 43, "the answer, line 1, column 2: expected a blank, found the end of the line"},
+};
+
+class letters_validate_answer : public testing::TestWithParam<pkg::AnswerCase> {};
+TEST_P(letters_validate_answer, Table) { pkg::expect_answer_case(validator, GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Letters, letters_validate_answer, testing::ValuesIn(answers), pkg::CaseName());
+
+TEST(letters_validate_answer_of, TheExamples) {
+  EXPECT_GT(pkg::expect_examples_answered(validator, PKG_EXAMPLES, {"no_rows"}), 0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -161,6 +162,42 @@ int expect_examples_validated(const std::string& validator, const std::string& d
   }
   for (const std::string& name : outside) EXPECT_TRUE(seen.count(name)) << "no example " << name;
   return static_cast<int>(files.size());
+}
+
+void expect_answer_case(const std::string& validator, const AnswerCase& c) {
+  SCOPED_TRACE(validator + " / answer " + c.name);
+  std::string dir = fresh_dir(validator + "_answer", c.name), in = dir + "/test.in";
+  std::ofstream(in, std::ios::binary) << c.input;
+  Options options;
+  options.args = {in};
+  options.args.insert(options.args.end(), c.args.begin(), c.args.end());
+  Result r = run(bin(validator), c.answer, options);
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_EQ(r.out, "");
+  if (c.status == 42) {
+    EXPECT_EQ(r.err, "");
+    return;
+  }
+  EXPECT_TRUE(!r.err.empty() && r.err.find('\n') == r.err.size() - 1) << "one line on stderr: " << r.err;
+  EXPECT_NE(r.err.find(c.err), std::string::npos) << "stderr: " << r.err;
+}
+
+int expect_examples_answered(const std::string& validator, const std::string& dir,
+                             const std::set<std::string>& outside) {
+  int n = 0;
+  for (const std::filesystem::path& file : example_inputs(dir)) {
+    std::string name = file.stem().string();
+    std::filesystem::path ans = std::filesystem::path(file).replace_extension(".ans");
+    if (outside.count(name) || !std::filesystem::exists(ans)) continue;
+    std::string answer = read_file(ans);
+    if (!answer.empty() && answer.back() != '\n') answer += '\n';
+    expect_answer_case(validator, {name, read_file(file), answer});
+    ++n;
+  }
+  return n;
 }
 
 Coverage& Coverage::add(const std::string& name, long long lo, long long hi, long long v) {

@@ -61,6 +61,23 @@ void expect_generated(const std::string& validator, const std::string& generator
 int expect_examples_validated(const std::string& validator, const std::string& dir,
                               const std::set<std::string>& outside);
 
+// Answer mode (validate.hpp): the validator run as `<validator> <in> [args]
+// < answer`, the input in a file of its own.
+struct AnswerCase {
+  std::string name, input, answer;
+  int status = 42;                     // 42 valid, 43 rejected, 1 a fault of the run
+  std::string err = {};                // with 43 or 1: a fragment of its one stderr line
+  std::vector<std::string> args = {};  // after the input file
+};
+// Checks one case; a fault in the answer names "the answer, line L, column C".
+void expect_answer_case(const std::string& validator, const AnswerCase& c);
+
+// Every bundled example NAME.in in `dir` with its NAME.ans, except those in
+// `outside`, passes in answer mode, its answer ending with a newline as the
+// packages' .ans files do. Returns the number of examples taken.
+int expect_examples_answered(const std::string& validator, const std::string& dir,
+                             const std::set<std::string>& outside);
+
 // The lines a validator run with --coverage prints for a valid input, built
 // by a test from its own reading of the input: one line "name lo hi min max"
 // per quantity, in the order of the first add() of each.

@@ -23,6 +23,17 @@
 // "<program>:<quantity> <quantity> <lo reached> <hi reached> <min> <max> <lo> <hi>",
 // a bound reached as 1, else 0. A file that cannot be written is a fault of
 // the run: one line on stderr and exit status 1.
+// Answer mode, as BAPCtools runs an answer validator: with a first argument
+// that is no option (does not start with '-'), `<validator> <test.in>
+// [arguments] < test.ans`, the input is read from that file (one that cannot
+// be read: one line on stderr, exit status 1) and checked as ever, and
+// answer() gives a reader of stdin, the test's answer, whose faults say
+// "the answer, line L, column C". A validator takes it once the input is
+// read and checks the answer's layout and ranges against the input;
+// accept() makes sure the answer ends there, and fails with status 1 for a
+// validator that never took the answer (it checks no answers). The
+// constraints file then gets the answer's quantities, not the input's: an
+// answer has no limit of its own, so today none.
 // Standard library only; a validator builds from its own source, this header
 // and its limits header.
 #pragma once
@@ -31,6 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +52,7 @@ namespace validate {
 inline constexpr int valid = 42, invalid = 43;
 
 inline const char* program = "validate";  // the name in front of every message
+inline const char* part = "";             // what a position is in: "" the input, "the answer, "
 
 struct Pos {
   long long line = 1, column = 1;
@@ -62,7 +75,7 @@ inline std::string quoted(std::string_view s) {
 }
 
 [[noreturn]] inline void fail(Pos where, const std::string& what) {
-  std::fprintf(stderr, "%s: line %lld, column %lld: %s\n", program, where.line, where.column,
+  std::fprintf(stderr, "%s: %sline %lld, column %lld: %s\n", program, part, where.line, where.column,
                what.c_str());
   std::exit(invalid);
 }
@@ -76,9 +89,30 @@ class Reader {
     coverage_ = argc == 2 && std::string_view(argv[1]) == "--coverage";
     for (int i = 1; i + 1 < argc; ++i)
       if (std::string_view(argv[i]) == "--constraints_file") constraints_file_ = argv[i + 1];
-    char buf[1 << 16];
-    for (size_t got; (got = std::fread(buf, 1, sizeof buf, stdin)) > 0;) text_.append(buf, got);
-    if (std::ferror(stdin)) fail(here(), "cannot read the input");
+    if (argc >= 2 && argv[1][0] != '-') {
+      std::FILE* f = std::fopen(argv[1], "rb");
+      if (!f) {
+        std::fprintf(stderr, "%s: cannot read the input file %s\n", program, argv[1]);
+        std::exit(1);
+      }
+      answer_mode_ = true;
+      read_all(f);
+      std::fclose(f);
+    } else {
+      read_all(stdin);
+    }
+  }
+
+  // Answer mode: the reader of the answer on stdin (made at the first call);
+  // nullptr when the input came on stdin.
+  Reader* answer() {
+    if (!answer_mode_) return nullptr;
+    if (!answer_) {
+      part = "the answer, ";
+      answer_.reset(new Reader());
+      answer_->read_all(stdin);
+    }
+    return answer_.get();
   }
 
   Pos here() const { return {line_, static_cast<long long>(at_ - line_start_) + 1}; }
@@ -133,15 +167,22 @@ class Reader {
     if (v > q->max) q->max = v;
   }
 
-  // The input is valid: prints the coverage when asked; main returns this, 42.
+  // The input is valid (in answer mode, and its answer): prints the coverage
+  // when asked; main returns this, 42.
   int accept() const {
+    if (answer_mode_ && !answer_) {
+      std::fprintf(stderr, "%s: checks no answers (answer mode: it never read the answer)\n", program);
+      std::exit(1);
+    }
+    if (answer_) answer_->expect_eof();
     if (coverage_)
       for (const Seen& s : seen_)
         std::printf("%s %lld %lld %lld %lld\n", s.name, s.lo, s.hi, s.min, s.max);
     if (constraints_file_) {
+      const std::vector<Seen>& written = answer_ ? answer_->seen_ : seen_;
       std::FILE* f = std::fopen(constraints_file_, "w");
-      for (size_t i = 0; f && i < seen_.size(); ++i) {
-        const Seen& s = seen_[i];
+      for (size_t i = 0; f && i < written.size(); ++i) {
+        const Seen& s = written[i];
         std::fprintf(f, "%s:%s %s %d %d %lld %lld %lld %lld\n", program, s.name, s.name,
                      s.min == s.lo, s.max == s.hi, s.min, s.max, s.lo, s.hi);
       }
@@ -156,11 +197,19 @@ class Reader {
 
   void expect_space() { expect(' ', "a blank"); }
   void expect_newline() { expect('\n', "the end of the line"); }
-  void expect_eof() {
+  void expect_eof() const {
     if (at_ < text_.size()) fail(here(), "expected the end of the input, found " + found());
   }
 
  private:
+  Reader() = default;  // the answer's
+
+  void read_all(std::FILE* f) {
+    char buf[1 << 16];
+    for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) text_.append(buf, got);
+    if (std::ferror(f)) fail(here(), "cannot read the input");
+  }
+
   // A quantity met so far: its bounds and the extremes of its values.
   struct Seen {
     const char* name;
@@ -215,6 +264,8 @@ class Reader {
   bool coverage_ = false;
   const char* constraints_file_ = nullptr;  // where the coverage goes for a problem tool
   std::vector<Seen> seen_;
+  bool answer_mode_ = false;        // the input came from a file, the answer comes on stdin
+  std::unique_ptr<Reader> answer_;  // the answer's reader, once taken
 };
 
 }  // namespace validate
