@@ -52,6 +52,12 @@ string cmdline(const fs::path& proc) {
 }
 
 void append(const fs::path& file, const string& text) { std::ofstream(file, std::ios::app) << text; }
+
+// The number of the line that append() adds to the project's anno/package.txt.
+string appended_line() {
+  string t = pkg::read_file((fs::path(PKG_SOURCE_DIR) / "anno" / "package.txt").string());
+  return std::to_string(std::count(t.begin(), t.end(), '\n') + 1);
+}
 void write(const fs::path& file, const string& text) { std::ofstream(file, std::ios::trunc) << text; }
 
 // A quick check of one problem of the copy at `root`, into `out` (default: root/out).
@@ -254,7 +260,7 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
        {"data/sample/across_year_zero.ans is rejected by anno_validate as an answer: anno_validate: the answer, line 1, "
         "column 1: the number of years = 1 is not in 2..2"}},
       {"description_not_utf8", [](const fs::path& a) { append(a / "package.txt", "test old \"years before \xff\": max_year=5\n"); },
-       {"package.txt:34: the description is not UTF-8 (byte 0xff at column 24)"}},
+       {"package.txt:" + appended_line() + ": the description is not UTF-8 (byte 0xff at column 24)"}},
       {"generator_fails", [](const fs::path& a) { append(a / "package.txt", "test bad \"bad\": max_year=0\n"); },
        {"anno_gen (generator) failed on anno_gen seed=", " max_year=0: exit status 101; stderr ends: ", "max_year = 0 is not in"}},
       // A generator that dies of a signal is named with it.
@@ -306,7 +312,7 @@ TEST(NamedErrors, EachFaultIsNamedAndNothingIsReportedAsSuccess) {
          write(a / "tests/far.in", "AD 1000000001\nAD 1\n");
          append(a / "package.txt", "file far \"too far\": tests/far.in\n");
        },
-       {"anno/package.txt:34: secret/10_far (", "anno/tests/far.in) is rejected by anno_validate: "}},
+       {"anno/package.txt:" + appended_line() + ": secret/10_far (", "anno/tests/far.in) is rejected by anno_validate: "}},
       {"accepted_python_is_wrong",
        [](const fs::path& a) {
          write(a / "anno_zero.py", "print(0)\n");
@@ -430,7 +436,7 @@ TEST(Reports, TextFromSettersAndProgramsIsShownAsValidUtf8) {
   };
   const vector<Case> cases = {
       {"latin_desc", "test latin \"caf\xe9 years\": max_year=5 bc=50\n", "", "", 1,
-       {"package.txt:34: the description is not UTF-8 (byte 0xe9 at column 16)"}},
+       {"package.txt:" + appended_line() + ": the description is not UTF-8 (byte 0xe9 at column 16)"}},
       {"utf8_desc", "test umlaut \"Jahre f\xc3\xbcr \xe2\x82\xac\": max_year=7 bc=50\n", "", "", 0,
        {"Jahre f\xc3\xbcr \xe2\x82\xac"}},
       {"stderr", "accepted: anno_crash\n", "anno_crash.py",
@@ -1261,7 +1267,7 @@ TEST(Deep, ASurvivorThatReadsOutOfBoundsIsUnsafe) {
         "  std::cout << (year[0] < year[1] ? year[1] - year[0] : year[0] - year[1]) << \"\\n\";\n"
         "}\n");
   string decl = pkg::read_file((a / "package.txt").string());
-  size_t at = decl.find("accepted: anno_main\n");
+  size_t at = decl.find("accepted: anno_main");
   ASSERT_NE(at, string::npos) << decl;
   write(a / "package.txt", decl.substr(0, at + 19) + " anno_past" + decl.substr(at + 19));
   auto report = [&] {
