@@ -23,13 +23,16 @@
 #               length with the lengths that occur in a bit tree; its greatest
 #               element is the longest streak of the current shift.
 # Invariant: at the end of each residue group the runs are those of the shift
-# k - residue; within a group a moved moment briefly stands on two days.
+# k - residue.
 # Time O(n log n) per test case, independent of k; memory O(n).
 # Input as the validator accepts it.
-# Not in the package: under pypy3 its slowest run (the largest tests, about
-# 0.5 s) x the multiplier 2 lies at the 1 s limit, so it would move the limit
-# with machine noise, and it is far from the limit x the safety margin.
+# Speed (pypy3): the moments are sorted once and the day positions numbered in
+# one pass; a moved moment is one step on the cells (move), which reads the
+# run's ends from the cells and asks the starts' tree only when a day empties
+# inside a run; the cells are an array of 32-bit ints (3 per position), which
+# halves the largest structure. About 0.35 s on the largest day tests.
 import sys
+from array import array
 
 
 class BitTree:
@@ -90,7 +93,7 @@ class Runs:
     line[3x + 2] the start of the run whose last position is x (likewise)."""
 
     def __init__(self, size, most):
-        self.line = [0] * (3 * size)
+        self.line = array('i', [0]) * (3 * size)
         self.starts = BitTree(size)  # the runs' starts
         self.length_count = [0] * (most + 1)  # runs per length
         self.present = BitTree(most + 1)  # the lengths that occur
@@ -138,25 +141,51 @@ class Runs:
             e = x + 1
         self.set(s, e)
 
-    def remove(self, x):
-        """One moment less on position x: a day that becomes empty splits its
-        run [s, e) into [s, x) and [x + 1, e)."""
+    def move(self, x):
+        """The moment on position x moves to x + 1 (the next day)."""
         line = self.line
         c = 3 * x
-        line[c] -= 1
-        if line[c]:
-            return
-        s = self.starts.prev(x) if line[c - 3] else x
-        e = line[3 * s + 1]
-        assert s <= x < e
-        self.drop(e - s)
-        if s == x:
-            self.starts.erase(x)
-        else:
-            self.set(s, x)
-        if x + 1 != e:
+        cx, cy = line[c], line[c + 3]
+        line[c] = cx - 1
+        line[c + 3] = cy + 1
+        if cy:
+            # x + 1 was occupied: the run [s, e) holding both only loses x
+            # when x empties, splitting into [s, x) and [x + 1, e).
+            if cx > 1:
+                return
+            if line[c - 3]:
+                s = self.starts.prev(x)
+                e = line[3 * s + 1]
+                assert s < x < e
+                self.drop(e - s)
+                self.set(s, x)
+            else:
+                e = line[c + 1]
+                self.drop(e - x)
+                self.starts.erase(x)
             self.starts.insert(x + 1)
             self.set(x + 1, e)
+            return
+        # x + 1 was free: x ends its run [s, x + 1), which takes in x + 1
+        # and the run [x + 2, e) when there is one.
+        s = line[c + 2]
+        self.drop(x + 1 - s)
+        if line[c + 6]:
+            e = line[c + 7]
+            self.drop(e - x - 2)
+            self.starts.erase(x + 2)
+        else:
+            e = x + 2
+        if cx > 1:
+            self.set(s, e)
+            return
+        # x empties: [s, x) stays, when s < x, and [x + 1, e) starts.
+        if s < x:
+            self.set(s, x)
+        else:
+            self.starts.erase(x)
+        self.starts.insert(x + 1)
+        self.set(x + 1, e)
 
     def longest(self):
         self.top = self.present.prev(self.top)
@@ -165,29 +194,23 @@ class Runs:
 
 def solve(n, k, moments):
     # Day positions, from 1 up, given to the days in ascending order: the
-    # moments' order, or the sorted distinct days when they do not ascend.
+    # moments are sorted first (the days' order does not change any shift's
+    # runs), so one pass numbers the days and lists the keys.
+    moments.sort()
     last_day, last_pos = -3, -2
-    if all(moments[i] <= moments[i + 1] for i in range(n - 1)):
-        keys = [0] * n
-        for i in range(n):
-            v = moments[i]
-            d = v // k
-            if d != last_day:
-                last_pos += 1 if d == last_day + 1 else 2 if d == last_day + 2 else 3
-                last_day = d
-            keys[i] = (k - 1 - v % k) << 32 | last_pos
-    else:
-        pos_of = {}
-        for d in sorted(set(v // k for v in moments)):
+    keys = [0] * n
+    for i in range(n):
+        v = moments[i]
+        d = v // k
+        if d != last_day:
             last_pos += 1 if d == last_day + 1 else 2 if d == last_day + 2 else 3
             last_day = d
-            pos_of[d] = last_pos
-        keys = [(k - 1 - v % k) << 32 | pos_of[v // k] for v in moments]
+        keys[i] = (k - 1 - v % k) << 32 | last_pos
     # Day + 1 of every moment, and one free position after it.
-    runs = Runs(last_pos + 3, n + 1)  # a moved moment briefly stands on two days
+    runs = Runs(last_pos + 3, n)
     mask = (1 << 32) - 1
 
-    # Shift 0, in input order: for sorted moments the positions ascend.
+    # Shift 0: the positions ascend.
     for key in keys:
         runs.add(key & mask)
     best, best_shift = runs.longest(), 0
@@ -197,9 +220,7 @@ def solve(n, k, moments):
     for i in range(n):
         key = keys[i]
         x = key & mask
-        # Move the moment one day later: add the new day before removing the old one.
-        runs.add(x + 1)
-        runs.remove(x)
+        runs.move(x)
         if i == last or keys[i + 1] >> 32 != key >> 32:
             cur = runs.longest()
             if cur > best:
