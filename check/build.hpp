@@ -24,7 +24,7 @@
 
 #include "faults.hpp"
 #include "judge.hpp"
-#include "outdir.hpp"
+#include "stop.hpp"
 #include "settings.hpp"
 #include "kept.hpp"
 #include "policy.hpp"

@@ -1,10 +1,8 @@
 // The output folder of the check: claimed and locked for one run, never one
 // that holds what the check did not write; cleared of what a broken problem
-// must not keep; its contest folder; and the signals that stop a run
-// without leaving anything half written in it.
+// must not keep; its contest folder.
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,18 +20,6 @@ std::string refusal(const std::filesystem::path& out, const std::filesystem::pat
 // Makes `out` this check's own and locks it for this run (the lock's
 // descriptor in `lock`); "" or why not.
 std::string claim(const std::filesystem::path& out, int& lock);
-
-// SIGINT, SIGTERM and SIGHUP stop every running program, remove what was
-// half written (below `work` and the .writing.* folders of `out`, if given)
-// and the sandboxes' files in the temp dir, and end the check with status
-// 128 + the signal, from a thread of their own. Threads started before it
-// must block those signals themselves.
-void stop_on_signals(const std::filesystem::path& out, const std::filesystem::path& work);
-
-// A signal came: the flow writes nothing more; halt_if_stopping() waits
-// there for the signal thread to end the check.
-extern std::atomic<bool> stopping;
-void halt_if_stopping();
 
 // What an earlier run left in `out` of problem p that could look current,
 // removed; what could not be removed goes to `faults`.

@@ -73,6 +73,7 @@
 #include "reuse.hpp"
 #include "settings.hpp"
 #include "statement.hpp"
+#include "stop.hpp"
 
 using namespace std;
 using namespace pkg;

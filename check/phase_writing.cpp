@@ -8,6 +8,7 @@
 #include "build.hpp"
 #include "cases.hpp"
 #include "format2025.hpp"
+#include "outdir.hpp"
 #include "package.hpp"
 #include "pdf.hpp"
 #include "policy.hpp"
