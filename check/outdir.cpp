@@ -10,7 +10,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "contest.hpp"
+#include "contest_folder.hpp"
 #include "format2025.hpp"
 #include "outdir.hpp"
 #include "process.hpp"
