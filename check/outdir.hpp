@@ -1,16 +1,9 @@
 // The output folder of the check: claimed and locked for one run, never one
-// that holds what the check did not write; cleared of what a broken problem
-// must not keep; its contest folder.
+// that holds what the check did not write.
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <string>
-#include <vector>
-
-#include "faults.hpp"
-#include "results.hpp"
-#include "settings.hpp"
 
 namespace pkg {
 
@@ -20,24 +13,5 @@ std::string refusal(const std::filesystem::path& out, const std::filesystem::pat
 // Makes `out` this check's own and locks it for this run (the lock's
 // descriptor in `lock`); "" or why not.
 std::string claim(const std::filesystem::path& out, int& lock);
-
-// What an earlier run left in `out` of problem p that could look current,
-// removed; what could not be removed goes to `faults`.
-void forget(const std::filesystem::path& out, const std::string& p, bool whole, Faults& faults);
-
-// What an earlier run wrote in `out` for a problem that is no longer among
-// `problems` (its folder was deleted or renamed): its package folder (one
-// holding a report or a problem.yaml), its zip and statement PDF, its
-// 2025-09 folder and zip. Returns the names removed; what cannot be removed
-// goes to `faults`.
-std::vector<std::string> remove_deleted(const std::filesystem::path& out, const std::vector<std::string>& problems,
-                                        Faults& faults);
-
-// The contest folder <out>/contest from contest.txt and the complete
-// packages; the summary's line, `error` set for a fault, `warning` when the
-// letters of the problems in it are not A, B, C... in order.
-std::string write_contest_folder(const Settings& cfg, const std::vector<Report>& reports,
-                                 const std::map<std::string, std::string>& titles, const std::filesystem::path& work,
-                                 std::string& error, std::string& warning);
 
 }  // namespace pkg

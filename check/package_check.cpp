@@ -65,10 +65,9 @@
 #include <vector>
 
 #include "build.hpp"
-#include "contest.hpp"
 #include "judge_mode.hpp"
 #include "outdir.hpp"
-#include "package.hpp"
+#include "phase_writing.hpp"
 #include "report.hpp"
 #include "reuse.hpp"
 #include "settings.hpp"
