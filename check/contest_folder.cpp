@@ -13,7 +13,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "package.hpp"
+#include "files.hpp"
 #include "pdf.hpp"
 #include "format2025.hpp"
 #include "process.hpp"

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "files.hpp"
 #include "harness.hpp"
 #include "package.hpp"
 #include "pdf.hpp"

@@ -48,6 +48,4 @@ Meta meta_of(const Problem& pb, const Policy& policy);
 // problem.yaml: yaml_text(meta_of(pb, policy)).
 void write_yaml(const std::filesystem::path& dir, const Problem& pb, const Policy& policy);
 
-void write_file(const std::filesystem::path& path, const std::string& bytes);
-
 }  // namespace pkg

@@ -13,6 +13,7 @@
 #include "build.hpp"
 #include "cases.hpp"
 #include "contest_folder.hpp"
+#include "files.hpp"
 #include "format2025.hpp"
 #include "package.hpp"
 #include "pdf.hpp"
