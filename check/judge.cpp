@@ -1,6 +1,6 @@
 #include "judge.hpp"
 #include "files.hpp"
-#include "report.hpp"
+#include "shown.hpp"
 
 #include <algorithm>
 #include <cassert>
