@@ -33,7 +33,7 @@ string quoted_include(const string& line) {
 
 vector<fs::path> closure(const fs::path& main, const fs::path& source_dir, const string& problem) {
   const vector<fs::path> dirs = {source_dir / problem, source_dir / "validate", source_dir / "check",
-                                 source_dir / "cleanup"};
+                                 source_dir / "generate"};
   vector<fs::path> files, todo = {main};
   std::set<fs::path> seen = {main};
   auto add = [&](const fs::path& p) {
