@@ -24,7 +24,7 @@
 
 #include "faults.hpp"
 #include "judge.hpp"
-#include "outdir.hpp"
+#include "stop.hpp"
 #include "settings.hpp"
 #include "kept.hpp"
 #include "policy.hpp"
@@ -117,21 +117,6 @@ void chart(Build& b, const Series& s);  // the growth chart
 void kept_strength(Build& b, int count);  // 6: the mutants' table, or the kept one (phase_strength.cpp)
 void decide(Build& b);          // 4b, 5: what time decides, alone; the verdicts (phase_judging.cpp)
 void finish(Build& b);          // the statement PDF, .timelimit, archives, 2025-09 (phase_writing.cpp)
-// finish() under guard, and the scratch space gone; `r` takes b's report (b
-// is nullptr for a declaration that did not read); a problem with an error
-// keeps nothing of an earlier run but this run's report.
-void put_in_place(Build* b, Report& r, const Settings& cfg);
-// Every problem's report.txt and report.html, each text printed.
-void write_reports(const Settings& cfg, std::vector<Report>& reports);
-// How long the parts of the run took, for the summary.
-struct Timing {
-  double total = 0, parallel = 0, alone = 0, writing = 0, mutating = 0;
-  int mutants = 0;
-};
-// index.html and the summary on stdout; whether everything holds (a
-// contest warning is shown, and holds).
-bool summary(const Settings& cfg, const std::vector<Report>& reports, const std::string& contest,
-             const std::string& contest_error, const std::string& contest_warning, const Timing& t);
 
 // What the phases share: the checker of a test's output, one measured run.
 Checker checker_of(Build& b);

@@ -1,6 +1,6 @@
 #include "cases.hpp"
 
-#include "package.hpp"
+#include "files.hpp"
 #include "testset.hpp"
 
 namespace pkg {

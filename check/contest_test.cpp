@@ -4,6 +4,7 @@
 // reports, the samples archive, the whole-folder archive, the same bytes on a
 // second run, the problem set's pages, and the faults of the writer.
 #include "contest.hpp"
+#include "contest_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "files.hpp"
 #include "harness.hpp"
 #include "package.hpp"
 #include "pdf.hpp"

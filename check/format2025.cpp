@@ -12,7 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "package.hpp"
+#include "files.hpp"
 #include "problem_yaml.hpp"
 #include "problems.hpp"
 #include "zip.hpp"

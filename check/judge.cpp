@@ -1,5 +1,6 @@
 #include "judge.hpp"
-#include "report.hpp"
+#include "files.hpp"
+#include "shown.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -198,34 +199,6 @@ Result compile_run(vector<string> args, const fs::path& source, const fs::path& 
 }
 
 }  // namespace
-
-string read_capped(const fs::path& file, size_t cap, string& bytes) {
-  bytes.clear();
-  int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? "" : errno == ELOOP ? "is a symbolic link" : std::strerror(errno);
-  struct stat st;
-  string why = fstat(fd, &st) != 0    ? std::strerror(errno)
-               : S_ISFIFO(st.st_mode) ? "is a FIFO"
-               : !S_ISREG(st.st_mode) ? "is not a regular file"
-                                      : "";
-  for (char buf[8192]; why.empty() && bytes.size() < cap;) {
-    ssize_t got = read(fd, buf, std::min(sizeof buf, cap - bytes.size()));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) why = std::strerror(errno);
-    if (got <= 0) break;
-    bytes.append(buf, static_cast<size_t>(got));
-  }
-  close(fd);
-  return why;
-}
-
-fs::path make_dir(const fs::path& parent, const string& prefix) {
-  std::error_code ec;
-  fs::create_directories(parent, ec);
-  string name = (parent / (prefix + "XXXXXX")).string();
-  if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a folder " + name + ": " + std::strerror(errno));
-  return name;
-}
 
 string sandbox_text() {
   vector<string> missing = missing_protections();

@@ -106,17 +106,6 @@ inline constexpr size_t feedback_cap = static_cast<size_t>(policy.feedback_cap);
 // waits uses none): past cut + this it is cut off, a TLE.
 inline constexpr double wall_slack = policy.wall_slack;
 
-// Reads at most `cap` bytes of `file` into `bytes` without following a link
-// and without waiting on a FIFO: "" when it read, "" with nothing read when
-// the file does not exist, else why not ("is a FIFO", "is a symbolic link").
-std::string read_capped(const std::filesystem::path& file, size_t cap, std::string& bytes);
-
-// A new folder with an unpredictable name, `prefix` and six random
-// characters, inside `parent` (made when missing). Throws
-// std::runtime_error naming it when it cannot be made.
-std::filesystem::path make_dir(const std::filesystem::path& parent, const std::string& prefix);
-
-
 // The float tolerance named by validator flags ("float_tolerance 1e-6"), or -1.
 double tolerance_of(const std::string& validator_flags);
 

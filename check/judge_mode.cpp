@@ -36,6 +36,7 @@
 
 #include <unistd.h>
 
+#include "files.hpp"
 #include "judge.hpp"
 #include "language.hpp"
 #include "pool.hpp"

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "files.hpp"
 #include "harness.hpp"
 #include "judge.hpp"
 #include "process.hpp"

@@ -1,16 +1,12 @@
 #include "package.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <set>
 #include <stdexcept>
 
+#include "files.hpp"
 #include "language.hpp"
 
 namespace pkg {
@@ -37,7 +33,7 @@ string quoted_include(const string& line) {
 
 vector<fs::path> closure(const fs::path& main, const fs::path& source_dir, const string& problem) {
   const vector<fs::path> dirs = {source_dir / problem, source_dir / "validate", source_dir / "check",
-                                 source_dir / "cleanup"};
+                                 source_dir / "generate"};
   vector<fs::path> files, todo = {main};
   std::set<fs::path> seen = {main};
   auto add = [&](const fs::path& p) {
@@ -82,27 +78,6 @@ fs::path copy_program(const fs::path& source_dir, const Problem& pb, const strin
   fs::create_directories(to);
   for (auto& f : files) fs::copy_file(f, to / f.filename(), fs::copy_options::overwrite_existing);
   return to;
-}
-
-// Opened close-on-exec: a descriptor open for writing that a program started
-// meanwhile by another thread inherits would keep the file busy, and a
-// binary written here could not be run ("text file busy") while that
-// program runs.
-void write_file(const fs::path& path, const string& bytes) {
-  fs::create_directories(path.parent_path());
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot write " + path.string() + ": " + strerror(errno));
-  for (size_t at = 0; at < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int e = errno;
-      close(fd);
-      throw std::runtime_error("cannot write " + path.string() + ": " + strerror(e));
-    }
-    at += static_cast<size_t>(n);
-  }
-  if (close(fd) != 0) throw std::runtime_error("cannot write " + path.string() + ": " + strerror(errno));
 }
 
 void write_tests(const fs::path& dir, const vector<TestCase>& tests, const vector<string>& answers) {

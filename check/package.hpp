@@ -17,7 +17,7 @@
 namespace pkg {
 
 // The main source and every project file it needs: the quoted includes, found
-// in the problem's folder, validate/ (the validators' reader) or cleanup/ (the
+// in the problem's folder, validate/ (the validators' reader) or generate/ (the
 // generators' random source and arguments), recursively, and for each
 // header X.hpp a unit X.cpp beside it. Throws when an include is not found.
 std::vector<std::filesystem::path> closure(const std::filesystem::path& main,
@@ -47,7 +47,5 @@ Meta meta_of(const Problem& pb, const Policy& policy);
 
 // problem.yaml: yaml_text(meta_of(pb, policy)).
 void write_yaml(const std::filesystem::path& dir, const Problem& pb, const Policy& policy);
-
-void write_file(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace pkg

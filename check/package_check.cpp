@@ -65,14 +65,14 @@
 #include <vector>
 
 #include "build.hpp"
-#include "contest.hpp"
 #include "judge_mode.hpp"
 #include "outdir.hpp"
-#include "package.hpp"
+#include "phase_writing.hpp"
 #include "report.hpp"
 #include "reuse.hpp"
 #include "settings.hpp"
 #include "statement.hpp"
+#include "stop.hpp"
 
 using namespace std;
 using namespace pkg;

@@ -32,10 +32,11 @@ const string check = pkg::bin("package_check");
 
 fs::path scratch(const string& name) { return pkg::fresh_dir("pkg_check_test", name); }
 
-// A project folder holding a copy of a problem and what its programs include.
+// A project folder holding a copy of a problem, the cleanup problem beside
+// it, and what their programs include.
 fs::path copy_of(const string& name, const string& problem = "anno") {
   fs::path root = scratch(name);
-  for (auto d : {problem, string("cleanup"), string("validate")})
+  for (auto d : {problem, string("cleanup"), string("generate"), string("validate")})
     if (!fs::exists(root / d)) fs::copy(fs::path(PKG_SOURCE_DIR) / d, root / d, fs::copy_options::recursive);
   return root;
 }

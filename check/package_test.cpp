@@ -18,6 +18,7 @@
 #include <set>
 #include <thread>
 
+#include "files.hpp"
 #include "harness.hpp"
 #include "judge.hpp"
 #include "language.hpp"

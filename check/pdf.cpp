@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "package.hpp"
+#include "files.hpp"
 #include "process.hpp"
 #include "report.hpp"
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "build.hpp"
+#include "files.hpp"
 #include "format2025.hpp"
 #include "language.hpp"
 #include "mutation.hpp"

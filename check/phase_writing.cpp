@@ -1,12 +1,19 @@
 // The package's files from the bytes the check holds: its data, problem.yaml
 // and statement before the runs and again after them; then the statement
 // PDF, .timelimit, the archives and the 2025-09 version of a package that is
-// complete and right, each put in place whole.
+// complete and right, each put in place whole; what a broken or deleted
+// problem must not keep; the reports, and the contest folder written over
+// the complete packages.
+#include "phase_writing.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "build.hpp"
 #include "cases.hpp"
+#include "contest_folder.hpp"
+#include "files.hpp"
 #include "format2025.hpp"
 #include "package.hpp"
 #include "pdf.hpp"
@@ -190,6 +197,120 @@ void write_reports(const Settings& cfg, vector<Report>& reports) {
     }
     printf("%s\n\n", text.c_str());
   }
+}
+
+// The contest folder <out>/contest, from contest.txt and the complete
+// packages just written, in contest order; partial problems are left out.
+// It is written only when every problem was checked and none is broken, and
+// removed otherwise, so that it never holds a package older than its
+// neighbours. Returns the summary's line; `error` is set for a fault.
+string write_contest_folder(const Settings& cfg, const vector<Report>& reports, const map<string, string>& titles,
+                            const fs::path& work, string& error, string& warning) {
+  fs::path dir = cfg.out / "contest", file = cfg.source / "contest.txt";
+  auto drop = [&](const string& why) {
+    error_code ec;
+    if (fs::exists(dir / "contest.yaml", ec)) fs::remove_all(dir, ec);
+    return "not written: " + why;
+  };
+  if (!cfg.only.empty()) return drop("only= checked some problems");
+  Contest c;
+  try {
+    c = read_contest(file);
+  } catch (const exception& e) {
+    error = e.what();
+    return drop("contest.txt does not read");
+  }
+  // A folder without a problem line is checked but not in the contest: its
+  // label and colour are the contest's to give.
+  vector<string> problems = all_problems(cfg.source);
+  string unlisted;
+  for (auto& p : problems)
+    if (none_of(c.problems.begin(), c.problems.end(), [&](auto& e) { return e.problem == p; }))
+      unlisted += (unlisted.empty() ? "" : ", ") + p;
+  for (auto& e : c.problems)
+    if (find(problems.begin(), problems.end(), e.problem) == problems.end())
+      error += (error.empty() ? "" : "; ") + file.string() + ": " + e.problem + " (label " + e.label + ") is not a problem folder";
+  if (!error.empty()) return drop("contest.txt does not match the problem folders");
+  vector<ContestProblem> in;
+  string left, no_slides;
+  for (auto& e : c.problems)
+    for (auto& r : reports) {
+      if (r.problem != e.problem) continue;
+      if (!r.ok()) return drop(r.problem + " is broken");
+      if (r.partial()) {
+        left += (left.empty() ? "" : ", ") + e.label + " " + e.problem;
+        continue;
+      }
+      // Only a quick run goes on without pdflatex; the contest needs every statement.
+      if (r.statement_pdf.empty()) return drop(r.problem + " has no statement PDF (" + r.statement_note + ")");
+      // The samples in the order of the statement: the declaration's.
+      vector<string> samples;
+      for (auto& f : fs::directory_iterator(cfg.out / r.problem / "data" / "sample"))
+        if (f.path().extension() == ".in") samples.push_back(f.path().stem().string());
+      try {
+        samples = in_sample_order(read_problem(cfg.source, r.problem), samples);
+      } catch (const exception& x) {
+        error = x.what();
+        return drop(r.problem + "'s declaration does not read");
+      }
+      in.push_back({r.problem, titles.at(r.problem), static_cast<double>(r.time_limit), cfg.out / r.problem,
+                    cfg.out / r.problem / "problem_statement" / "problem.pdf", samples,
+                    r.slides.empty() ? "" : (cfg.source / r.problem / "solution.en.tex").string()});
+      if (r.slides.empty()) no_slides += (no_slides.empty() ? "" : ", ") + e.label + " " + e.problem;
+    }
+  if (in.empty()) return drop("no problem is complete");
+  try {
+    write_contest(dir, c, in, work);
+  } catch (const exception& e) {
+    error = e.what();
+    return drop("it could not be written");
+  }
+  string line = dir.string() + ":";
+  vector<string> ids;
+  for (auto& e : c.problems)
+    for (auto& p : in)
+      if (p.id == e.problem) line += " " + e.label + " " + e.problem, ids.push_back(p.id);
+  warning = letters_warning(c, ids);
+  if (!no_slides.empty())
+    warning += (warning.empty() ? "" : "; ") + string("no solution slides for ") + no_slides + " (solutions.pdf leaves " +
+               (no_slides.find(',') == string::npos ? "it" : "them") + " out)";
+  return line + (left.empty() ? "" : "; left out, partial: " + left) +
+         (unlisted.empty() ? "" : "; left out, no problem line in contest.txt: " + unlisted);
+}
+
+// What an earlier run left in `out` of problem p that could look current:
+// its zip, its 2025-09 folder and zip, an older run's statement PDF, and its
+// package folder, whole or (one this run wrote) its .timelimit. Removed for a
+// problem with an error, which keeps only the report this run writes; what
+// cannot be removed is named.
+void forget(const fs::path& out, const string& p, bool whole, Faults& faults) {
+  for (auto& f : {whole ? out / p : out / p / ".timelimit", out / (p + ".zip"), out / (p + ".pdf"),
+                  format2025_dir(out, p), format2025_zip(out, p)}) {
+    error_code ec;
+    fs::remove_all(f, ec);
+    if (ec) faults.add(f.string() + " of an earlier run could not be removed: " + ec.message());
+  }
+}
+vector<string> remove_deleted(const fs::path& out, const vector<string>& problems, Faults& faults) {
+  set<string> removed;
+  auto current = [&](const string& n) { return find(problems.begin(), problems.end(), n) != problems.end(); };
+  for (const fs::path& dir : {out, out / "2025-09"}) {
+    error_code ec;
+    vector<fs::path> gone;
+    for (auto& e : fs::directory_iterator(dir, ec)) {
+      string n = e.path().filename().string(), stem = e.path().stem().string();
+      if (n.empty() || n[0] == '.' || n == "2025-09" || n == "contest") continue;
+      bool package = e.is_directory() && !e.is_symlink() && !current(n) &&
+                     (fs::exists(e.path() / "report.txt") || fs::exists(e.path() / "problem.yaml"));
+      bool file = e.is_regular_file() && (e.path().extension() == ".zip" || e.path().extension() == ".pdf") && !current(stem);
+      if (package || file) gone.push_back(e.path()), removed.insert(package ? n : stem);
+    }
+    for (auto& g : gone) {
+      fs::remove_all(g, ec);
+      if (ec) faults.add(g.string() + " of a deleted problem could not be removed: " + ec.message());
+    }
+  }
+  return {removed.begin(), removed.end()};
 }
 
 bool summary(const Settings& cfg, const vector<Report>& reports, const string& contest, const string& contest_error,

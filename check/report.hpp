@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "results.hpp"
+#include "shown.hpp"
 
 namespace pkg {
 
@@ -29,13 +30,6 @@ std::string missing_text(const Report& r);  // "a judge still needs: a, b and c"
 // bytes, and "(and 3 more)"; "" for a package that is not NOT OK.
 std::string broken_text(const Report& r);
 
-// Text as a report shows it, valid UTF-8 with no control character but
-// newline and tab: every other well-formed sequence kept, every other byte
-// (and each byte of a control character) written \xNN (two lower-case hex
-// digits). Every message the check prints passes through it. The reports
-// (report_text, and within report_html and index_html all text) pass what
-// programs and setters wrote through it.
-std::string utf8_shown(const std::string& s);
 std::string report_text(const Report& r);
 std::string report_html(const Report& r);
 // Links to <problem>/report.html; `contest` is a line about the contest

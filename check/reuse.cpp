@@ -8,7 +8,7 @@
 
 #include "kept.hpp"
 #include "language.hpp"
-#include "package.hpp"
+#include "files.hpp"
 #include "pool.hpp"
 
 namespace pkg {

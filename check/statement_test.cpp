@@ -226,6 +226,7 @@ TEST_F(StatementScratch, MissingFilesAreNamed) {
 
 // ---------------------------------------------------------------- statement PDFs
 
+#include "files.hpp"
 #include "harness.hpp"
 #include "package.hpp"
 #include "pdf.hpp"

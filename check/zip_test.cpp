@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "files.hpp"
 #include "harness.hpp"
 #include "package.hpp"
 #include "process.hpp"
