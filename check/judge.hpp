@@ -202,10 +202,10 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
             const std::filesystem::path& scratch, Faults& faults, int memory_mb = policy.memory_mb,
             int output_mb = policy.output_mb);
 
-// The judge's verdict on a run under `time_limit`: OLE over the output limit,
-// TLE for a run cut off (its time shown as the cut-off `cut`) or over the
-// limit, MLE over the memory limit, RTE for a crash, else the checker's AC or
-// WA.
+// The judge's verdict on a run under `time_limit`: that of the first entry of
+// the precedence (verdict.hpp) it shows: OLE over the output limit, TLE for a
+// run cut off (its time shown as the cut-off `cut`), MLE over the memory
+// limit, RTE for a crash, TLE over the limit, else the checker's WA or AC.
 Cell verdict(const Run& run, double time_limit, double cut);
 
 // The time limit a judge derives: slowest accepted run x multiplier, rounded

@@ -428,7 +428,7 @@ int print(const JudgeRequest& q, const Judge& j, const vector<Entry>& subs, std:
 
 int judge_package(const JudgeRequest& q, std::FILE* out) {
   if (!q.expect.empty() && !verdict_named(q.expect))
-    fail("expect=" + q.expect + ": not one of AC WA TLE RTE MLE OLE CE");
+    fail("expect=" + q.expect + ": not one of " + verdict_names());
   if (q.submissions.empty()) fail("no submission to judge");
   for (auto& s : q.submissions) check_submission(s);
   const int jobs = std::max(q.jobs, 1);
