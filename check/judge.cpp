@@ -605,6 +605,12 @@ Cell verdict(const Run& x, double time_limit, double cut) {
   return {};
 }
 
+bool again_alone(const Run& x, double time_limit, double cut, std::optional<double> ran_under) {
+  if (!x.cut) return x.cpu >= time_limit / 2;
+  bool past = ran_under && *ran_under >= cut && x.cpu >= 0.9 * cut;
+  return !past;
+}
+
 int derive_time_limit(double slowest, double multiplier) {
   return std::max(1, static_cast<int>(std::ceil(slowest * multiplier - 1e-9)));
 }

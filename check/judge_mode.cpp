@@ -246,7 +246,9 @@ struct Judge {
   }
   Cell cell(const Outcome& o) const { return verdict(o.run, limits.time, limits.cut()); }
   bool failed(const Outcome& o) const { return cell(o).verdict != Verdict::AC; }
-  bool near_limit(const Outcome& o) const { return o.run.cut || o.run.cpu >= limits.time / 2.0; }
+  // Its runs are made under the package's own cut-off, yet none cut off
+  // among other runs stands.
+  bool near_limit(const Outcome& o) const { return again_alone(o.run, limits.time, limits.cut(), std::nullopt); }
   // The first test whose run counts (alone, or not near the limit) and
   // fails; the number of tests when none.
   size_t first_failing(const Entry& s) const {

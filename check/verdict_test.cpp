@@ -1,10 +1,11 @@
 // The verdicts' table: every verdict listed here by hand, with whether a run
 // can get it, so that a verdict added to the enum without a place in the
-// precedence (or without a line here) fails; and the judge's verdict on runs
+// precedence (or without a line here) fails; the judge's verdict on runs
 // that show several things at once, each pair of neighbours in the
-// precedence.
+// precedence; and which runs are made again alone.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,30 @@ TEST(Verdicts, TheFirstThingARunShowsDecides) {
     EXPECT_EQ(got.cut, c.cut) << c.what;
     EXPECT_EQ(got.kb, 1234) << c.what;
   }
+}
+
+// Which runs made among others are made again alone: the package check's
+// (its screening's cut-off given) and judge mode's (none given).
+TEST(Verdicts, TheRunsWhoseTimeMayDecideAreMadeAgainAlone) {
+  const double limit = 1, cut = 2;
+  struct Case {
+    const char* what;
+    pkg::Run run;
+    std::optional<double> ran_under;
+    bool want;
+  };
+  const std::vector<Case> cases = {
+      {"under half the limit", run(0.49, "a"), 2, false},
+      {"under half the limit, judge mode", run(0.49, "x"), std::nullopt, false},
+      {"at half the limit", run(0.5, "a"), 2, true},
+      {"at half the limit, judge mode", run(0.5, ""), std::nullopt, true},
+      {"cut off after 0.9 of the cut-off under the same cut-off", run(1.85, "c"), 2, false},
+      {"cut off after 0.9 of the cut-off under a later one", run(1.9, "c"), 3, false},
+      {"cut off after 0.9 of the cut-off under an earlier one", run(1.9, "c"), 1.5, true},
+      {"cut off after 0.9 of the cut-off, judge mode", run(1.9, "c"), std::nullopt, true},
+      {"cut off by the wall clock, little CPU", run(0.3, "c"), 2, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pkg::again_alone(c.run, limit, cut, c.ran_under), c.want) << c.what;
 }
 
 }  // namespace
