@@ -130,7 +130,7 @@ struct Timing {
 };
 // index.html and the summary on stdout; whether everything holds (a
 // contest warning is shown, and holds).
-bool summary(const Settings& cfg, const std::vector<Report>& reports, const std::string& contest,
+bool summary(const Settings& cfg, const std::vector<Report>& reports, const ContestFolder& contest,
              const std::string& contest_error, const std::string& contest_warning, const Timing& t);
 
 // What the phases share: the checker of a test's output, one measured run.

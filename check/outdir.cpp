@@ -128,14 +128,15 @@ void stop_on_signals(const fs::path& out, const fs::path& work) {
 // packages just written, in contest order; partial problems are left out.
 // It is written only when every problem was checked and none is broken, and
 // removed otherwise, so that it never holds a package older than its
-// neighbours. Returns the summary's line; `error` is set for a fault.
-string write_contest_folder(const Settings& cfg, const vector<Report>& reports, const map<string, string>& titles,
+// neighbours. Returns whether it was written and the summary's line;
+// `error` is set for a fault.
+ContestFolder write_contest_folder(const Settings& cfg, const vector<Report>& reports, const map<string, string>& titles,
                             const fs::path& work, string& error, string& warning) {
   fs::path dir = cfg.out / "contest", file = cfg.source / "contest.txt";
   auto drop = [&](const string& why) {
     error_code ec;
     if (fs::exists(dir / "contest.yaml", ec)) fs::remove_all(dir, ec);
-    return "not written: " + why;
+    return ContestFolder{false, "not written: " + why};
   };
   if (!cfg.only.empty()) return drop("only= checked some problems");
   Contest c;
@@ -199,8 +200,8 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
   if (!no_slides.empty())
     warning += (warning.empty() ? "" : "; ") + string("no solution slides for ") + no_slides + " (solutions.pdf leaves " +
                (no_slides.find(',') == string::npos ? "it" : "them") + " out)";
-  return line + (left.empty() ? "" : "; left out, partial: " + left) +
-         (unlisted.empty() ? "" : "; left out, no problem line in contest.txt: " + unlisted);
+  return ContestFolder{true, line + (left.empty() ? "" : "; left out, partial: " + left) +
+                                 (unlisted.empty() ? "" : "; left out, no problem line in contest.txt: " + unlisted)};
 }
 
 // What an earlier run left in `out` of problem p that could look current:

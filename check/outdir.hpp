@@ -48,9 +48,10 @@ std::vector<std::string> remove_deleted(const std::filesystem::path& out, const 
                                         Faults& faults);
 
 // The contest folder <out>/contest from contest.txt and the complete
-// packages; the summary's line, `error` set for a fault, `warning` when the
-// letters of the problems in it are not A, B, C... in order.
-std::string write_contest_folder(const Settings& cfg, const std::vector<Report>& reports,
+// packages; whether it was written and the summary's line, `error` set for a
+// fault, `warning` when the letters of the problems in it are not A, B, C...
+// in order.
+ContestFolder write_contest_folder(const Settings& cfg, const std::vector<Report>& reports,
                                  const std::map<std::string, std::string>& titles, const std::filesystem::path& work,
                                  std::string& error, std::string& warning);
 

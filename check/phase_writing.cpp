@@ -192,13 +192,12 @@ void write_reports(const Settings& cfg, vector<Report>& reports) {
   }
 }
 
-bool summary(const Settings& cfg, const vector<Report>& reports, const string& contest, const string& contest_error,
+bool summary(const Settings& cfg, const vector<Report>& reports, const ContestFolder& contest, const string& contest_error,
              const string& contest_warning, const Timing& t) {
   bool ok = true;
   try {
-    bool written = contest.rfind("not written", 0) != 0;
     write_file(cfg.out / "index.html",
-               index_html(reports, "contest: " + contest, written ? "contest/problemset.pdf" : ""));
+               index_html(reports, "contest: " + contest.line, contest.written ? "contest/problemset.pdf" : ""));
   } catch (const exception& e) {
     printf("BROKEN: %s\n", utf8_shown(e.what()).c_str());
     ok = false;
@@ -214,7 +213,7 @@ bool summary(const Settings& cfg, const vector<Report>& reports, const string& c
     ok &= r.ok();
     judged += r.programs.size();
   }
-  printf("%-14s %s\n", "contest", utf8_shown(contest).c_str());
+  printf("%-14s %s\n", "contest", utf8_shown(contest.line).c_str());
   if (!contest_error.empty()) printf("  BROKEN: contest: %s\n", utf8_shown(contest_error).c_str());
   if (!contest_warning.empty()) printf("  warning: contest: %s\n", utf8_shown(contest_warning).c_str());
   ok &= contest_error.empty();
