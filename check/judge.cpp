@@ -550,13 +550,38 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
   return x;
 }
 
+namespace {
+
+// Whether run x shows `s` under `time_limit`.
+bool shows(const Run& x, Shows s, double time_limit) {
+  switch (s) {
+    case Shows::output_over: return x.output;
+    case Shows::cut_off: return x.cut;
+    case Shows::memory_over: return x.memory;
+    case Shows::crashed: return x.crashed;
+    case Shows::over_time_limit: return x.cpu > time_limit;
+    case Shows::rejected: return !x.accepted;
+    case Shows::accepted: return x.accepted;
+  }
+  return false;
+}
+
+}  // namespace
+
 Cell verdict(const Run& x, double time_limit, double cut) {
-  if (x.output) return {Verdict::OLE, x.cpu, false, x.kb};
-  if (x.cut) return {Verdict::TLE, std::max(x.cpu, cut), true, x.kb};
-  if (x.memory) return {Verdict::MLE, x.cpu, false, x.kb};
-  if (x.crashed) return {Verdict::RTE, x.cpu, false, x.kb};
-  if (x.cpu > time_limit) return {Verdict::TLE, x.cpu, false, x.kb};
-  return {x.accepted ? Verdict::AC : Verdict::WA, x.cpu, false, x.kb};
+  for (const Precedence& p : precedence)
+    if (shows(x, p.shows, time_limit)) {
+      bool cut_off = p.shows == Shows::cut_off;
+      return {p.verdict, cut_off ? std::max(x.cpu, cut) : x.cpu, cut_off, x.kb};
+    }
+  assert(!"the precedence covers every run");
+  return {};
+}
+
+bool again_alone(const Run& x, double time_limit, double cut, std::optional<double> ran_under) {
+  if (!x.cut) return x.cpu >= time_limit / 2;
+  bool past = ran_under && *ran_under >= cut && x.cpu >= 0.9 * cut;
+  return !past;
 }
 
 int derive_time_limit(double slowest, double multiplier) {

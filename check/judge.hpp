@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <istream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,11 +192,20 @@ Run measure(const Program& prog, const TestFiles& test, const Checker& checker, 
             const std::filesystem::path& scratch, Faults& faults, int memory_mb = policy.memory_mb,
             int output_mb = policy.output_mb);
 
-// The judge's verdict on a run under `time_limit`: OLE over the output limit,
-// TLE for a run cut off (its time shown as the cut-off `cut`) or over the
-// limit, MLE over the memory limit, RTE for a crash, else the checker's AC or
-// WA.
+// The judge's verdict on a run under `time_limit`: that of the first entry of
+// the precedence (verdict.hpp) it shows: OLE over the output limit, TLE for a
+// run cut off (its time shown as the cut-off `cut`), MLE over the memory
+// limit, RTE for a crash, TLE over the limit, else the checker's WA or AC.
 Cell verdict(const Run& run, double time_limit, double cut);
+
+// Whether a judged run made among other runs is made again alone, where
+// nothing else runs, for its time may decide its verdict under `time_limit`
+// and the cut-off `cut`: it was cut off, or it used at least half the limit.
+// `ran_under` is the cut-off the run was made under, when its cut-off may
+// stand: one cut off after at least 0.9 of `cut` under a cut-off no lower
+// would be past the cut alone too. Without it (judge mode) every run cut off
+// is made again.
+bool again_alone(const Run& run, double time_limit, double cut, std::optional<double> ran_under);
 
 // The time limit a judge derives: slowest accepted run x multiplier, rounded
 // up to a whole second, at least 1.

@@ -247,7 +247,9 @@ struct Judge {
   }
   Cell cell(const Outcome& o) const { return verdict(o.run, limits.time, limits.cut()); }
   bool failed(const Outcome& o) const { return cell(o).verdict != Verdict::AC; }
-  bool near_limit(const Outcome& o) const { return o.run.cut || o.run.cpu >= limits.time / 2.0; }
+  // Its runs are made under the package's own cut-off, yet none cut off
+  // among other runs stands.
+  bool near_limit(const Outcome& o) const { return again_alone(o.run, limits.time, limits.cut(), std::nullopt); }
   // The first test whose run counts (alone, or not near the limit) and
   // fails; the number of tests when none.
   size_t first_failing(const Entry& s) const {
@@ -429,7 +431,7 @@ int print(const JudgeRequest& q, const Judge& j, const vector<Entry>& subs, std:
 
 int judge_package(const JudgeRequest& q, std::FILE* out) {
   if (!q.expect.empty() && !verdict_named(q.expect))
-    fail("expect=" + q.expect + ": not one of AC WA TLE RTE MLE OLE CE");
+    fail("expect=" + q.expect + ": not one of " + verdict_names());
   if (q.submissions.empty()) fail("no submission to judge");
   for (auto& s : q.submissions) check_submission(s);
   const int jobs = std::max(q.jobs, 1);

@@ -189,8 +189,8 @@ int main(int argc, char* argv[]) {
   map<string, string> titles;
   for (auto& b : builds)
     if (b) titles[b->pb.name] = b->pb.title;
-  string contest_error, contest_warning,
-      contest = write_contest_folder(cfg, reports, titles, work / "contest", contest_error, contest_warning);
+  string contest_error, contest_warning;
+  ContestFolder contest = write_contest_folder(cfg, reports, titles, work / "contest", contest_error, contest_warning);
   timing.writing = since(alone_start) - timing.alone;
   fs::remove_all(work);
   // A run of every problem keeps only what it used; one of some keeps all.

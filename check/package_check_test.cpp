@@ -456,6 +456,8 @@ TEST(Reports, TextFromSettersAndProgramsIsShownAsValidUtf8) {
       EXPECT_EQ(pkg::run("/usr/bin/env", page, {.args = {"iconv", "-f", "UTF-8", "-t", "UTF-8"}}).status, 0)
           << c.name << ": " << f;
     }
+    // only= writes no contest folder: the index links none.
+    EXPECT_EQ(pkg::read_file((out / "index.html").string()).find("href=\"contest/"), string::npos) << c.name;
     for (auto f : {"anno/report.txt", "anno/report.html"})
       for (auto& s : c.shown)
         EXPECT_NE(pkg::read_file((out / f).string()).find(s), string::npos) << c.name << ": " << f << ": no " << s;
@@ -941,6 +943,8 @@ TEST(Contest, HoldsEveryCompletePackageAndNamesThePartialOnes) {
     EXPECT_NE(r.out.find("contest        not written: day has no statement PDF (no statement PDF: pdflatex is not on PATH"),
               string::npos) << r.out;
     EXPECT_FALSE(fs::exists(out / "contest"));
+    // The index links no contest that was not written.
+    EXPECT_EQ(pkg::read_file((out / "index.html").string()).find("href=\"contest/"), string::npos);
     fs::remove_all(out);
     GTEST_SKIP() << "pdflatex is not installed (.ci/setup --tex): the contest folder is not written";
   }
@@ -951,6 +955,10 @@ TEST(Contest, HoldsEveryCompletePackageAndNamesThePartialOnes) {
   fs::path c = out / "contest";
   for (auto f : {"contest.yaml", "problems.yaml", "problemset.pdf", "contest.pdf", "solutions.pdf", "samples.zip", "contest.zip"})
     EXPECT_TRUE(fs::exists(c / f)) << f;
+  // The index links the contest's problem set, which was written.
+  EXPECT_NE(pkg::read_file((out / "index.html").string()).find("<a href=\"contest/problemset.pdf\">contest: " +
+                                                               (out / "contest").string() + ": A day"),
+            string::npos);
   // The solution slides: each problem's section under its letter, in contest
   // order; the setter's file in each package where its version keeps it.
   string slides = pkg::run("/usr/bin/env", "", {.args = {"pdftotext", (c / "solutions.pdf").string(), "-"}, .timeout = 30}).out;

@@ -219,11 +219,8 @@ static void settle(Build& b) {
   for (auto& s : pb.submissions) {
     if (s.folder == Folder::accepted || !b.has(s.name)) continue;
     for (auto& t : b.tests) {
-      Run& x = t.runs[s.name];
-      // Cut off in the parallel runs after nearly a whole core's time up to
-      // today's cut-off (or a later one): its time alone is past the cut too.
-      bool over = x.cut && x.cpu >= 0.9 * cut && b.screen_cut() >= cut;
-      if ((x.cut && !over) || (!x.cut && x.cpu >= limit / 2)) again.push_back({s.name, &t});
+      // Made under the screening's cut-off, where a cut-off may stand.
+      if (again_alone(t.runs[s.name], limit, cut, b.screen_cut())) again.push_back({s.name, &t});
     }
   }
   b.begin("settle", accepted * min<size_t>(b.tests.size(), 2) * repeats + again.size());

@@ -203,14 +203,15 @@ void write_reports(const Settings& cfg, vector<Report>& reports) {
 // packages just written, in contest order; partial problems are left out.
 // It is written only when every problem was checked and none is broken, and
 // removed otherwise, so that it never holds a package older than its
-// neighbours. Returns the summary's line; `error` is set for a fault.
-string write_contest_folder(const Settings& cfg, const vector<Report>& reports, const map<string, string>& titles,
+// neighbours. Returns whether it was written and the summary's line;
+// `error` is set for a fault.
+ContestFolder write_contest_folder(const Settings& cfg, const vector<Report>& reports, const map<string, string>& titles,
                             const fs::path& work, string& error, string& warning) {
   fs::path dir = cfg.out / "contest", file = cfg.source / "contest.txt";
   auto drop = [&](const string& why) {
     error_code ec;
     if (fs::exists(dir / "contest.yaml", ec)) fs::remove_all(dir, ec);
-    return "not written: " + why;
+    return ContestFolder{false, "not written: " + why};
   };
   if (!cfg.only.empty()) return drop("only= checked some problems");
   Contest c;
@@ -274,8 +275,8 @@ string write_contest_folder(const Settings& cfg, const vector<Report>& reports, 
   if (!no_slides.empty())
     warning += (warning.empty() ? "" : "; ") + string("no solution slides for ") + no_slides + " (solutions.pdf leaves " +
                (no_slides.find(',') == string::npos ? "it" : "them") + " out)";
-  return line + (left.empty() ? "" : "; left out, partial: " + left) +
-         (unlisted.empty() ? "" : "; left out, no problem line in contest.txt: " + unlisted);
+  return ContestFolder{true, line + (left.empty() ? "" : "; left out, partial: " + left) +
+                                 (unlisted.empty() ? "" : "; left out, no problem line in contest.txt: " + unlisted)};
 }
 
 // What an earlier run left in `out` of problem p that could look current:
@@ -313,13 +314,12 @@ vector<string> remove_deleted(const fs::path& out, const vector<string>& problem
   return {removed.begin(), removed.end()};
 }
 
-bool summary(const Settings& cfg, const vector<Report>& reports, const string& contest, const string& contest_error,
+bool summary(const Settings& cfg, const vector<Report>& reports, const ContestFolder& contest, const string& contest_error,
              const string& contest_warning, const Timing& t) {
   bool ok = true;
   try {
-    bool written = contest.rfind("not written", 0) != 0;
     write_file(cfg.out / "index.html",
-               index_html(reports, "contest: " + contest, written ? "contest/problemset.pdf" : ""));
+               index_html(reports, "contest: " + contest.line, contest.written ? "contest/problemset.pdf" : ""));
   } catch (const exception& e) {
     printf("BROKEN: %s\n", utf8_shown(e.what()).c_str());
     ok = false;
@@ -335,7 +335,7 @@ bool summary(const Settings& cfg, const vector<Report>& reports, const string& c
     ok &= r.ok();
     judged += r.programs.size();
   }
-  printf("%-14s %s\n", "contest", utf8_shown(contest).c_str());
+  printf("%-14s %s\n", "contest", utf8_shown(contest.line).c_str());
   if (!contest_error.empty()) printf("  BROKEN: contest: %s\n", utf8_shown(contest_error).c_str());
   if (!contest_warning.empty()) printf("  warning: contest: %s\n", utf8_shown(contest_warning).c_str());
   ok &= contest_error.empty();

@@ -350,7 +350,42 @@ string num(double v) {
   return b;
 }
 
-const char* style = R"(body{font:14px/1.4 system-ui,sans-serif;margin:24px;color:#222;background:#fff}
+// A TLE cell cut off at the cut-off has this class too.
+const char* const cut_class = "cut";
+
+// The look of a verdict's cells (of AC's, by its shade).
+const char* look(Verdict v, int shade) {
+  switch (v) {
+    case Verdict::AC: {
+      static const char* const shaded[ac_shades] = {"background:#cdeccf", "background:#e3efb4", "background:#f4e58e",
+                                                    "background:#f7c66d"};
+      return shaded[std::clamp(shade, 0, ac_shades - 1)];
+    }
+    case Verdict::WA: return "background:#e57373";
+    case Verdict::TLE: return "background:#ff9f40";
+    case Verdict::RTE: return "background:#b39ddb";
+    case Verdict::MLE: return "background:#4db6ac";
+    case Verdict::OLE: return "background:#64b5f6";
+    case Verdict::CE: return "background:#8d6e63;color:#fff";
+    case Verdict::none: return "background:#eee;color:#777";
+  }
+  return "";
+}
+
+// The style sheet's rules for the verdicts' colour classes, one line per
+// verdict: AC's shades, a TLE cut off darker.
+string verdict_style() {
+  string css;
+  for (Verdict v : all_verdicts) {
+    for (int shade = 0; shade < (v == Verdict::AC ? ac_shades : 1); ++shade)
+      css += string(".") + colour(v, shade) + "{" + look(v, shade) + "}";
+    if (v == Verdict::TLE) css += string(".") + colour(v) + "." + cut_class + "{background:#e07b12;color:#fff}";
+    css += "\n";
+  }
+  return css;
+}
+
+const string style = R"(body{font:14px/1.4 system-ui,sans-serif;margin:24px;color:#222;background:#fff}
 h1{font-size:22px;margin:0 0 4px}h2{font-size:17px;margin:24px 0 8px}
 .ok{color:#1b7a2b}.bad{color:#b3261e}.partial{color:#a05a00}
 .head{margin:0 0 12px}
@@ -363,11 +398,7 @@ th{background:#f2f2f2}
 .matrix td{font-size:12px}
 td.c{font-family:ui-monospace,monospace;font-size:12px;text-align:right}
 .g{border-left:3px solid #888}
-.ac0{background:#cdeccf}.ac1{background:#e3efb4}.ac2{background:#f4e58e}.ac3{background:#f7c66d}
-.wa{background:#e57373}.tle{background:#ff9f40}.tle.cut{background:#e07b12;color:#fff}
-.rte{background:#b39ddb}.mle{background:#4db6ac}.ole{background:#64b5f6}
-.ce{background:#8d6e63;color:#fff}.none{background:#eee;color:#777}
-td.fail{outline:3px solid #000;outline-offset:-3px;font-weight:bold}
+)" + verdict_style() + R"(td.fail{outline:3px solid #000;outline-offset:-3px;font-weight:bold}
 .legend{display:flex;flex-wrap:wrap;gap:6px 14px;margin:8px 0 12px;font-size:13px}
 .legend span.sw{display:inline-block;width:14px;height:14px;border:1px solid #999;vertical-align:-2px;margin-right:4px}
 .limits b{font-weight:600}
@@ -385,9 +416,9 @@ string cell_class(const Report& r, const Cell& c) {
   if (c.verdict == Verdict::AC) {
     double f = r.time_limit > 0 ? c.cpu / r.time_limit : 0;
     int shade = f < 0.25 ? 0 : f < 0.5 ? 1 : f < 0.75 ? 2 : 3;
-    return "ac" + std::to_string(shade);
+    return colour(Verdict::AC, shade);
   }
-  if (c.verdict == Verdict::TLE && c.cut) return "tle cut";
+  if (c.verdict == Verdict::TLE && c.cut) return string(colour(Verdict::TLE)) + " " + cut_class;
   return colour(c.verdict);
 }
 
@@ -402,14 +433,16 @@ void html_legend(const Report& r, string& out) {
            esc(factor_text(r.time_safety_margin)) + ") <b>" + cutoff_text(r) +
            " s</b></span><span>slowest accepted run <b>" + seconds_text(r.slowest_accepted) +
            " s</b></span></div>\n";
-  vector<std::pair<string, string>> keys = {{"ac0", "AC, under a quarter of the time limit"},
-                                            {"ac1", "AC, a quarter to half of the limit"},
-                                            {"ac2", "AC, half to three quarters of the limit"},
-                                            {"ac3", "AC, three quarters of the limit or more"}};
+  const char* shares[ac_shades] = {"under a quarter of the time limit", "a quarter to half of the limit",
+                                   "half to three quarters of the limit", "three quarters of the limit or more"};
+  vector<std::pair<string, string>> keys;
+  for (int shade = 0; shade < ac_shades; ++shade)
+    keys.push_back({colour(Verdict::AC, shade), string(text(Verdict::AC)) + ", " + shares[shade]});
   for (Verdict v : all_verdicts) {
     if (v == Verdict::AC) continue;  // in its shades above
     keys.push_back({colour(v), string(text(v)) + ", " + meaning(v)});
-    if (v == Verdict::TLE) keys.push_back({"tle cut", "TLE, cut off at the cut-off (>)"});
+    if (v == Verdict::TLE)
+      keys.push_back({string(colour(v)) + " " + cut_class, string(text(v)) + ", cut off at the cut-off (>)"});
   }
   out += "<div class=\"legend\">";
   for (auto& [colour, label] : keys)

@@ -102,4 +102,10 @@ struct Report {
   std::vector<std::string> errors;       // what does not hold (the check exits non-zero when any)
 };
 
+// The contest folder as the summary shows it.
+struct ContestFolder {
+  bool written = false;
+  std::string line;  // its folder and problems, or "not written: " and why
+};
+
 }  // namespace pkg

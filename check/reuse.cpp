@@ -215,26 +215,68 @@ string kept_binary(Pool& pool, const CompileLine& line, const fs::path& source, 
   return why;
 }
 
+namespace {
+
+// The kept run's record: its fields in order, each written and read by its
+// one entry here. A field that does not read makes the record nullopt; a
+// record of another layout (another number of fields) is one: old entries
+// miss, they are never read as something else.
+struct RunField {
+  string (*write)(const Run&);
+  bool (*read)(const string&, Run&);
+};
+
+// The flags' field: one '0' or '1' each, in this order.
+constexpr bool Run::*run_flags[] = {&Run::cut,      &Run::crashed,    &Run::memory, &Run::output,
+                                    &Run::accepted, &Run::wall_bound, &Run::differs};
+
+template <double Run::*m>
+constexpr RunField seconds_field = {[](const Run& x) { return number(x.*m); },
+                                    [](const string& s, Run& x) {
+                                      auto v = double_of(s);
+                                      return v && (x.*m = *v, true);
+                                    }};
+
+template <string Run::*m>
+constexpr RunField text_field = {[](const Run& x) { return x.*m; }, [](const string& s, Run& x) { return x.*m = s, true; }};
+
+constexpr RunField run_record[] = {
+    seconds_field<&Run::cpu>,
+    {[](const Run& x) { return std::to_string(x.kb); },
+     [](const string& s, Run& x) {
+       bool ok = !s.empty() && s.size() <= 12 && s.find_first_not_of("0123456789") == string::npos;
+       return ok && (x.kb = std::stol(s), true);
+     }},
+    {[](const Run& x) {
+       string b;
+       for (bool Run::*f : run_flags) b += char('0' + x.*f);
+       return b;
+     },
+     [](const string& s, Run& x) {
+       if (s.size() != std::size(run_flags) || s.find_first_not_of("01") != string::npos) return false;
+       for (size_t i = 0; i < s.size(); ++i) x.*run_flags[i] = s[i] == '1';
+       return true;
+     }},
+    seconds_field<&Run::wall>,
+    text_field<&Run::message>,
+    text_field<&Run::excerpt>,
+    text_field<&Run::digest>,
+};
+
+}  // namespace
+
 string packed(const Run& x) {
-  return kept::pack({number(x.cpu), std::to_string(x.kb),
-                     string{char('0' + x.cut), char('0' + x.crashed), char('0' + x.memory), char('0' + x.output),
-                            char('0' + x.accepted), char('0' + x.wall_bound), char('0' + x.differs)},
-                     number(x.wall), x.message, x.excerpt, x.digest});
+  vector<string> f;
+  for (const RunField& field : run_record) f.push_back(field.write(x));
+  return kept::pack(f);
 }
 
 optional<Run> run_of(const string& bytes) {
   auto f = kept::unpack(bytes);
-  if (!f || f->size() != 7 || f->at(2).size() != 7 || f->at(2).find_first_not_of("01") != string::npos) return std::nullopt;
-  auto cpu = double_of(f->at(0)), wall = double_of(f->at(3));
-  const string& kb = f->at(1);
-  if (!cpu || !wall || kb.empty() || kb.size() > 12 || kb.find_first_not_of("0123456789") != string::npos)
-    return std::nullopt;
+  if (!f || f->size() != std::size(run_record)) return std::nullopt;
   Run x;
-  x.cpu = *cpu, x.kb = std::stol(kb), x.wall = *wall, x.message = f->at(4);
-  x.excerpt = f->at(5), x.digest = f->at(6);
-  const string& b = f->at(2);
-  x.cut = b[0] == '1', x.crashed = b[1] == '1', x.memory = b[2] == '1', x.output = b[3] == '1', x.accepted = b[4] == '1';
-  x.wall_bound = b[5] == '1', x.differs = b[6] == '1';
+  for (size_t i = 0; i < f->size(); ++i)
+    if (!run_record[i].read(f->at(i), x)) return std::nullopt;
   return x;
 }
 

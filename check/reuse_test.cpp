@@ -68,6 +68,42 @@ TEST(Packed, AnythingElseIsRefused) {
     EXPECT_FALSE(pkg::tables_of(bad)) << bad;
 }
 
+// The kept run's record field by field: its bytes as kept (entries of
+// earlier runs read the same), and each field that does not read, alone in
+// a record that otherwise reads, refuses the whole.
+TEST(Packed, EachFieldOfAKeptRunIsChecked) {
+  namespace kept = pkg::kept;
+  const vector<string> good = {"0.5", "12", "1010101", "1.25", "why", "3 1", "abcd"};
+  pkg::Run x{.cpu = 0.5, .kb = 12, .cut = true, .crashed = false, .memory = true, .output = false, .accepted = true,
+             .wall_bound = false, .differs = true, .wall = 1.25, .message = "why", .excerpt = "3 1", .digest = "abcd"};
+  EXPECT_EQ(pkg::packed(x), kept::pack(good));
+  auto y = pkg::run_of(kept::pack(good));
+  ASSERT_TRUE(y);
+  EXPECT_EQ(pkg::packed(*y), kept::pack(good));
+  struct Bad {
+    size_t field;
+    string value;
+  };
+  for (const Bad& b : vector<Bad>{{0, ""}, {0, "0.5x"}, {0, "x"}, {1, ""}, {1, "-3"}, {1, "1e3"}, {1, "12 "},
+                                  {1, "1234567890123"}, {2, ""}, {2, "101010"}, {2, "10101010"}, {2, "1010102"},
+                                  {2, "101010 "}, {3, ""}, {3, "1.25s"}}) {
+    vector<string> f = good;
+    f[b.field] = b.value;
+    EXPECT_FALSE(pkg::run_of(kept::pack(f))) << "field " << b.field << " \"" << b.value << "\"";
+  }
+  // Any text is a message, an excerpt or a digest.
+  for (size_t field : {4, 5, 6}) {
+    vector<string> f = good;
+    f[field] = "";
+    EXPECT_TRUE(pkg::run_of(kept::pack(f))) << field;
+  }
+  // A record of another layout: one field fewer or more.
+  vector<string> shorter(good.begin(), good.end() - 1), longer = good;
+  longer.push_back("");
+  EXPECT_FALSE(pkg::run_of(kept::pack(shorter)));
+  EXPECT_FALSE(pkg::run_of(kept::pack(longer)));
+}
+
 TEST(KeptCompile, TakesTheBinaryOnlyForTheSameFiles) {
   fs::path d = pkg::fresh_dir("reuse_test", "compile");
   pkg::kept::open(d / "kept");

@@ -67,8 +67,8 @@ string help() {
          "  judge=<package folder or zip> submission=<file or folder>... [expect=<verdict>]\n"
          "                     judge submissions against a built package instead of writing packages; judge=\n"
          "                     and submission= go together, and of the other keys only jobs= and all= go with them;\n"
-         "                     expect= is AC, WA, TLE, RTE, MLE, OLE or CE (default: the judge folder the\n"
-         "                     submission sits in, else AC)\n"
+         "                     expect= is " + verdict_names(", ", " or ") + " (default: the judge folder the\n"
+         "                     submission sits in, else " + text(Verdict::AC) + ")\n"
          "  all=0              judge=: 1 runs every test; 0 stops at a submission's first failing test, as a judge does\n"
          "\n"
          "  help, --help, -h   prints this, status 0, and writes nothing\n"
@@ -123,7 +123,7 @@ string parse(int argc, char* argv[], Settings& cfg) {
       cfg.submissions.push_back(value);
     } else if (key == "expect") {
       if (!verdict_named(value))
-        return "expect is one of AC WA TLE RTE MLE OLE CE, not \"" + value + "\"";
+        return "expect is one of " + verdict_names() + ", not \"" + value + "\"";
       cfg.expect = value;
     } else if (key == "source") {
       if (!fs::is_directory(value)) return "source=" + value + " is not a folder";

@@ -8,6 +8,7 @@
 // expected() verdict; OLE is judged as WA and MLE as RTE, as the judges do.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <ostream>
@@ -52,11 +53,19 @@ constexpr const char* meaning(Verdict v) {
   return "?";
 }
 
-// Its colour class on a page (report.cpp's style sheet); AC is shaded by the
-// share of the limit used ("ac0".."ac3").
-constexpr const char* colour(Verdict v) {
+// AC's shades on a page: by the share of the time limit a run used, a
+// quarter each.
+inline constexpr int ac_shades = 4;
+
+// Its colour class on a page (report.cpp's style sheet is made from these);
+// AC's is by its shade, 0 to ac_shades - 1 ("ac0".."ac3"), the others have
+// one.
+constexpr const char* colour(Verdict v, int shade = 0) {
   switch (v) {
-    case Verdict::AC: return "ac0";
+    case Verdict::AC: {
+      constexpr const char* shaded[ac_shades] = {"ac0", "ac1", "ac2", "ac3"};
+      return shaded[std::clamp(shade, 0, ac_shades - 1)];
+    }
     case Verdict::WA: return "wa";
     case Verdict::TLE: return "tle";
     case Verdict::RTE: return "rte";
@@ -84,11 +93,89 @@ constexpr Verdict judged(Verdict v) {
   return v;
 }
 
+// Whether a judged run can get the verdict: CE is a program's that does not
+// build, none a cell's that was not run.
+constexpr bool from_run(Verdict v) {
+  switch (v) {
+    case Verdict::AC:
+    case Verdict::WA:
+    case Verdict::TLE:
+    case Verdict::RTE:
+    case Verdict::MLE:
+    case Verdict::OLE: return true;
+    case Verdict::CE:
+    case Verdict::none: return false;
+  }
+  return false;
+}
+
+// What a judged run shows that gives it a verdict (judge.cpp reads each off
+// a run).
+enum class Shows {
+  output_over,      // its output went over the output limit
+  cut_off,          // it was cut off at the cut-off (time limit x safety margin)
+  memory_over,      // it went over the memory limit
+  crashed,          // a non-zero exit status, a signal, or too many processes
+  over_time_limit,  // it ended, with CPU time over the time limit
+  rejected,         // the output check rejected its output
+  accepted,         // the output check accepted its output
+};
+
+// The verdicts' precedence: a run takes the verdict of the first entry it
+// shows. An output over the limit is OLE even when the run was also cut off;
+// a cut-off is TLE even when the run crashed or ran out of memory; memory
+// comes before a crash (the crash that follows a refused allocation); a
+// crash is RTE whatever its time; a run that ended over the time limit
+// (below the cut-off) is TLE whether its output is right or not. The last
+// two entries cover every run, so every run gets a verdict. Every verdict a
+// run can get is in the table (checked below), so a new one does not build
+// until it has its place.
+struct Precedence {
+  Shows shows;
+  Verdict verdict;
+};
+inline constexpr std::array precedence = {
+    Precedence{Shows::output_over, Verdict::OLE},   Precedence{Shows::cut_off, Verdict::TLE},
+    Precedence{Shows::memory_over, Verdict::MLE},   Precedence{Shows::crashed, Verdict::RTE},
+    Precedence{Shows::over_time_limit, Verdict::TLE}, Precedence{Shows::rejected, Verdict::WA},
+    Precedence{Shows::accepted, Verdict::AC}};
+
+// Whether `v` is the verdict of an entry of the table.
+constexpr bool in_precedence(Verdict v) {
+  for (const Precedence& p : precedence)
+    if (p.verdict == v) return true;
+  return false;
+}
+
+// Every verdict a run can get has its place in the precedence, and only those.
+constexpr bool precedence_complete() {
+  for (Verdict v : all_verdicts)
+    if (from_run(v) != in_precedence(v)) return false;
+  return true;
+}
+static_assert(precedence_complete(), "every verdict a run can get needs its place in the precedence");
+
 // The verdict whose text is `s` ("AC" ... "CE"; not "-"), or nullopt.
 inline std::optional<Verdict> verdict_named(std::string_view s) {
   for (Verdict v : all_verdicts)
     if (v != Verdict::none && s == text(v)) return v;
   return std::nullopt;
+}
+
+// The names verdict_named reads, in the order of the legends, joined by
+// `sep`, the last two by `last`: "AC WA TLE RTE MLE OLE CE", or with ", "
+// and " or ", "AC, WA, ... OLE or CE".
+inline std::string verdict_names(std::string_view sep = " ", std::string_view last = " ") {
+  std::string names;
+  size_t left = 0;  // names still to add
+  for (Verdict v : all_verdicts) left += v != Verdict::none;
+  for (Verdict v : all_verdicts) {
+    if (v == Verdict::none) continue;
+    if (!names.empty()) names += left == 1 ? last : sep;
+    names += text(v);
+    --left;
+  }
+  return names;
 }
 
 // The judges' submission folders, in the order the check judges them.

@@ -88,19 +88,8 @@
 //   -p PID      the runner's pid: if the helper's parent is already another
 //               process when it starts, the caller is gone and nothing runs.
 // With any limit, core dumps are off (RLIMIT_CORE 0).
-// Protocol on fd 3 (not passed on to PROGRAM), one line each:
-//   "pid P"                        as soon as PROGRAM runs
-//   "missing TEXT"                 a protection asked for that is not there
-//   "exit S U M V F L T K" or "signal S U M V F L T K" when the run ended:
-//       PROGRAM's exit status or signal, CPU of the run in microseconds, the
-//       largest peak RSS of one of its processes in KiB, the largest peak
-//       address space of one in KiB (0 unless -m without a memory cgroup), flags (1
-//       CPU limit, 2 process limit, 4 a process died of SIGXFSZ, 8 stopped
-//       by a signal to the helper, 16 wall limit, 32 oom kill in the memory
-//       cgroup, 64 a -w folder over its cap), the largest file and the
-//       total bytes in the -t folder, and
-//       the memory cgroup's peak in KiB (0 without)
-//   "error E"                      PROGRAM could not be started (errno E)
+// The report on fd 3 (not passed on to PROGRAM): its lines, their writers
+// and the runner's readers are in spawn_report.hpp.
 // PROGRAM gets the helper's stdin, stdout, stderr and environment, no other
 // fd, SIGPIPE at its default, an empty signal mask and SIGKILL as its
 // parent-death signal. Where prctl or /proc is missing the helper still runs
@@ -128,9 +117,20 @@
 #include <string>
 #include <vector>
 
+#include "spawn_report.hpp"
+
 extern char** environ;
 
 namespace {
+
+namespace spawn = pkg::spawn;
+
+// One line of the report on fd 3.
+void say(const spawn::Line& l) {
+  if (write(3, l.text, static_cast<size_t>(l.size)) < 0) return;  // the runner is gone: nothing to tell
+}
+
+void say_error(int e) { say(spawn::end_line({.how = spawn::End::How::error, .value = e})); }
 
 struct proc {
   pid_t pid = 0, ppid = 0;
@@ -647,8 +647,8 @@ struct run {
       rusage ru{};
       if (wait4(si.si_pid, &st, 0, &ru) < 0) continue;
       count(ru);
-      if (WIFSIGNALED(st) && WTERMSIG(st) == SIGXFSZ) flags |= 4;
-      if (WIFSIGNALED(st) && WTERMSIG(st) == SIGXCPU) flags |= 1;
+      if (WIFSIGNALED(st) && WTERMSIG(st) == SIGXFSZ) flags |= spawn::file_size;
+      if (WIFSIGNALED(st) && WTERMSIG(st) == SIGXCPU) flags |= spawn::cpu_limit;
       if (si.si_pid == program) program_done = true, status = st;
     }
   }
@@ -666,13 +666,13 @@ struct run {
     if (lim.wall > 0) {
       timespec now{};
       clock_gettime(CLOCK_MONOTONIC, &now);
-      if ((now.tv_sec - started.tv_sec) + (now.tv_nsec - started.tv_nsec) / 1e9 > lim.wall) return flags |= 16, false;
+      if ((now.tv_sec - started.tv_sec) + (now.tv_nsec - started.tv_nsec) / 1e9 > lim.wall) return flags |= spawn::wall_limit, false;
     }
-    if (!within_watched()) return flags |= 64, false;
+    if (!within_watched()) return flags |= spawn::writable_over, false;
     if (grouped) {
       polled_us = std::max(polled_us, group.cpu_us());
-      if (lim.cpu > 0 && polled_us > lim.cpu * 1e6) return flags |= 1, false;
-      if (lim.processes > 0 && group.forks_refused()) return flags |= 2, false;
+      if (lim.cpu > 0 && polled_us > lim.cpu * 1e6) return flags |= spawn::cpu_limit, false;
+      if (lim.processes > 0 && group.forks_refused()) return flags |= spawn::process_limit, false;
       return true;
     }
     if (lim.cpu <= 0 && lim.processes <= 0 && lim.memory_mb <= 0) return true;
@@ -689,8 +689,8 @@ struct run {
       vm_peak = std::max(vm_peak, peak), maxrss = std::max(maxrss, hwm);
     }
     polled_us = std::max(polled_us, cpu_us + live_us);
-    if (lim.cpu > 0 && polled_us > lim.cpu * 1e6) return flags |= 1, false;
-    if (lim.processes > 0 && alive > lim.processes) return flags |= 2, false;
+    if (lim.cpu > 0 && polled_us > lim.cpu * 1e6) return flags |= spawn::cpu_limit, false;
+    if (lim.processes > 0 && alive > lim.processes) return flags |= spawn::process_limit, false;
     return true;
   }
 
@@ -717,11 +717,11 @@ struct run {
     }
     if (grouped) {
       polled_us = std::max(polled_us, group.cpu_us());
-      if (lim.processes > 0 && group.forks_refused()) flags |= 2;
-      if (lim.memory_mb > 0 && group.oom_killed()) flags |= 32;
+      if (lim.processes > 0 && group.forks_refused()) flags |= spawn::process_limit;
+      if (lim.memory_mb > 0 && group.oom_killed()) flags |= spawn::oom_kill;
     }
-    if (lim.cpu > 0 && std::max(cpu_us, polled_us) > lim.cpu * 1e6) flags |= 1;
-    if (!within_watched()) flags |= 64;
+    if (lim.cpu > 0 && std::max(cpu_us, polled_us) > lim.cpu * 1e6) flags |= spawn::cpu_limit;
+    if (!within_watched()) flags |= spawn::writable_over;
   }
 };
 
@@ -779,7 +779,9 @@ int main(int argc, char* argv[]) {
     if (r.lim.owner > 0) std::snprintf(opts + n, sizeof opts - n, ",uid=%ld,gid=%ld", r.lim.owner, r.lim.owner);
     if (unshare(CLONE_NEWNS) < 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) < 0 ||
         mount("tmpfs", r.lim.tmpfs, "tmpfs", MS_NOSUID | MS_NODEV, opts) < 0) {
-      dprintf(3, "missing tmpfs folder (%s): its size and files are not capped\n", std::strerror(errno));
+      char what[160];
+      std::snprintf(what, sizeof what, "tmpfs folder (%s): its size and files are not capped", std::strerror(errno));
+      say(spawn::missing_line(what));
       r.lim.tmpfs = nullptr;
     }
   }
@@ -788,18 +790,18 @@ int main(int argc, char* argv[]) {
     int e = errno;
     close(r.lim.net);
     if (joined < 0) {
-      dprintf(3, "error %d\n", e);
+      say_error(e);
       return 0;
     }
   }
   if (r.lim.devices && (!r.lim.tmpfs || !make_devices(r.lim.devices))) {
-    dprintf(3, "error %d\n", r.lim.tmpfs ? errno : EPERM);
+    say_error(r.lim.tmpfs ? errno : EPERM);
     return 0;
   }
   if (r.lim.cgroups) {
     r.grouped = r.group.open(r.lim.memory_mb, r.lim.processes, r.lim.keep);
     if (!r.grouped)
-      dprintf(3, "missing cgroup: CPU of reaped children not counted, process cap polled, memory as address space\n");
+      say(spawn::missing_line("cgroup: CPU of reaped children not counted, process cap polled, memory as address space"));
   }
   clock_gettime(CLOCK_MONOTONIC, &r.started);
 
@@ -808,7 +810,7 @@ int main(int argc, char* argv[]) {
   if (pipe2(failed, O_CLOEXEC)) return 2;
   r.program = fork();
   if (r.program < 0) {
-    dprintf(3, "error %d\n", errno);
+    say_error(errno);
     r.group.close();
     return 0;
   }
@@ -858,11 +860,11 @@ int main(int argc, char* argv[]) {
   if (got == sizeof e) {
     while (waitpid(r.program, nullptr, 0) < 0 && errno == EINTR) {
     }
-    dprintf(3, "error %d\n", e);
+    say_error(e);
     r.group.close();
     return 0;
   }
-  dprintf(3, "pid %d\n", static_cast<int>(r.program));
+  say(spawn::pid_line(r.program));
 
   bool polling = r.lim.polled();
   timespec tick{0, 10000000};
@@ -870,7 +872,7 @@ int main(int argc, char* argv[]) {
     int sig = sigtimedwait(&waited, nullptr, polling ? &tick : nullptr);
     if (sig == SIGUSR1) break;
     if (sig == SIGTERM || sig == SIGINT || sig == SIGHUP) {
-      r.flags |= 8;
+      r.flags |= spawn::stopped;
       break;
     }
     r.reap();
@@ -889,8 +891,14 @@ int main(int argc, char* argv[]) {
   if (r.lim.tmpfs) sizes(r.lim.tmpfs, largest, total);
   r.group.close();
   bool by_signal = WIFSIGNALED(r.status);
-  dprintf(3, "%s %d %lld %ld %ld %u %lld %lld %lld\n", by_signal ? "signal" : "exit",
-          by_signal ? WTERMSIG(r.status) : WEXITSTATUS(r.status), cpu, r.maxrss, r.vm_peak, r.flags, largest, total,
-          peak);
+  say(spawn::end_line({.how = by_signal ? spawn::End::How::signal : spawn::End::How::exit,
+                        .value = by_signal ? WTERMSIG(r.status) : WEXITSTATUS(r.status),
+                        .cpu_us = cpu,
+                        .rss_kb = r.maxrss,
+                        .vm_kb = r.vm_peak,
+                        .flags = r.flags,
+                        .largest = largest,
+                        .total = total,
+                        .peak_kb = peak}));
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "process.hpp"
 #include "tree.hpp"
+#include "spawn_report.hpp"
 
 #include <fcntl.h>
 #include <net/if.h>
@@ -815,71 +816,44 @@ int reap(const helper& h) {
   return wstatus;
 }
 
-// The report's last line.
-std::string last_line(const std::string& report) {
-  return report.substr(report.rfind('\n', report.size() - 2) + 1);
-}
-
-// Whether the helper's report ends with its last line ("exit", "signal" or
-// "error"): then nothing of the run is left, the helper saw to that.
-bool ended(const std::string& report) {
-  if (report.empty() || report.back() != '\n') return false;
-  std::string last = last_line(report);
-  for (const char* kind : {"exit ", "signal ", "error "})
-    if (last.rfind(kind, 0) == 0) return true;
-  return false;
-}
-
-// The helper's lines: "pid P", "missing TEXT"s, then "exit S U M V F L T K",
-// "signal S U M V F L T K" or "error E". This one takes the "missing"s.
-void read_missing(const std::string& report, Result& r) {
-  for (size_t at = 0; (at = report.find("missing ", at)) != std::string::npos;) {
-    size_t end = report.find('\n', at);
-    if (at == 0 || report[at - 1] == '\n') r.missing.push_back(report.substr(at + 8, end - at - 8));
-    at = end;
-  }
-}
-
-// The last line: how the program ended and the run's figures, into `r`;
-// without one, how the helper itself ended (`wstatus`). The memory cgroup's
-// peak in KiB, 0 without one.
+// The last line of the helper's report (spawn_report.hpp): how the program
+// ended and the run's figures, into `r`; without one, how the helper itself
+// ended (`wstatus`). The memory cgroup's peak in KiB, 0 without one.
 long long read_end(const std::string& report, const std::string& path, const Options& options, const plan& p,
                    int wstatus, Result& r) {
-  std::string last = last_line(report);
-  char kind[8] = "";
-  long long value = 0, cpu_us = 0, kb = 0, vm_kb = 0, largest = 0, total = 0, peak = 0;
-  unsigned flags = 0;
-  int fields = std::sscanf(last.c_str(), "%7s %lld %lld %lld %lld %u %lld %lld %lld", kind, &value, &cpu_us, &kb,
-                           &vm_kb, &flags, &largest, &total, &peak);
-  if (fields == 2 && std::strcmp(kind, "error") == 0) {
+  const std::optional<spawn::End> end = spawn::end_of(report);
+  if (!end) {
+    // No report: the helper itself did not finish; say how it ended.
+    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
+    return 0;
+  }
+  if (end->how == spawn::End::How::error) {
     r.status = 127;
-    r.err = "exec " + path + ": " + std::strerror(static_cast<int>(value)) + "\n";
-  } else if (fields == 9 && (std::strcmp(kind, "exit") == 0 || std::strcmp(kind, "signal") == 0)) {
-    (kind[0] == 'e' ? r.status : r.signal) = static_cast<int>(value);
+    r.err = "exec " + path + ": " + std::strerror(static_cast<int>(end->value)) + "\n";
+  } else {
+    (end->how == spawn::End::How::exit ? r.status : r.signal) = static_cast<int>(end->value);
     // bwrap passes a death by signal S on as status 128 + S.
     if (p.sandboxed && r.status > 128 && r.status <= 128 + 64) r.signal = r.status - 128, r.status = -1;
     // The program is bwrap's child, not the helper's: a death by SIGXFSZ
     // shows only in that status.
     if (p.sandboxed && r.signal == SIGXFSZ && options.output_limit_bytes > 0) r.output_exceeded = true;
     r.sandboxed = p.sandboxed;
-    r.cpu_seconds = static_cast<double>(cpu_us) / 1e6;
-    r.max_rss_kb = static_cast<long>(kb);
-    r.vm_peak_kb = static_cast<long>(vm_kb);
-    r.memory_peak_kb = static_cast<long>(peak);
-    if (p.tmpfs) r.workdir_largest = largest, r.workdir_total = total;
-    r.cpu_exceeded = options.cpu_limit > 0 && (flags & 1);
-    r.processes_exceeded = p.processes > 0 && (flags & 2);
-    r.output_exceeded |= options.output_limit_bytes > 0 && (flags & 4);
-    r.stopped = flags & 8;
-    r.wall_exceeded = flags & 16;
-    r.writable_exceeded = options.writable_bytes > 0 && (flags & 64);
-    if (options.memory_mb > 0 && (flags & 32)) r.memory_exceeded = true;
-  } else {
-    // No report: the helper itself did not finish; say how it ended.
-    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
+    r.cpu_seconds = static_cast<double>(end->cpu_us) / 1e6;
+    r.max_rss_kb = static_cast<long>(end->rss_kb);
+    r.vm_peak_kb = static_cast<long>(end->vm_kb);
+    r.memory_peak_kb = static_cast<long>(end->peak_kb);
+    if (p.tmpfs) r.workdir_largest = end->largest, r.workdir_total = end->total;
+    const unsigned flags = end->flags;
+    r.cpu_exceeded = options.cpu_limit > 0 && (flags & spawn::cpu_limit);
+    r.processes_exceeded = p.processes > 0 && (flags & spawn::process_limit);
+    r.output_exceeded |= options.output_limit_bytes > 0 && (flags & spawn::file_size);
+    r.stopped = flags & spawn::stopped;
+    r.wall_exceeded = flags & spawn::wall_limit;
+    r.writable_exceeded = options.writable_bytes > 0 && (flags & spawn::writable_over);
+    if (options.memory_mb > 0 && (flags & spawn::oom_kill)) r.memory_exceeded = true;
   }
-  return peak;
+  return end->peak_kb;
 }
 
 // memory_exceeded under memory_mb (see Result), once the run's other
@@ -981,9 +955,9 @@ Result run_once(const std::string& path, const std::string& input, const Options
     if (!p.tmpfs) r.workdir_largest = left.largest, r.workdir_total = left.total;
   }
 
-  read_missing(w.report, r);
+  for (std::string& m : spawn::missing_of(w.report)) r.missing.push_back(std::move(m));
   const long long peak = read_end(w.report, path, options, p, wstatus, r);
-  give_lease(p.held, ended(w.report));
+  give_lease(p.held, spawn::ended(w.report));
   judge_memory(options, peak > 0, w.tail, r);
   return r;
 }
