@@ -14,7 +14,7 @@ namespace pkg {
 using namespace std;
 namespace fs = std::filesystem;
 
-Declared declare(const Settings& cfg, const fs::path& work, Pool& pool) {
+Declared declare(const Settings& cfg, const fs::path& work, Pool& pool, kept::Store& store, Progress& progress) {
   Contest contest;
   try {
     contest = read_contest(cfg.source / "contest.txt");
@@ -37,8 +37,8 @@ Declared declare(const Settings& cfg, const fs::path& work, Pool& pool) {
       for (auto& e : contest.problems)
         if (e.problem == name) pb.label = e.label;
       if (!own) r.notes.push_back("the declaration is not compared with a build's program list: another source folder");
-      d.builds.push_back(make_unique<Build>(pb, cfg, pool, cfg.out / (".writing." + name), work / name, cfg.out / name,
-                                            map<string, Program>{}, r));
+      d.builds.push_back(make_unique<Build>(pb, cfg, pool, store, progress, cfg.out / (".writing." + name),
+                                            work / name, cfg.out / name, map<string, Program>{}, r));
       if (own)
         for (auto& m : compare_with_build(pb, built[name])) d.builds.back()->faults.add(m);
     } catch (const exception& e) {

@@ -41,6 +41,8 @@ struct Build {
   const Problem pb;
   const Settings& cfg;
   Pool& pool;                    // every run takes one of its slots
+  kept::Store& store;            // the results kept for the same deciders (main's)
+  Progress& progress;            // the display of where each problem is (main's)
   std::filesystem::path dir, work;    // where the package is written; scratch space outside the output
   std::filesystem::path final;        // where it goes once complete (<out>/<problem>)
   std::map<std::string, Program> exes;  // program -> built from the package's copy
@@ -55,6 +57,13 @@ struct Build {
   Faults faults;                 // what does not hold: the report's errors once the problem is done
   std::mutex lock;               // guards the report's notes and tables while work runs in parallel
   bool has(const std::string& p) const { return exes.count(p) > 0; }
+  // Program p as built, or one with no path when it did not build (its
+  // runs fail); read-only, so that the pool's threads may ask at once.
+  const Program& built(const std::string& p) const {
+    static const Program none;
+    auto it = exes.find(p);
+    return it == exes.end() ? none : it->second;
+  }
   // The cut-off of the accepted programs' runs, before there is a limit.
   double generous() const { return cfg.quick ? 20 : 60; }
   void note(const std::string& n) {
@@ -72,12 +81,12 @@ struct Build {
     Pool::Slot slot(pool);
     std::vector<std::string> args = exes.at(p).args;
     args.insert(args.end(), more.begin(), more.end());
-    return kept::pure_run(exes.at(p).path, input, {.args = args, .timeout = timeout});
+    return store.pure_run(exes.at(p).path, input, {.args = args, .timeout = timeout});
   }
   // The progress display's lines of this problem.
-  void begin(const std::string& phase, size_t total) { progress->begin(pb.name, phase, total); }
-  void step(const std::string& phase, size_t count = 1) { progress->step(pb.name, phase, count); }
-  void done(const std::string& phase, const std::string& note = "") { progress->done(pb.name, phase, note); }
+  void begin(const std::string& phase, size_t total) { progress.begin(pb.name, phase, total); }
+  void step(const std::string& phase, size_t count = 1) { progress.step(pb.name, phase, count); }
+  void done(const std::string& phase, const std::string& note = "") { progress.done(pb.name, phase, note); }
   // What decides a run on test t: the hashes of its input and answer,
   // computed once per test.
   std::string test_id(const TestCase& t) {
@@ -89,18 +98,19 @@ struct Build {
     std::lock_guard g(lock);
     return ids[t.name] = id;
   }
-  static inline Progress* progress = nullptr;  // main's display
   std::map<std::string, std::string> ids;      // test name -> test_id, under `lock`
 };
 
 // Every problem the run checks (cfg.only, else all), each with its report;
 // a declaration that does not read leaves no Build (nullptr), its fault in
-// the report. `work` is the run's scratch folder.
+// the report. `work` is the run's scratch folder; the pool, the store and
+// the display are main's, shared by every Build.
 struct Declared {
   std::vector<std::unique_ptr<Build>> builds;
   std::vector<Report> reports;
 };
-Declared declare(const Settings& cfg, const std::filesystem::path& work, Pool& pool);
+Declared declare(const Settings& cfg, const std::filesystem::path& work, Pool& pool, kept::Store& store,
+                 Progress& progress);
 
 // The phases, in the order the flow runs them. Steps 1 to 4a, the growth
 // chart and the statement run for every problem at once; the mutation step

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -116,12 +114,9 @@ bool holds(const fs::path& dir, const fs::path& path) {
 // and what it maps and reads. Bound are that binary, the files it maps and
 // the folders of its library path strictly below its installation's prefix;
 // never a prefix, and never a folder that holds the wrapper, HOME, TMPDIR or
-// the working folder. Each interpreter is asked once per process.
+// the working folder. The interpreter is asked at each build of a program
+// of its language (a build of the check's keeps nothing of another).
 Program interpreter_of(const string& found, const Language& lang, string& error) {
-  static std::mutex m;
-  static std::map<string, std::pair<Program, string>> asked;
-  std::lock_guard<std::mutex> hold(m);
-  if (auto it = asked.find(found); it != asked.end()) return error = it->second.second, it->second.first;
   Program p{found, {}, ""};
   std::error_code ec;
   const string real = fs::canonical(found, ec).string();
@@ -171,7 +166,6 @@ Program interpreter_of(const string& found, const Language& lang, string& error)
           p.files.push_back(b);
     }
   }
-  asked[found] = {p, error};
   return p;
 }
 

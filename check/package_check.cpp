@@ -146,15 +146,14 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   Pool pool(cfg.jobs);
-  kept::open(cfg.out / ".kept", !cfg.fresh, deciders_text(deciders()));
+  kept::Store store(cfg.out / ".kept", !cfg.fresh, deciders_text(deciders()));
   Progress display(stderr);
-  Build::progress = &display;
   const fs::path work = fs::temp_directory_path() / ("package_check." + to_string(getpid()));
   stop_on_signals(cfg.out, work);
   auto start = chrono::steady_clock::now();
   auto since = [](auto from) { return chrono::duration<double>(chrono::steady_clock::now() - from).count(); };
   Timing timing;
-  auto [builds, reports] = declare(cfg, work, pool);
+  auto [builds, reports] = declare(cfg, work, pool, store, display);
   auto each = [&](auto step) {  // every problem at once, on all slots
     parallel_for(builds.size(), static_cast<int>(builds.size()), [&](size_t i) {
       if (builds[i]) guarded(*builds[i], step);
@@ -194,7 +193,7 @@ int main(int argc, char* argv[]) {
   timing.writing = since(alone_start) - timing.alone;
   fs::remove_all(work);
   // A run of every problem keeps only what it used; one of some keeps all.
-  if (cfg.only.empty() && !stopping) kept::prune();
+  if (cfg.only.empty() && !stopping) store.prune();
   timing.total = since(start);
   bool ok = summary(cfg, reports, contest, contest_error, contest_warning, timing) && unremoved.empty();
   return ok ? 0 : 1;

@@ -47,7 +47,7 @@ void write_programs(Build& b) {
   vector<string> failed(jobs.size());
   b.pool.each(jobs.size(), [&](size_t i) {
     auto& [p, copy, exe] = jobs[i];
-    made[i] = kept_compile(b.pool, copy, exe, failed[i], b.dir);
+    made[i] = kept_compile(b.pool, b.store, copy, exe, failed[i], b.dir);
     b.step("build");
   });
   for (size_t i = 0; i < jobs.size(); ++i)
@@ -63,7 +63,7 @@ void write_programs(Build& b) {
       why[i] = b.has(p) ? "" : "fails";
       return;
     }
-    why[i] = kept_build(b.pool, line, copy, b.work / "lines" / (p + "." + to_string(i % lines)), b.dir);
+    why[i] = kept_build(b.pool, b.store, line, copy, b.work / "lines" / (p + "." + to_string(i % lines)), b.dir);
     if (!why[i].empty()) b.faults.add(p + " (" + role(pb, p) + ") does not build with " + line.name + ": " + why[i]);
     b.step("build");
   });

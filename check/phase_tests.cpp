@@ -49,7 +49,7 @@ static optional<Call> search(Build& b, const string& prog, string& note, Faults&
     return false;
   };
   Faults failed;  // the generator's, on one line
-  auto found = counterexample(b.pool, pb, b.exes[pb.generator].path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, failed);
+  auto found = counterexample(b.pool, b.store, pb, b.built(pb.generator).path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, failed);
   if (!failed.empty()) faults.add(failed.joined());
   if (!found) {
     // A generator that failed is the fault; else the search ran and found nothing,
@@ -72,7 +72,7 @@ void build_tests(Build& b) {
   if (!pb.validator.empty() && !validating) b.faults.add("no test is validated: the input validator " + pb.validator + " does not build");
   auto check = [&](const vector<TestCase>& tests) {
     vector<Validity> v(tests.size(), Validity{Validity::valid, ""});
-    if (validating) b.pool.each(tests.size(), [&](size_t i) { v[i] = validate(b.pool, b.exes[pb.validator].path, tests[i].input); });
+    if (validating) b.pool.each(tests.size(), [&](size_t i) { v[i] = validate(b.pool, b.store, b.built(pb.validator).path, tests[i].input); });
     return v;
   };
   vector<TestCase> tests;
@@ -118,10 +118,10 @@ void build_tests(Build& b) {
       b.faults.add(faults[i]);
     }
     Faults made;
-    const fs::path& gen = b.exes[pb.generator].path;
-    vector<TestCase> secret = secret_tests(b.pool, pb.generator, gen, calls, 1, made);
+    const fs::path& gen = b.built(pb.generator).path;
+    vector<TestCase> secret = secret_tests(b.pool, b.store, pb.generator, gen, calls, 1, made);
     declared += secret.size();
-    vector<TestCase> more = secret_tests(b.pool, pb.generator, gen, counterexamples, static_cast<int>(calls.size()) + 1, made);
+    vector<TestCase> more = secret_tests(b.pool, b.store, pb.generator, gen, counterexamples, static_cast<int>(calls.size()) + 1, made);
     secret.insert(secret.end(), more.begin(), more.end());
     b.faults.add(made);
     vector<Validity> v = check(secret);
@@ -179,7 +179,7 @@ void check_answers(Build& b) {
   if (pb.validator.empty() || !b.has(pb.validator) || !b.judging) return;
   vector<Validity> v(b.tests.size(), Validity{Validity::valid, ""});
   b.pool.each(b.tests.size(), [&](size_t i) {
-    v[i] = validate_answer(b.pool, b.exes[pb.validator].path, b.dir / "data" / (b.tests[i].name + ".in"), *b.tests[i].answer);
+    v[i] = validate_answer(b.pool, b.store, b.built(pb.validator).path, b.dir / "data" / (b.tests[i].name + ".in"), *b.tests[i].answer);
   });
   for (size_t i = 0; i < v.size(); ++i)
     if (v[i].kind != Validity::valid)

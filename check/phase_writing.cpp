@@ -59,7 +59,7 @@ static void statement_pdf(Build& b) {
   string key = kept::pack({"pdf", tex, tex.empty() ? "" : kept::hash_of_file(tex), kept::hash_of(b.statement),
                            kept::hash_of(held), to_string(r.time_limit), to_string(policy.memory_mb), b.pb.label});
   string why;
-  if (auto v = kept::get(key); v && !tex.empty()) {
+  if (auto v = b.store.get(key); v && !tex.empty()) {
     write_file(pdf, *v);
   } else {
     // Errors name the setter's own file (whose lines the copy keeps: the
@@ -67,7 +67,7 @@ static void statement_pdf(Build& b) {
     StatementInfo info{static_cast<double>(r.time_limit), policy.memory_mb, b.pb.label, (b.pb.dir / "statement.en.tex").string(),
                        (b.cfg.out / b.pb.name / "statement.log").string()};
     why = render_pdf(b.dir, samples, pdf, b.work / "pdf", info);
-    if (why.empty()) kept::put(key, read_file(pdf.string()));
+    if (why.empty()) b.store.put(key, read_file(pdf.string()));
     else if (fs::exists(b.work / "pdf" / "statement.log")) r.statement_log = read_file((b.work / "pdf" / "statement.log").string());
   }
   if (why.empty())
@@ -94,10 +94,10 @@ static void solution_slides(Build& b) {
   string key = kept::pack({"slides", tex, tex.empty() ? "" : kept::hash_of_file(tex), kept::hash_of(s.body), s.label, s.name,
                            to_string(r.time_limit)});
   string why;
-  if (!kept::get(key) || tex.empty()) {
+  if (!b.store.get(key) || tex.empty()) {
     why = render_solutions(b.pb.name, {s}, b.work / "slides.pdf", b.work / "slides",
                            (b.cfg.out / b.pb.name / "slides.log").string());
-    if (why.empty()) kept::put(key, "rendered");
+    if (why.empty()) b.store.put(key, "rendered");
     else if (fs::exists(b.work / "slides" / "solutions.log")) r.slides_log = read_file((b.work / "slides" / "solutions.log").string());
   }
   if (why.empty())
@@ -120,7 +120,7 @@ void finish(Build& b) {
   if (pb.limits) statement_pdf(b);
   if (pb.limits) solution_slides(b);
   Extra2025 extra;  // the 2025-09 version's validation cases, proven here, and how its answers are made
-  prove_2025(b.pool, pb, b.exes, b.dir, b.work / "cases", extra, b.faults);
+  prove_2025(b.pool, b.store, pb, b.exes, b.dir, b.work / "cases", extra, b.faults);
   bool timed = b.judging && b.faults.empty();
   if (timed) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
   // What write_data, write_programs and this step wrote.
