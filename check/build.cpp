@@ -5,6 +5,7 @@
 #include "build.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "contest.hpp"
 #include "policy.hpp"
@@ -49,5 +50,17 @@ Declared declare(const Settings& cfg, const fs::path& work, Pool& pool, kept::St
   }
   return d;
 }
+
+// The marks hold the order: none is made outside its phase (and guarded),
+// and a phase takes only the mark of the one before it.
+static_assert(!is_default_constructible_v<ProgramsMade> && !is_default_constructible_v<TestsMade> &&
+              !is_default_constructible_v<Covered> && !is_default_constructible_v<Answered> &&
+              !is_default_constructible_v<DataWritten> && !is_default_constructible_v<AnswersChecked> &&
+              !is_default_constructible_v<Listed> && !is_default_constructible_v<Screened> &&
+              !is_default_constructible_v<Mutated> && !is_default_constructible_v<Decided>);
+static_assert(is_invocable_v<decltype(build_tests), Build&, ProgramsMade> &&
+              !is_invocable_v<decltype(build_tests), Build&, Covered>);
+static_assert(is_invocable_v<decltype(decide), Build&, Mutated> && !is_invocable_v<decltype(decide), Build&, Screened>);
+static_assert(is_invocable_v<decltype(finish), Build&, Decided> && !is_invocable_v<decltype(finish), Build&, Mutated>);
 
 }  // namespace pkg

@@ -120,12 +120,13 @@ static vector<string> limit_setters(const Problem& pb) {
 // Step 4a, in parallel: every submission on every test. The accepted ones
 // first, with a generous cut-off; the others under the limit their runs
 // suggest, to be settled alone (step 4b) where time decides.
-void screen(Build& b) {
+Screened screen(Build& b, Listed) {
   const Problem& pb = b.pb;
+  if (!b.judging) return {};
   if (!pb.checker.empty() && !b.has(pb.checker)) {
     b.faults.add("nothing judged: the output validator " + pb.checker + " does not build");
     b.judging = false;
-    return;
+    return {};
   }
   auto all = [&](const vector<string>& progs, double cut) {
     vector<pair<string, size_t>> pairs;
@@ -151,6 +152,7 @@ void screen(Build& b) {
   for (auto& s : pb.submissions)
     if (s.folder != Folder::accepted) others.push_back(s.name);
   all(others, cut);
+  return {};
 }
 
 // How far `product` (slowest accepted run x multiplier) lies from the nearest
@@ -380,18 +382,19 @@ static void verdicts(Build& b) {
 }
 
 // Alone, one problem after another: steps 4b and 5.
-void decide(Build& b) {
+Decided decide(Build& b, Mutated) {
   if (b.judging) {
     settle(b);
     verdicts(b);  // which fills the report's tests and cells
   } else {
     fill_report(b.report, b.pb, b.tests, b.dir);
   }
+  return {};
 }
 
 // The report's programs: every submission, to be judged; without answers,
 // none, and a note for each.
-void list_submissions(Build& b) {
+Listed list_submissions(Build& b, AnswersChecked) {
   const Problem& pb = b.pb;
   for (auto& s : pb.submissions) {
     if (pb.reference.empty()) {
@@ -403,10 +406,11 @@ void list_submissions(Build& b) {
     prog.name = s.name, prog.folder = s.folder;
     b.report.programs.push_back(prog);
   }
+  return {};
 }
 
 // Their growth: one line per program of the series, its CPU time per size.
-void chart(Build& b, const Series& s) {
+void chart(Build& b, const Screened&, const Series& s) {
   const Problem& pb = b.pb;
   // One program per thread; each run takes a slot like the others (the
   // chart's figures are shown, not judged). A line is kept as its runs

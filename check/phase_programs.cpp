@@ -26,7 +26,7 @@ static string role(const Problem& pb, const string& p) {
 }
 
 // Step 1: the sources into the package, and their binaries.
-void write_programs(Build& b) {
+ProgramsMade write_programs(Build& b) {
   const Problem& pb = b.pb;
   vector<tuple<string, fs::path, fs::path>> jobs;
   auto add = [&](const string& p, const fs::path& folder, bool own) {
@@ -76,5 +76,6 @@ void write_programs(Build& b) {
     for (size_t j = 0; j < lines; ++j) t.rows.back().push_back(why[k * lines + j].empty() ? "built" : "fails");
   }
   if (!t.rows.empty()) b.table(t);
+  return {};
 }
 }  // namespace pkg

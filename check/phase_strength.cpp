@@ -466,7 +466,7 @@ static void strength(Build& b, int count) {
 // make and judge the small inputs, the same declaration lines they come
 // from, count, policy and cut-off, on this machine among as many jobs (a
 // mutant's verdict may be its time).
-void kept_strength(Build& b, int count) {
+Mutated kept_strength(Build& b, Screened, int count) {
   const Problem& pb = b.pb;
   b.begin("mutation", 0);
   vector<string> key = {"strength", kept::machine(), "among " + to_string(b.pool.jobs()) + " jobs", to_string(count),
@@ -493,7 +493,7 @@ void kept_strength(Build& b, int count) {
       lock_guard g(b.lock);
       b.report.tables.insert(b.report.tables.end(), tables->begin(), tables->end());
       b.done("mutation", "kept");
-      return;
+      return {};
     }
   size_t before;
   {
@@ -508,5 +508,6 @@ void kept_strength(Build& b, int count) {
   }
   if (!stopping) b.store.put(k, packed(made));
   b.done("mutation");
+  return {};
 }
 }  // namespace pkg

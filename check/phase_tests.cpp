@@ -66,7 +66,7 @@ static optional<Call> search(Build& b, const string& prog, string& note, Faults&
 }
 
 // Step 2: samples and secret tests, validated, without duplicates.
-void build_tests(Build& b) {
+TestsMade build_tests(Build& b, ProgramsMade) {
   const Problem& pb = b.pb;
   bool validating = !pb.validator.empty() && b.has(pb.validator);
   if (!pb.validator.empty() && !validating) b.faults.add("no test is validated: the input validator " + pb.validator + " does not build");
@@ -144,15 +144,16 @@ void build_tests(Build& b) {
   drop_duplicates(tests, declared, notes, b.faults);
   for (auto& n : notes) b.note(n);
   b.tests = tests;
+  return {};
 }
 
 // Step 3: the reference's answers; judging goes on only when every test has one.
-void answer(Build& b) {
+Answered answer(Build& b, Covered) {
   const string& ref = b.pb.reference;
-  if (ref.empty()) return;
+  if (ref.empty()) return {};
   if (!b.has(ref)) {
     b.faults.add("no answers and nothing judged: the reference " + ref + " does not build");
-    return;
+    return {};
   }
   b.pool.each(b.tests.size(), [&](size_t i) {
     TestCase& t = b.tests[i];
@@ -168,15 +169,16 @@ void answer(Build& b) {
     t.answer = answer_file_bytes(res.out);
   });
   b.judging = all_of(b.tests.begin(), b.tests.end(), [](const TestCase& t) { return t.answer.has_value(); });
+  return {};
 }
 
 // Every answer the check holds, in the input validator's answer mode, as
 // BAPCtools validates answers (the 2025-09 version ships the validator as
 // its answer validator too). The answers are the reference's, so one it
 // rejects is a fault of the reference or of the validator's answer rules.
-void check_answers(Build& b) {
+AnswersChecked check_answers(Build& b, DataWritten) {
   const Problem& pb = b.pb;
-  if (pb.validator.empty() || !b.has(pb.validator) || !b.judging) return;
+  if (pb.validator.empty() || !b.has(pb.validator) || !b.judging) return {};
   vector<Validity> v(b.tests.size(), Validity{Validity::valid, ""});
   b.pool.each(b.tests.size(), [&](size_t i) {
     v[i] = validate_answer(b.pool, b.store, b.built(pb.validator).path, b.dir / "data" / (b.tests[i].name + ".in"), *b.tests[i].answer);
@@ -184,14 +186,15 @@ void check_answers(Build& b) {
   for (size_t i = 0; i < v.size(); ++i)
     if (v[i].kind != Validity::valid)
       b.faults.add("data/" + b.tests[i].name + ".ans is rejected by " + pb.validator + " as an answer: " + v[i].why);
+  return {};
 }
 
 // Limit coverage: the input validator's --coverage lines over every test,
 // as a table of each limited quantity's smallest and largest value and the
 // first test that shows it.
-void cover(Build& b) {
+Covered cover(Build& b, TestsMade) {
   const Problem& pb = b.pb;
-  if (pb.validator.empty() || !b.has(pb.validator) || b.tests.empty()) return;
+  if (pb.validator.empty() || !b.has(pb.validator) || b.tests.empty()) return {};
   vector<Result> res(b.tests.size());
   b.pool.each(b.tests.size(),
                [&](size_t i) { res[i] = b.run_program(pb.validator, b.tests[i].input, 60, {"--coverage"}); });
@@ -225,5 +228,6 @@ void cover(Build& b) {
   }
   if (order.empty()) t.notes.push_back("the validator reports no coverage (it does not take --coverage)");
   b.table(t);
+  return {};
 }
 }  // namespace pkg

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 // The package's data/, generators/tests.txt and problem.yaml, from the bytes
 // the check holds. Written before the runs, which read them (an output
 // validator takes the files), and again after every run, over anything a run
-// may have changed or left beside them.
-void write_data(Build& b) {
+// may have changed or left beside them (by finish()).
+static void write_package_data(Build& b) {
   const Problem& pb = b.pb;
   vector<string> answers;
   for (auto& t : b.tests) answers.push_back(t.answer.value_or(""));
@@ -37,6 +37,11 @@ void write_data(Build& b) {
   write_yaml(b.dir, pb, policy);
   if (pb.limits) write_file(b.dir / "problem_statement" / "problem.en.tex", b.statement);
   if (b.slides) write_file(b.dir / "problem_statement" / "solution.en.tex", *b.slides);
+}
+
+DataWritten write_data(Build& b, Answered) {
+  write_package_data(b);
+  return {};
 }
 
 // The statement inside the package, as a judge shows it to the teams: the
@@ -110,13 +115,13 @@ static void solution_slides(Build& b) {
 
 // Every problem at once, after the runs alone: the statement, .timelimit,
 // the archives and the 2025-09 version of what is complete and right.
-void finish(Build& b) {
+void finish(Build& b, Decided) {
   const Problem& pb = b.pb;
   Report& r = b.report;
   b.begin("writing", 0);
   // Every submission has run: what they could reach is written anew from
   // the bytes held here before anything is read from the folder.
-  write_data(b);
+  write_package_data(b);
   if (pb.limits) statement_pdf(b);
   if (pb.limits) solution_slides(b);
   Extra2025 extra;  // the 2025-09 version's validation cases, proven here, and how its answers are made
@@ -156,9 +161,9 @@ void finish(Build& b) {
 
 // A problem's end: its package finished and put in place, its scratch space
 // removed, and for a problem with an error what an earlier run left of it.
-void put_in_place(Build* b, Report& r, const Settings& cfg) {
+void put_in_place(Build* b, const optional<Decided>& decided, Report& r, const Settings& cfg) {
   if (b) {
-    guarded(*b, finish);
+    guarded(*b, [&](Build& b) { finish(b, *decided); });
     fs::remove_all(b->work);
     // finish() leaves a broken package with no zip, .timelimit or 2025-09
     // copy, unless it stopped on an exception before putting it in place.
