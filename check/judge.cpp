@@ -229,7 +229,7 @@ string sandbox_text() {
   return s;
 }
 
-Program compile(const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
+Program compile(const fs::path& source, const fs::path& exe, Faults& faults, const fs::path& base) {
   vector<fs::path> files;
   if (fs::is_directory(source)) {
     for (auto& e : fs::directory_iterator(source)) files.push_back(e.path());
@@ -251,13 +251,13 @@ Program compile(const fs::path& source, const fs::path& exe, string& error, cons
   if (found.size() != 1) {
     vector<string> names;
     for (auto& [l, v] : found) names.push_back(l->name);
-    error = name + (found.empty() ? ": no source of a known language (" + extension_list(", ") + ")"
-                                  : ": " + listed(names, " and ") + " sources mixed in one submission");
+    faults.add(name + (found.empty() ? ": no source of a known language (" + extension_list(", ") + ")"
+                                     : ": " + listed(names, " and ") + " sources mixed in one submission"));
     return {};
   }
   auto& [lang, sources] = found[0];
   if (sources.size() > 1 && !lang->several_files) {
-    error = name + ": a " + lang->family + " submission is one " + lang->extensions[0] + " file";
+    faults.add(name + ": a " + lang->family + " submission is one " + lang->extensions[0] + " file");
     return {};
   }
   if (!lang->compiled()) {
@@ -265,15 +265,16 @@ Program compile(const fs::path& source, const fs::path& exe, string& error, cons
     string interpreter = on_path(lang->interpreters);
     if (interpreter.empty()) {
       const vector<string>& all = lang->interpreters;
-      error = name + ": " +
-              (all.size() == 1   ? all[0] + " is not"
-               : all.size() == 2 ? "neither " + all[0] + " nor " + all[1] + " is"
-                                 : "none of " + listed(all, " or ") + " is") +
-              " on PATH";
+      faults.add(name + ": " +
+                 (all.size() == 1   ? all[0] + " is not"
+                  : all.size() == 2 ? "neither " + all[0] + " nor " + all[1] + " is"
+                                    : "none of " + listed(all, " or ") + " is") +
+                 " on PATH");
       return {};
     }
-    Program p = interpreter_of(interpreter, *lang, error);
-    if (!error.empty()) return error = name + ": " + error, Program{};
+    string why;
+    Program p = interpreter_of(interpreter, *lang, why);
+    if (!why.empty()) return faults.add(name + ": " + why), Program{};
     p.args = {sources[0]};
     p.language = lang->name + " (" + fs::path(interpreter).filename().string() + ")";
     return p;
@@ -289,11 +290,12 @@ Program compile(const fs::path& source, const fs::path& exe, string& error, cons
   string why = r.timed_out ? "the compiler ran over 300 s"
                : r.err.empty() ? "status " + std::to_string(r.status)
                                : below(r.err, base);
-  error = name + " does not compile: " + escaped(first_lines(why, 12));
+  faults.add(name + " does not compile: " + escaped(first_lines(why, 12)));
   return {};
 }
 
-string build_with(const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base) {
+bool build_with(const CompileLine& line, const fs::path& source, const fs::path& exe, Faults& faults,
+                const fs::path& base) {
   vector<string> args = line.args;
   args.insert(args.end(), {"-o", fs::absolute(exe).string()});
   vector<fs::path> files;
@@ -306,9 +308,10 @@ string build_with(const CompileLine& line, const fs::path& source, const fs::pat
     if (line.every_file || is_cxx(f))
       args.push_back(fs::absolute(f).string());
   Result r = compile_run(args, source, exe);
-  if (r.status == 0 && !r.timed_out) return "";
-  return r.timed_out ? "the compiler ran over 300 s"
-                     : escaped(first_lines(r.err.empty() ? "status " + std::to_string(r.status) : below(r.err, base), 12));
+  if (r.status == 0 && !r.timed_out) return true;
+  faults.add(r.timed_out ? "the compiler ran over 300 s"
+                         : escaped(first_lines(r.err.empty() ? "status " + std::to_string(r.status) : below(r.err, base), 12)));
+  return false;
 }
 
 CompileLine unoptimised(const CompileLine& line) {
@@ -318,9 +321,10 @@ CompileLine unoptimised(const CompileLine& line) {
   return quick;
 }
 
-string builds_with(const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base) {
-  if (build_with(unoptimised(line), source, exe, base).empty()) return "";
-  return build_with(line, source, exe, base);
+bool builds_with(const CompileLine& line, const fs::path& source, const fs::path& exe, Faults& faults,
+                 const fs::path& base) {
+  Faults quick;  // at -O0: a failure there is not yet the answer
+  return build_with(unoptimised(line), source, exe, quick, base) || build_with(line, source, exe, faults, base);
 }
 
 namespace {

@@ -108,8 +108,10 @@ static MutationCallbacks callbacks(Build& b, const vector<Probe>& small) {
     lock_guard g(m.lock);
     if (!m.made && m.error.empty()) {  // not kept: a binary is a few MB, and there are many mutants
       Pool::Slot slot(b.pool);
-      compile(m.source, exe, m.error);
-      m.made = m.error.empty();
+      Faults failed;
+      compile(m.source, exe, failed);
+      m.error = failed.joined();
+      m.made = failed.empty();
     }
     return m.error;
   };
@@ -241,8 +243,9 @@ static vector<pair<size_t, string>> sanitized_failures(Build& b, Sanitizing& san
     if (!fs::exists(options)) write_file(options, sanitizer_options(memory));
   }
   string built;
-  if (string why = kept_binary(b.pool, b.store, sanitized_line(options), source, exe, {}, built); !why.empty()) {
-    cannot = "does not build with the sanitizers: " + why.substr(0, why.find('\n'));
+  if (Faults why; !kept_binary(b.pool, b.store, sanitized_line(options), source, exe, why, {}, built)) {
+    const string first = why.joined();
+    cannot = "does not build with the sanitizers: " + first.substr(0, first.find('\n'));
     return failures;
   }
   char limits[80];
