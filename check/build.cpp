@@ -5,6 +5,7 @@
 #include "build.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "contest.hpp"
 #include "policy.hpp"
@@ -14,7 +15,7 @@ namespace pkg {
 using namespace std;
 namespace fs = std::filesystem;
 
-Declared declare(const Settings& cfg, const fs::path& work, Pool& pool) {
+Declared declare(const Settings& cfg, const fs::path& work, Pool& pool, kept::Store& store, Progress& progress) {
   Contest contest;
   try {
     contest = read_contest(cfg.source / "contest.txt");
@@ -37,8 +38,8 @@ Declared declare(const Settings& cfg, const fs::path& work, Pool& pool) {
       for (auto& e : contest.problems)
         if (e.problem == name) pb.label = e.label;
       if (!own) r.notes.push_back("the declaration is not compared with a build's program list: another source folder");
-      d.builds.push_back(make_unique<Build>(pb, cfg, pool, cfg.out / (".writing." + name), work / name, cfg.out / name,
-                                            map<string, Program>{}, r));
+      d.builds.push_back(make_unique<Build>(pb, cfg, pool, store, progress, cfg.out / (".writing." + name),
+                                            work / name, cfg.out / name, map<string, Program>{}, r));
       if (own)
         for (auto& m : compare_with_build(pb, built[name])) d.builds.back()->faults.add(m);
     } catch (const exception& e) {
@@ -49,5 +50,17 @@ Declared declare(const Settings& cfg, const fs::path& work, Pool& pool) {
   }
   return d;
 }
+
+// The marks hold the order: none is made outside its phase (and guarded),
+// and a phase takes only the mark of the one before it.
+static_assert(!is_default_constructible_v<ProgramsMade> && !is_default_constructible_v<TestsMade> &&
+              !is_default_constructible_v<Covered> && !is_default_constructible_v<Answered> &&
+              !is_default_constructible_v<DataWritten> && !is_default_constructible_v<AnswersChecked> &&
+              !is_default_constructible_v<Listed> && !is_default_constructible_v<Screened> &&
+              !is_default_constructible_v<Mutated> && !is_default_constructible_v<Decided>);
+static_assert(is_invocable_v<decltype(build_tests), Build&, ProgramsMade> &&
+              !is_invocable_v<decltype(build_tests), Build&, Covered>);
+static_assert(is_invocable_v<decltype(decide), Build&, Mutated> && !is_invocable_v<decltype(decide), Build&, Screened>);
+static_assert(is_invocable_v<decltype(finish), Build&, Decided> && !is_invocable_v<decltype(finish), Build&, Mutated>);
 
 }  // namespace pkg

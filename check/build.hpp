@@ -2,7 +2,8 @@
 // the settings of the run, the programs built from the package's copies, the
 // tests with every run on them, and the report they fill. It is made once from
 // the declaration (package_check.cpp) and filled in by the phases below, in
-// this order; each phase reads what the earlier ones left in it.
+// their order, which their marks hold: each phase reads what the earlier ones
+// left in it, and takes the mark of the one before it.
 //
 // Invariants: `exes` holds only programs that built; `judging` is true only
 // when every test has its answer; what does not hold goes to `faults`
@@ -11,6 +12,7 @@
 // every slot.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <exception>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "faults.hpp"
@@ -41,6 +44,8 @@ struct Build {
   const Problem pb;
   const Settings& cfg;
   Pool& pool;                    // every run takes one of its slots
+  kept::Store& store;            // the results kept for the same deciders (main's)
+  Progress& progress;            // the display of where each problem is (main's)
   std::filesystem::path dir, work;    // where the package is written; scratch space outside the output
   std::filesystem::path final;        // where it goes once complete (<out>/<problem>)
   std::map<std::string, Program> exes;  // program -> built from the package's copy
@@ -55,6 +60,13 @@ struct Build {
   Faults faults;                 // what does not hold: the report's errors once the problem is done
   std::mutex lock;               // guards the report's notes and tables while work runs in parallel
   bool has(const std::string& p) const { return exes.count(p) > 0; }
+  // Program p as built, or one with no path when it did not build (its
+  // runs fail); read-only, so that the pool's threads may ask at once.
+  const Program& built(const std::string& p) const {
+    static const Program none;
+    auto it = exes.find(p);
+    return it == exes.end() ? none : it->second;
+  }
   // The cut-off of the accepted programs' runs, before there is a limit.
   double generous() const { return cfg.quick ? 20 : 60; }
   void note(const std::string& n) {
@@ -72,12 +84,12 @@ struct Build {
     Pool::Slot slot(pool);
     std::vector<std::string> args = exes.at(p).args;
     args.insert(args.end(), more.begin(), more.end());
-    return kept::pure_run(exes.at(p).path, input, {.args = args, .timeout = timeout});
+    return store.pure_run(exes.at(p).path, input, {.args = args, .timeout = timeout});
   }
   // The progress display's lines of this problem.
-  void begin(const std::string& phase, size_t total) { progress->begin(pb.name, phase, total); }
-  void step(const std::string& phase, size_t count = 1) { progress->step(pb.name, phase, count); }
-  void done(const std::string& phase, const std::string& note = "") { progress->done(pb.name, phase, note); }
+  void begin(const std::string& phase, size_t total) { progress.begin(pb.name, phase, total); }
+  void step(const std::string& phase, size_t count = 1) { progress.step(pb.name, phase, count); }
+  void done(const std::string& phase, const std::string& note = "") { progress.done(pb.name, phase, note); }
   // What decides a run on test t: the hashes of its input and answer,
   // computed once per test.
   std::string test_id(const TestCase& t) {
@@ -89,34 +101,102 @@ struct Build {
     std::lock_guard g(lock);
     return ids[t.name] = id;
   }
-  static inline Progress* progress = nullptr;  // main's display
   std::map<std::string, std::string> ids;      // test name -> test_id, under `lock`
 };
 
 // Every problem the run checks (cfg.only, else all), each with its report;
 // a declaration that does not read leaves no Build (nullptr), its fault in
-// the report. `work` is the run's scratch folder.
+// the report. `work` is the run's scratch folder; the pool, the store and
+// the display are main's, shared by every Build.
 struct Declared {
   std::vector<std::unique_ptr<Build>> builds;
   std::vector<Report> reports;
 };
-Declared declare(const Settings& cfg, const std::filesystem::path& work, Pool& pool);
+Declared declare(const Settings& cfg, const std::filesystem::path& work, Pool& pool, kept::Store& store,
+                 Progress& progress);
 
 // The phases, in the order the flow runs them. Steps 1 to 4a, the growth
 // chart and the statement run for every problem at once; the mutation step
 // too; 4b and 5 alone, one problem after another; the writing at once again.
-void write_programs(Build& b);  // 1: the sources into the package, and their binaries (phase_programs.cpp)
-void build_tests(Build& b);     // 2: samples and secret tests, validated, without duplicates (phase_tests.cpp)
-void cover(Build& b);           //    the validator's limit coverage table
-void answer(Build& b);          // 3: the reference's answers; sets `judging`
-void write_data(Build& b);      //    data/, generators/tests.txt, problem.yaml, the statement (phase_writing.cpp)
-void check_answers(Build& b);   //    every answer in the validator's answer mode (phase_tests.cpp)
-void list_submissions(Build& b);  //  the report's programs (phase_judging.cpp)
-void screen(Build& b);          // 4a: every submission on every test, in parallel
-void chart(Build& b, const Series& s);  // the growth chart
-void kept_strength(Build& b, int count);  // 6: the mutants' table, or the kept one (phase_strength.cpp)
-void decide(Build& b);          // 4b, 5: what time decides, alone; the verdicts (phase_judging.cpp)
-void finish(Build& b);          // the statement PDF, .timelimit, archives, 2025-09 (phase_writing.cpp)
+// The order is held by types: each phase takes the mark of the phase before
+// it, which says that what it reads is in the Build, and returns its own.
+// A mark is made only by its phase, or by guarded() for a problem whose
+// phase stopped on an exception (it is then not judged: the later phases
+// only report it).
+template <class Mark> Mark stopped(Build& b);
+class ProgramsMade {
+  ProgramsMade() = default;
+  friend ProgramsMade write_programs(Build&);
+  friend ProgramsMade stopped<ProgramsMade>(Build&);
+};
+// 1: the sources into the package, and their binaries (phase_programs.cpp)
+ProgramsMade write_programs(Build& b);
+class TestsMade {
+  TestsMade() = default;
+  friend TestsMade build_tests(Build&, ProgramsMade);
+  friend TestsMade stopped<TestsMade>(Build&);
+};
+// 2: samples and secret tests, validated, without duplicates (phase_tests.cpp)
+TestsMade build_tests(Build& b, ProgramsMade);
+class Covered {
+  Covered() = default;
+  friend Covered cover(Build&, TestsMade);
+  friend Covered stopped<Covered>(Build&);
+};
+// the validator's limit coverage table
+Covered cover(Build& b, TestsMade);
+class Answered {
+  Answered() = default;
+  friend Answered answer(Build&, Covered);
+  friend Answered stopped<Answered>(Build&);
+};
+// 3: the reference's answers; sets `judging`
+Answered answer(Build& b, Covered);
+class DataWritten {
+  DataWritten() = default;
+  friend DataWritten write_data(Build&, Answered);
+  friend DataWritten stopped<DataWritten>(Build&);
+};
+// data/, generators/tests.txt, problem.yaml, the statement (phase_writing.cpp)
+DataWritten write_data(Build& b, Answered);
+class AnswersChecked {
+  AnswersChecked() = default;
+  friend AnswersChecked check_answers(Build&, DataWritten);
+  friend AnswersChecked stopped<AnswersChecked>(Build&);
+};
+// every answer in the validator's answer mode (phase_tests.cpp)
+AnswersChecked check_answers(Build& b, DataWritten);
+class Listed {
+  Listed() = default;
+  friend Listed list_submissions(Build&, AnswersChecked);
+  friend Listed stopped<Listed>(Build&);
+};
+// the report's programs (phase_judging.cpp)
+Listed list_submissions(Build& b, AnswersChecked);
+class Screened {
+  Screened() = default;
+  friend Screened screen(Build&, Listed);
+  friend Screened stopped<Screened>(Build&);
+};
+// 4a: every submission on every test, in parallel, when judging
+Screened screen(Build& b, Listed);
+// The growth chart, with the screening's runs.
+void chart(Build& b, const Screened&, const Series& s);
+class Mutated {
+  Mutated() = default;
+  friend Mutated kept_strength(Build&, Screened, int);
+  friend Mutated stopped<Mutated>(Build&);
+};
+// 6: the mutants' table, or the kept one (phase_strength.cpp)
+Mutated kept_strength(Build& b, Screened, int count);
+class Decided {
+  Decided() = default;
+  friend Decided decide(Build&, Mutated);
+  friend Decided stopped<Decided>(Build&);
+};
+// 4b, 5: what time decides, alone; the verdicts (phase_judging.cpp)
+Decided decide(Build& b, Mutated);
+void finish(Build& b, Decided);  // the statement PDF, .timelimit, archives, 2025-09 (phase_writing.cpp)
 
 // What the phases share: the checker of a test's output, one measured run.
 Checker checker_of(Build& b);
@@ -139,14 +219,25 @@ Run measure_on(Build& b, const Runnable& prog, const TestCase& t, const std::fil
 // The report's view of the tests: their list and every submission's cells.
 void fill_report(Report& r, const Problem& pb, const std::vector<TestCase>& tests, const std::filesystem::path& dir);
 
-// Runs `step` on the problem, turning an exception into a named error.
-template <class F>
-void guarded(Build& b, F step) {
+// The mark of a problem whose phase stopped on an exception: it is not
+// judged.
+template <class Mark>
+Mark stopped(Build& b) {
+  assert(!b.judging);
+  return Mark();
+}
+
+// Runs `step` on the problem, turning an exception into a named error; its
+// mark, or stopped()'s when it threw (`Mark` is void for a step that makes
+// none).
+template <class Mark = void, class F>
+Mark guarded(Build& b, F step) {
   try {
-    step(b);
+    return step(b);
   } catch (const std::exception& e) {
     b.faults.add(std::string("the package could not be written: ") + e.what());
     b.judging = false;
+    if constexpr (!std::is_void_v<Mark>) return stopped<Mark>(b);
   }
 }
 

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 using std::string;
 using std::vector;
 
-void prove_2025(Pool& pool, const Problem& pb, const std::map<string, Program>& exes, const fs::path& legacy_dir,
+void prove_2025(Pool& pool, kept::Store& store, const Problem& pb, const std::map<string, Program>& exes, const fs::path& legacy_dir,
                 const fs::path& scratch, Extra2025& extra, Faults& faults) {
   extra = {pb.reference, {}, {}};
   vector<ValidationCase>& cases = extra.cases;
@@ -33,7 +33,7 @@ void prove_2025(Pool& pool, const Problem& pb, const std::map<string, Program>& 
       fault("not proven: the input validator " + pb.validator + " is not built");
       continue;
     }
-    Validity v = validate(pool, exes.at(pb.validator).path, c.input);
+    Validity v = validate(pool, store, exes.at(pb.validator).path, c.input);
     if (v.kind == Validity::failed) {
       fault(v.why);
       continue;

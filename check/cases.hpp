@@ -15,6 +15,7 @@
 #include "faults.hpp"
 #include "format2025.hpp"
 #include "judge.hpp"
+#include "kept.hpp"
 #include "pool.hpp"
 #include "problems.hpp"
 
@@ -28,7 +29,7 @@ namespace pkg {
 // built programs by name: a case whose validator, reference or checker is
 // not there is a fault, not a pass. The files the output check reads are
 // written below `scratch`. Every run takes one of the pool's slots.
-void prove_2025(Pool& pool, const Problem& pb, const std::map<std::string, Program>& exes,
+void prove_2025(Pool& pool, kept::Store& store, const Problem& pb, const std::map<std::string, Program>& exes,
                 const std::filesystem::path& legacy_dir, const std::filesystem::path& scratch, Extra2025& extra,
                 Faults& faults);
 

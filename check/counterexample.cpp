@@ -11,7 +11,7 @@ namespace pkg {
 using std::string;
 using std::vector;
 
-std::optional<Counterexample> counterexample(Pool& pool, const Problem& pb, const std::filesystem::path& gen,
+std::optional<Counterexample> counterexample(Pool& pool, kept::Store& store, const Problem& pb, const std::filesystem::path& gen,
                                              const string& prog, const Differs& differs,
                                              uint64_t seed, int seeds, bool shrink_all,
                                              Faults& faults) {
@@ -42,7 +42,7 @@ std::optional<Counterexample> counterexample(Pool& pool, const Problem& pb, cons
         size_t s = from + i;
         if (s > first) return;
         // Only the chosen input becomes a test; it is checked for determinism then.
-        inputs[s] = run_generator(pool, gen, args_of(s), failed[s]);
+        inputs[s] = run_generator(pool, store, gen, args_of(s), failed[s]);
         if (inputs[s].empty() || s > first) return;
         differ[s] = differs(inputs[s], mine[s], theirs[s]);
         for (size_t seen = first; differ[s] && s < seen && !first.compare_exchange_weak(seen, s);) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "faults.hpp"
+#include "kept.hpp"
 #include "pool.hpp"
 #include "problems.hpp"
 
@@ -27,7 +28,7 @@ struct Counterexample {
 
 // Tries `seeds` seeds per shape starting at `seed`; nullopt when no shape gives
 // a differing input. Generator failures go to `faults`.
-std::optional<Counterexample> counterexample(Pool& pool, const Problem& pb, const std::filesystem::path& gen,
+std::optional<Counterexample> counterexample(Pool& pool, kept::Store& store, const Problem& pb, const std::filesystem::path& gen,
                                              const std::string& prog, const Differs& differs,
                                              uint64_t seed, int seeds, bool shrink_all,
                                              Faults& faults);

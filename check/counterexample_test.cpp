@@ -23,6 +23,7 @@ TEST(Search, TakesTheLowestSeedThatDiffersAndStartsNoneAbove) {
   pb.shapes = {{"n=5"}};
   for (int jobs : {1, 4, 15}) {
     pkg::Pool pool(jobs);
+    pkg::kept::Store store;  // keeps nothing
     std::atomic<int> tried{0}, above{0};
     // Seeds 1003, 1007 and 1020 tell the program apart; a run above 1003
     // takes a while, so that 1003 is known while the first of them still run.
@@ -35,7 +36,7 @@ TEST(Search, TakesTheLowestSeedThatDiffersAndStartsNoneAbove) {
       return mine != theirs;
     };
     pkg::Faults faults;
-    auto found = pkg::counterexample(pool, pb, "/bin/echo", "prog", differs, 1001, 30, false, faults);
+    auto found = pkg::counterexample(pool, store, pb, "/bin/echo", "prog", differs, 1001, 30, false, faults);
     ASSERT_TRUE(found) << jobs << " jobs: " << faults.joined();
     EXPECT_EQ(found->call.args, (std::vector<std::string>{"seed=1003", "n=5"})) << jobs << " jobs";
     EXPECT_EQ(found->input, "seed=1003 n=5\n");

@@ -429,6 +429,7 @@ pkg::Program script(const fs::path& p, const string& body) {
 
 TEST(ValidationCases, EachIsProvenOrANamedError) {
   Temp t;
+  pkg::kept::Store store;  // keeps nothing
   fs::path dir = t.dir / "toy";
   put(dir / "tests/bad.in", "1 2 3\n");
   put(dir / "tests/two.in", "1 2\n");
@@ -480,7 +481,7 @@ TEST(ValidationCases, EachIsProvenOrANamedError) {
   for (auto& c : cases) {
     pkg::Extra2025 extra;
     pkg::Faults faults;
-    pkg::prove_2025(pool(), c.pb, c.exes, t.dir / "legacy", t.dir / "scratch", extra, faults);
+    pkg::prove_2025(pool(), store, c.pb, c.exes, t.dir / "legacy", t.dir / "scratch", extra, faults);
     EXPECT_EQ(faults.lines(), c.errors) << c.what;
     EXPECT_EQ(extra.reference, "r") << c.what;
   }
@@ -489,7 +490,7 @@ TEST(ValidationCases, EachIsProvenOrANamedError) {
   // its final newline, the output.
   pkg::Extra2025 extra;
   pkg::Faults faults;
-  pkg::prove_2025(pool(), problem({bad, near}, "", "float_tolerance 1e-6"), good, t.dir / "legacy", t.dir / "scratch", extra,
+  pkg::prove_2025(pool(), store, problem({bad, near}, "", "float_tolerance 1e-6"), good, t.dir / "legacy", t.dir / "scratch", extra,
                   faults);
   ASSERT_EQ(faults.lines(), vector<string>{});
   ASSERT_EQ(extra.cases.size(), 2u);
@@ -516,7 +517,8 @@ TEST(ValidationCases, AnswersTheReferenceDoesNotPrintAsTheyAreAreNamed) {
   pb.name = "toy", pb.dir = t.dir, pb.reference = "r";
   pkg::Extra2025 extra;
   pkg::Faults faults;
-  pkg::prove_2025(pool(), pb, exes, legacy, t.dir / "scratch", extra, faults);
+  pkg::kept::Store store;  // keeps nothing
+  pkg::prove_2025(pool(), store, pb, exes, legacy, t.dir / "scratch", extra, faults);
   EXPECT_EQ(faults.lines(), vector<string>{});
   EXPECT_EQ(extra.answers_by_hand, std::set<string>{"secret/02_b"});
 }

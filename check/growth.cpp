@@ -9,7 +9,7 @@ namespace pkg {
 using std::string;
 using std::vector;
 
-Growth growth(Pool& pool, const Series& series, const std::filesystem::path& gen,
+Growth growth(Pool& pool, kept::Store& store, const Series& series, const std::filesystem::path& gen,
               const std::map<string, std::filesystem::path>& exes, double cut_off,
               Faults& faults) {
   Growth g{series.key, series.sizes, {}, series.exponential};
@@ -24,7 +24,7 @@ Growth growth(Pool& pool, const Series& series, const std::filesystem::path& gen
         if (!inputs.count(size)) {
           vector<string> args = series.args(size);
           args.insert(args.begin(), "seed=1");
-          inputs[size] = run_generator(pool, gen, args, faults);
+          inputs[size] = run_generator(pool, store, gen, args, faults);
         }
         Result r;
         {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "faults.hpp"
+#include "kept.hpp"
 #include "pool.hpp"
 #include "problems.hpp"
 #include "results.hpp"
@@ -46,7 +47,7 @@ inline double fit_growth(const std::vector<long long>& sizes, const std::vector<
   return exponential ? std::exp2(num / den) : num / den;
 }
 
-Growth growth(Pool& pool, const Series& series, const std::filesystem::path& gen,
+Growth growth(Pool& pool, kept::Store& store, const Series& series, const std::filesystem::path& gen,
               const std::map<std::string, std::filesystem::path>& exes, double cut_off,
               Faults& faults);
 

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -117,12 +115,9 @@ bool holds(const fs::path& dir, const fs::path& path) {
 // and what it maps and reads. Bound are that binary, the files it maps and
 // the folders of its library path strictly below its installation's prefix;
 // never a prefix, and never a folder that holds the wrapper, HOME, TMPDIR or
-// the working folder. Each interpreter is asked once per process.
+// the working folder. The interpreter is asked at each build of a program
+// of its language (a build of the check's keeps nothing of another).
 Program interpreter_of(const string& found, const Language& lang, string& error) {
-  static std::mutex m;
-  static std::map<string, std::pair<Program, string>> asked;
-  std::lock_guard<std::mutex> hold(m);
-  if (auto it = asked.find(found); it != asked.end()) return error = it->second.second, it->second.first;
   Program p{found, {}, ""};
   std::error_code ec;
   const string real = fs::canonical(found, ec).string();
@@ -172,7 +167,6 @@ Program interpreter_of(const string& found, const Language& lang, string& error)
           p.files.push_back(b);
     }
   }
-  asked[found] = {p, error};
   return p;
 }
 
@@ -208,7 +202,7 @@ string sandbox_text() {
   return s;
 }
 
-Program compile(const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
+Program compile(const fs::path& source, const fs::path& exe, Faults& faults, const fs::path& base) {
   vector<fs::path> files;
   if (fs::is_directory(source)) {
     for (auto& e : fs::directory_iterator(source)) files.push_back(e.path());
@@ -230,13 +224,13 @@ Program compile(const fs::path& source, const fs::path& exe, string& error, cons
   if (found.size() != 1) {
     vector<string> names;
     for (auto& [l, v] : found) names.push_back(l->name);
-    error = name + (found.empty() ? ": no source of a known language (" + extension_list(", ") + ")"
-                                  : ": " + listed(names, " and ") + " sources mixed in one submission");
+    faults.add(name + (found.empty() ? ": no source of a known language (" + extension_list(", ") + ")"
+                                     : ": " + listed(names, " and ") + " sources mixed in one submission"));
     return {};
   }
   auto& [lang, sources] = found[0];
   if (sources.size() > 1 && !lang->several_files) {
-    error = name + ": a " + lang->family + " submission is one " + lang->extensions[0] + " file";
+    faults.add(name + ": a " + lang->family + " submission is one " + lang->extensions[0] + " file");
     return {};
   }
   if (!lang->compiled()) {
@@ -244,15 +238,16 @@ Program compile(const fs::path& source, const fs::path& exe, string& error, cons
     string interpreter = on_path(lang->interpreters);
     if (interpreter.empty()) {
       const vector<string>& all = lang->interpreters;
-      error = name + ": " +
-              (all.size() == 1   ? all[0] + " is not"
-               : all.size() == 2 ? "neither " + all[0] + " nor " + all[1] + " is"
-                                 : "none of " + listed(all, " or ") + " is") +
-              " on PATH";
+      faults.add(name + ": " +
+                 (all.size() == 1   ? all[0] + " is not"
+                  : all.size() == 2 ? "neither " + all[0] + " nor " + all[1] + " is"
+                                    : "none of " + listed(all, " or ") + " is") +
+                 " on PATH");
       return {};
     }
-    Program p = interpreter_of(interpreter, *lang, error);
-    if (!error.empty()) return error = name + ": " + error, Program{};
+    string why;
+    Program p = interpreter_of(interpreter, *lang, why);
+    if (!why.empty()) return faults.add(name + ": " + why), Program{};
     p.args = {sources[0]};
     p.language = lang->name + " (" + fs::path(interpreter).filename().string() + ")";
     return p;
@@ -268,11 +263,12 @@ Program compile(const fs::path& source, const fs::path& exe, string& error, cons
   string why = r.timed_out ? "the compiler ran over 300 s"
                : r.err.empty() ? "status " + std::to_string(r.status)
                                : below(r.err, base);
-  error = name + " does not compile: " + escaped(first_lines(why, 12));
+  faults.add(name + " does not compile: " + escaped(first_lines(why, 12)));
   return {};
 }
 
-string build_with(const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base) {
+bool build_with(const CompileLine& line, const fs::path& source, const fs::path& exe, Faults& faults,
+                const fs::path& base) {
   vector<string> args = line.args;
   args.insert(args.end(), {"-o", fs::absolute(exe).string()});
   vector<fs::path> files;
@@ -285,9 +281,10 @@ string build_with(const CompileLine& line, const fs::path& source, const fs::pat
     if (line.every_file || is_cxx(f))
       args.push_back(fs::absolute(f).string());
   Result r = compile_run(args, source, exe);
-  if (r.status == 0 && !r.timed_out) return "";
-  return r.timed_out ? "the compiler ran over 300 s"
-                     : escaped(first_lines(r.err.empty() ? "status " + std::to_string(r.status) : below(r.err, base), 12));
+  if (r.status == 0 && !r.timed_out) return true;
+  faults.add(r.timed_out ? "the compiler ran over 300 s"
+                         : escaped(first_lines(r.err.empty() ? "status " + std::to_string(r.status) : below(r.err, base), 12)));
+  return false;
 }
 
 CompileLine unoptimised(const CompileLine& line) {
@@ -297,9 +294,10 @@ CompileLine unoptimised(const CompileLine& line) {
   return quick;
 }
 
-string builds_with(const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base) {
-  if (build_with(unoptimised(line), source, exe, base).empty()) return "";
-  return build_with(line, source, exe, base);
+bool builds_with(const CompileLine& line, const fs::path& source, const fs::path& exe, Faults& faults,
+                 const fs::path& base) {
+  Faults quick;  // at -O0: a failure there is not yet the answer
+  return build_with(unoptimised(line), source, exe, quick, base) || build_with(line, source, exe, faults, base);
 }
 
 namespace {

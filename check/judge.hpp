@@ -49,9 +49,10 @@ inline const std::vector<CompileLine> compile_lines = {
 // base the paths stay as given.
 
 // Builds the C++ program `source` (one file or a folder) with `line` into
-// `exe`; "" when it built, else the first lines of the compiler's message.
-std::string build_with(const CompileLine& line, const std::filesystem::path& source,
-                       const std::filesystem::path& exe, const std::filesystem::path& base = {});
+// `exe`: whether it built; if not, the first lines of the compiler's message
+// are one line of `faults`.
+bool build_with(const CompileLine& line, const std::filesystem::path& source, const std::filesystem::path& exe,
+                Faults& faults, const std::filesystem::path& base = {});
 
 // `line` at -O0: what it takes to show that a program builds with the line,
 // at about half the compiler's time. The optimiser adds no error; it only
@@ -61,10 +62,10 @@ std::string build_with(const CompileLine& line, const std::filesystem::path& sou
 // at -O0 is tried again on the line itself, and that decides.
 CompileLine unoptimised(const CompileLine& line);
 
-// Whether `source` builds with `line`, shown as above: "" when it does,
-// else build_with()'s message on the line itself. `exe` is scratch.
-std::string builds_with(const CompileLine& line, const std::filesystem::path& source,
-                        const std::filesystem::path& exe, const std::filesystem::path& base = {});
+// Whether `source` builds with `line`, shown as above; if not, build_with()'s
+// message on the line itself is one line of `faults`. `exe` is scratch.
+bool builds_with(const CompileLine& line, const std::filesystem::path& source, const std::filesystem::path& exe,
+                 Faults& faults, const std::filesystem::path& base = {});
 
 // A program ready to run: the file to start and its arguments (a Python
 // program is its interpreter with the source as argument). An interpreter
@@ -86,11 +87,11 @@ std::string on_path(const std::vector<std::string>& names);
 // Builds `source` (one file, or a folder holding one program: every source
 // file of its language is compiled together) into `exe`. A folder's language
 // is the one compiled language its files are in; sources of an interpreted
-// one beside them are not part of it. Returns the program, or sets `error`
-// to a message starting with the source's name: the first lines of the
-// compiler's output (paths below `base` relative to it), an unknown or mixed
-// language, or a missing interpreter.
-Program compile(const std::filesystem::path& source, const std::filesystem::path& exe, std::string& error,
+// one beside them are not part of it. Returns the program, or one with no
+// path and a line of `faults` starting with the source's name: the first
+// lines of the compiler's output (paths below `base` relative to it), an
+// unknown or mixed language, or a missing interpreter.
+Program compile(const std::filesystem::path& source, const std::filesystem::path& exe, Faults& faults,
                 const std::filesystem::path& base = {});
 
 // The default check: equal token sequences; with tolerance >= 0, a token of

@@ -153,9 +153,9 @@ fs::path build_validator(const fs::path& dir, const fs::path& work) {
   if (checkers.size() != 1)
     fail(dir.string() + ": validation is custom but output_validators/ holds " + std::to_string(checkers.size()) +
          " checkers, not one");
-  string error;
-  Program p = compile(checkers[0], work / "checker" / checkers[0].filename(), error, dir);
-  if (!error.empty()) fail("the output validator " + first_line(error));
+  Faults failed;
+  Program p = compile(checkers[0], work / "checker" / checkers[0].filename(), failed, dir);
+  if (!failed.empty()) fail("the output validator " + first_line(failed.joined()));
   if (!p.args.empty()) fail("the output validator " + checkers[0].filename().string() + " is not compiled (C or C++)");
   return p.path;
 }
@@ -273,7 +273,9 @@ vector<Entry> build(Pool& pool, const vector<fs::path>& given, size_t tests, con
     // Messages name the submission's files from the folder it is in.
     fs::path source = fs::absolute(given[i]).lexically_normal();
     if (source.filename().empty()) source = source.parent_path();
-    s.prog = compile(source, work / "bin" / std::to_string(i) / "prog", s.error, source.parent_path());
+    Faults failed;
+    s.prog = compile(source, work / "bin" / std::to_string(i) / "prog", failed, source.parent_path());
+    s.error = failed.joined();
   });
   return subs;
 }

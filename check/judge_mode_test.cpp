@@ -765,10 +765,10 @@ TEST(CompileMessage, NamesTheFileAsThePackageHoldsIt) {
   };
   const fs::path bin = base.parent_path() / "bin";
   for (auto& r : rows) {
-    string error;
+    pkg::Faults error, line;
     pkg::compile(r.source, bin / "judge", error, base);
-    string line = pkg::build_with(pkg::compile_lines.front(), r.source, bin / "domjudge", base);
-    for (const string& m : {error, line}) {
+    EXPECT_FALSE(pkg::build_with(pkg::compile_lines.front(), r.source, bin / "domjudge", line, base)) << r.what;
+    for (const string& m : {error.joined(), line.joined()}) {
       EXPECT_EQ(m.find(".writing."), string::npos) << r.what << ": " << m;
       EXPECT_EQ(m.find_first_of("\x1b\x07"), string::npos) << r.what << ": " << m;
       EXPECT_EQ(m.find(base.parent_path().string()), string::npos) << r.what << ": " << m;
@@ -779,8 +779,9 @@ TEST(CompileMessage, NamesTheFileAsThePackageHoldsIt) {
       }
     }
     // Without a base the compiler's paths stay as given.
-    string plain;
-    pkg::compile(r.source, bin / "plain", plain);
+    pkg::Faults faults;
+    pkg::compile(r.source, bin / "plain", faults);
+    const string plain = faults.joined();
     EXPECT_NE(plain.find((base / "submissions/accepted/").string()), string::npos) << r.what << ": " << plain;
   }
   fs::remove_all(base.parent_path());

@@ -25,14 +25,6 @@ using std::vector;
 
 namespace {
 
-fs::path store;  // "" keeps nothing
-bool reusing = true;
-string decided_by;  // open's deciders
-std::atomic<unsigned> serial{0};
-std::mutex touched_lock;
-std::set<string> touched;  // the entries' file names used since open
-std::set<string> written;  // those this process put since open: a fresh run's own
-
 bool read_all(const fs::path& file, string& bytes) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
@@ -42,14 +34,14 @@ bool read_all(const fs::path& file, string& bytes) {
   return !in.bad();
 }
 
-// The entry's file for a key's hash, marked as used.
-fs::path entry(const string& h) {
-  std::lock_guard g(touched_lock);
-  touched.insert(h);
-  return store / h.substr(0, 2) / h;
-}
-
 }  // namespace
+
+// The entry's file for a key's hash, marked as used.
+fs::path Store::entry(const string& h) {
+  std::lock_guard g(touched_lock_);
+  touched_.insert(h);
+  return dir_ / h.substr(0, 2) / h;
+}
 
 string hash_of(const string& bytes) {
   unsigned char md[EVP_MAX_MD_SIZE];
@@ -112,30 +104,26 @@ std::optional<vector<string>> unpack(const string& bytes) {
   return fields;
 }
 
-void open(const fs::path& dir, bool reuse, const string& deciders) {
-  store = dir, reusing = reuse, decided_by = deciders;
-  std::lock_guard g(touched_lock);
-  touched.clear();
-  written.clear();
-}
+Store::Store(const fs::path& dir, bool reuse, const string& deciders)
+    : dir_(dir), reusing_(reuse), decided_by_(deciders) {}
 
-string entry_of(const string& key) { return hash_of(pack({decided_by, key})); }
+string Store::entry_of(const string& key) const { return hash_of(pack({decided_by_, key})); }
 
-void prune() {
-  if (store.empty()) return;
-  std::lock_guard g(touched_lock);
+void Store::prune() {
+  if (dir_.empty()) return;
+  std::lock_guard g(touched_lock_);
   std::error_code ec;
-  for (auto& d : fs::directory_iterator(store, ec))
+  for (auto& d : fs::directory_iterator(dir_, ec))
     for (auto& e : fs::directory_iterator(d.path(), ec))
-      if (!touched.count(e.path().filename().string())) fs::remove_all(e.path(), ec);
+      if (!touched_.count(e.path().filename().string())) fs::remove_all(e.path(), ec);
 }
 
-std::optional<string> get(const string& key) {
-  if (store.empty()) return std::nullopt;
+std::optional<string> Store::get(const string& key) {
+  if (dir_.empty()) return std::nullopt;
   string h = entry_of(key);
-  if (!reusing) {
-    std::lock_guard g(touched_lock);
-    if (!written.count(h)) return std::nullopt;
+  if (!reusing_) {
+    std::lock_guard g(touched_lock_);
+    if (!written_.count(h)) return std::nullopt;
   }
   string bytes;
   if (!read_all(entry(h), bytes) || bytes.size() < 65 || bytes[64] != '\n') return std::nullopt;
@@ -144,12 +132,12 @@ std::optional<string> get(const string& key) {
   return value;
 }
 
-void put(const string& key, const string& value) {
-  if (store.empty()) return;
+void Store::put(const string& key, const string& value) {
+  if (dir_.empty()) return;
   fs::path to = entry(entry_of(key));
   std::error_code ec;
   fs::create_directories(to.parent_path(), ec);
-  fs::path tmp = to.string() + ".tmp." + std::to_string(getpid()) + "." + std::to_string(serial++);
+  fs::path tmp = to.string() + ".tmp." + std::to_string(getpid()) + "." + std::to_string(serial_++);
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
     string head = hash_of(value) + "\n";
@@ -165,8 +153,8 @@ void put(const string& key, const string& value) {
     fs::remove(tmp, ec);
     return;
   }
-  std::lock_guard g(touched_lock);
-  written.insert(to.filename().string());
+  std::lock_guard g(touched_lock_);
+  written_.insert(to.filename().string());
 }
 
 string machine() {
@@ -182,14 +170,8 @@ string machine() {
   return id;
 }
 
-namespace {
-
-// The runs going on now that a kept result may be taken from, by key.
-std::mutex flying_lock;
-std::map<string, std::shared_future<Result>> flying;
-
 // The kept result under `k`, else the run, kept when it ended on its own.
-Result kept_or_run(const fs::path& exe, const string& input, const Options& o, const string& k) {
+Result Store::kept_or_run(const fs::path& exe, const string& input, const Options& o, const string& k) {
   if (auto v = get(k))
     if (auto f = unpack(*v); f && f->size() == 3 && f->at(0).size() == 3 && f->at(0).find_first_not_of("0123456789") == string::npos) {
       Result r;
@@ -207,9 +189,7 @@ Result kept_or_run(const fs::path& exe, const string& input, const Options& o, c
   return r;
 }
 
-}  // namespace
-
-Result pure_run(const fs::path& exe, const string& input, const Options& o, const string& tag) {
+Result Store::pure_run(const fs::path& exe, const string& input, const Options& o, const string& tag) {
   vector<string> key = {"run", tag, hash_of_file(exe), hash_of(input), std::to_string(o.timeout),
                         std::to_string(o.cpu_limit), std::to_string(o.memory_mb), std::to_string(o.output_limit_bytes),
                         std::to_string(o.max_processes), o.stdout_path, o.workdir ? "workdir" : ""};
@@ -223,18 +203,18 @@ Result pure_run(const fs::path& exe, const string& input, const Options& o, cons
   // wrong programs try the same seeds together) share one run: the second
   // waits for the first's result instead of starting the program again.
   // Without a store nothing is kept, nor shared.
-  if (store.empty()) return kept_or_run(exe, input, o, k);
+  if (dir_.empty()) return kept_or_run(exe, input, o, k);
   std::promise<Result> mine;
   std::shared_future<Result> theirs;
   {
-    std::lock_guard g(flying_lock);
-    auto [at, first] = flying.try_emplace(k, mine.get_future().share());
+    std::lock_guard g(flying_lock_);
+    auto [at, first] = flying_.try_emplace(k, mine.get_future().share());
     if (!first) theirs = at->second;
   }
   if (theirs.valid()) return theirs.get();
   auto landed = [&] {
-    std::lock_guard g(flying_lock);
-    flying.erase(k);
+    std::lock_guard g(flying_lock_);
+    flying_.erase(k);
   };
   try {
     Result r = kept_or_run(exe, input, o, k);

@@ -6,8 +6,13 @@
 // value: a missing, partial or corrupt entry is a miss, never an error.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <future>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,41 +36,63 @@ std::string hash_of_tree(const std::filesystem::path& path);
 std::string pack(const std::vector<std::string>& fields);
 std::optional<std::vector<std::string>> unpack(const std::string& bytes);
 
-// Where the entries go: `dir`, made on first use; an empty path keeps
-// nothing (every get is a miss, every put is dropped). With `reuse` false
-// only what this process put since is taken (a fresh run renews the store,
-// and still makes each result once: nothing earlier runs kept is used).
-// `deciders` is what decides every result besides its own key (the
-// check's code, the runner, the compilers, the policy: reuse.hpp's
-// deciders_text); an entry is found under the key and those together only
-// (entry_of). Not thread-safe: set it before any get or put.
-void open(const std::filesystem::path& dir, bool reuse = true, const std::string& deciders = "");
+// The store: where the entries go, `dir`, made on first use; an empty path
+// (the default) keeps nothing (every get is a miss, every put is dropped).
+// With `reuse` false only what this store put since it was made is taken (a
+// fresh run renews the store, and still makes each result once: nothing
+// earlier runs kept is used). `deciders` is what decides every result
+// besides its own key (the check's code, the runner, the compilers, the
+// policy: reuse.hpp's deciders_text); an entry is found under the key and
+// those together only (entry_of). main makes one and hands it to what keeps
+// results; every member may be called from any thread at once.
+class Store {
+ public:
+  Store() = default;
+  explicit Store(const std::filesystem::path& dir, bool reuse = true, const std::string& deciders = "");
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
 
-// The name of the entry of `key`: the SHA-256 of the open store's deciders
-// with the key. Every get and put goes through it.
-std::string entry_of(const std::string& key);
+  // The name of the entry of `key`: the SHA-256 of the store's deciders
+  // with the key. Every get and put goes through it.
+  std::string entry_of(const std::string& key) const;
 
-// The value kept under `key` (any string: it is hashed), or nullopt.
-std::optional<std::string> get(const std::string& key);
+  // The value kept under `key` (any string: it is hashed), or nullopt.
+  std::optional<std::string> get(const std::string& key);
 
-// Keeps `value` under `key`; a failure to write is only a lost entry.
-void put(const std::string& key, const std::string& value);
+  // Keeps `value` under `key`; a failure to write is only a lost entry.
+  void put(const std::string& key, const std::string& value);
 
-// Removes every entry that no get or put of this process touched since
-// open, and what an interrupted put left: the store holds what the last
-// run used, not every run's.
-void prune();
+  // Removes every entry that no get or put of this store touched, and what
+  // an interrupted put left: the store holds what the last run used, not
+  // every run's.
+  void prune();
+
+  // run() for a program whose result follows from its bytes, its arguments
+  // (an argument naming a file counts by its bytes), its input and the
+  // options' limits: a kept result when there is one; else the run, kept
+  // when it ended on its own (not timed out, not stopped). `tag` tells
+  // apart runs meant to be made again (the second run of a determinism
+  // check). Two threads that ask for the same run at once share it.
+  Result pure_run(const std::filesystem::path& exe, const std::string& input, const Options& options,
+                  const std::string& tag = "");
+
+ private:
+  std::filesystem::path entry(const std::string& h);
+  Result kept_or_run(const std::filesystem::path& exe, const std::string& input, const Options& o, const std::string& k);
+
+  const std::filesystem::path dir_;  // "" keeps nothing
+  const bool reusing_ = true;
+  const std::string decided_by_;
+  std::atomic<unsigned> serial_{0};
+  std::mutex touched_lock_;
+  std::set<std::string> touched_;  // the entries' file names used since made
+  std::set<std::string> written_;  // those this store put: a fresh run's own
+  std::mutex flying_lock_;
+  std::map<std::string, std::shared_future<Result>> flying_;  // the runs going on now, by key
+};
 
 // Where and how a timing figure is measured: host name, CPU model and core
 // count; a figure is reused only under the same.
 std::string machine();
-
-// run() for a program whose result follows from its bytes, its arguments
-// (an argument naming a file counts by its bytes), its input and the options'
-// limits: a kept result when there is one; else the run, kept when it ended
-// on its own (not timed out, not stopped). `tag` tells apart runs meant to
-// be made again (the second run of a determinism check).
-Result pure_run(const std::filesystem::path& exe, const std::string& input, const Options& options,
-                const std::string& tag = "");
 
 }  // namespace pkg::kept

@@ -60,13 +60,13 @@ TEST(Pack, RoundTripsAndRefusesWhatItDidNotMake) {
 
 TEST(Store, KeepsValuesAndTakesADamagedEntryAsAMiss) {
   fs::path d = pkg::fresh_dir("kept_test", "store");
-  kept::open(d / "kept");
-  EXPECT_FALSE(kept::get("k"));
-  kept::put("k", "value\n");
-  EXPECT_EQ(kept::get("k"), string("value\n"));
-  kept::put("k", string("v2\0y", 4));
-  EXPECT_EQ(kept::get("k"), string("v2\0y", 4));
-  EXPECT_FALSE(kept::get("other"));
+  kept::Store store(d / "kept");
+  EXPECT_FALSE(store.get("k"));
+  store.put("k", "value\n");
+  EXPECT_EQ(store.get("k"), string("value\n"));
+  store.put("k", string("v2\0y", 4));
+  EXPECT_EQ(store.get("k"), string("v2\0y", 4));
+  EXPECT_FALSE(store.get("other"));
   fs::path e = only_entry(d / "kept");
   struct Damage {
     const char* name;
@@ -85,48 +85,78 @@ TEST(Store, KeepsValuesAndTakesADamagedEntryAsAMiss) {
                                         {"a byte changed", flipped},
                                         {"garbage", string(200, '\xff')}}) {
     write(e, c.bytes);
-    EXPECT_FALSE(kept::get("k")) << c.name;
+    EXPECT_FALSE(store.get("k")) << c.name;
   }
   // A folder where the entry should be is a miss too, and put does not throw.
   fs::remove(e);
   fs::create_directories(e);
-  EXPECT_FALSE(kept::get("k"));
-  EXPECT_NO_THROW(kept::put("k", "x"));
+  EXPECT_FALSE(store.get("k"));
+  EXPECT_NO_THROW(store.put("k", "x"));
   // No store: nothing is kept.
-  kept::open("");
-  kept::put("n", "x");
-  EXPECT_FALSE(kept::get("n"));
+  kept::Store none;
+  none.put("n", "x");
+  EXPECT_FALSE(none.get("n"));
 }
 
 // A fresh run takes nothing an earlier run kept, yet makes each of its own
 // results once: what it put itself is taken again.
 TEST(Store, FreshTakesOnlyWhatItPutItself) {
   fs::path d = pkg::fresh_dir("kept_test", "fresh");
-  kept::open(d / "kept");
-  kept::put("earlier", "old");
-  kept::open(d / "kept", false);
-  EXPECT_FALSE(kept::get("earlier"));
+  kept::Store(d / "kept").put("earlier", "old");
+  kept::Store store(d / "kept", false);
+  EXPECT_FALSE(store.get("earlier"));
   fs::path script = d / "count.sh", counter = d / "counter";
   write(script, "echo run >> " + counter.string() + "; wc -l < " + counter.string() + "\n");
   pkg::Options o{.args = {script.string()}, .timeout = 10};
-  EXPECT_EQ(kept::pure_run("/bin/sh", "a", o).out, "1\n");
-  EXPECT_EQ(kept::pure_run("/bin/sh", "a", o).out, "1\n");  // this run's own
-  kept::put("earlier", "new");
-  EXPECT_EQ(kept::get("earlier"), string("new"));
+  EXPECT_EQ(store.pure_run("/bin/sh", "a", o).out, "1\n");
+  EXPECT_EQ(store.pure_run("/bin/sh", "a", o).out, "1\n");  // this run's own
+  store.put("earlier", "new");
+  EXPECT_EQ(store.get("earlier"), string("new"));
   // The next fresh run makes it again.
-  kept::open(d / "kept", false);
-  EXPECT_EQ(kept::pure_run("/bin/sh", "a", o).out, "2\n");
-  kept::open("");
+  kept::Store next(d / "kept", false);
+  EXPECT_EQ(next.pure_run("/bin/sh", "a", o).out, "2\n");
+}
+
+// Two stores in one process keep apart (each its folder, its deciders, its
+// own record of what it used), and one store takes puts and gets from many
+// threads at once: every value reads back, and prune keeps what was used.
+TEST(Store, KeepsApartFromAnotherAndTakesManyThreads) {
+  fs::path d = pkg::fresh_dir("kept_test", "apart");
+  kept::Store a(d / "a"), b(d / "b"), other(d / "a", true, "other deciders");
+  a.put("k", "in a");
+  EXPECT_FALSE(b.get("k"));
+  EXPECT_FALSE(other.get("k")) << "another store's deciders";
+  EXPECT_EQ(kept::Store(d / "a").get("k"), string("in a"));
+  EXPECT_NE(a.entry_of("k"), other.entry_of("k"));
+  vector<std::thread> ts;
+  vector<int> wrong(8, 0);
+  for (int t = 0; t < 8; ++t)
+    ts.emplace_back([&, t] {
+      for (int i = 0; i < 40; ++i) {
+        string key = "key " + std::to_string(t) + " " + std::to_string(i);
+        b.put(key, key + " value");
+        if (b.get(key) != key + " value") ++wrong[t];
+      }
+    });
+  for (auto& t : ts) t.join();
+  EXPECT_EQ(wrong, vector<int>(8, 0));
+  kept::Store(d / "b").put("unused", "x");  // another store's: b did not touch it
+  b.prune();
+  size_t entries = 0;
+  for (auto& e : fs::recursive_directory_iterator(d / "b")) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 8u * 40u);
+  EXPECT_EQ(kept::Store(d / "b").get("key 7 39"), string("key 7 39 value"));
+  EXPECT_FALSE(kept::Store(d / "b").get("unused"));
 }
 
 TEST(PureRun, ReusesARunOnlyForTheSameBytes) {
   fs::path d = pkg::fresh_dir("kept_test", "run");
-  kept::open(d / "kept");
+  kept::Store store(d / "kept");
   // The script counts its runs in a file: a kept result shows the count of its first run.
   fs::path script = d / "count.sh", counter = d / "counter";
   write(script, "echo run >> " + counter.string() + "; wc -l < " + counter.string() + "\n");
   pkg::Options o{.args = {script.string()}, .timeout = 10};
-  auto out = [&](const string& input, const string& tag = "") { return kept::pure_run("/bin/sh", input, o, tag).out; };
+  auto out = [&](const string& input, const string& tag = "") { return store.pure_run("/bin/sh", input, o, tag).out; };
   EXPECT_EQ(out("a"), "1\n");
   EXPECT_EQ(out("a"), "1\n");   // kept
   EXPECT_EQ(out("b"), "2\n");   // another input
@@ -137,33 +167,32 @@ TEST(PureRun, ReusesARunOnlyForTheSameBytes) {
   EXPECT_EQ(out("a"), "5\n");   // another limit
   // A failing run with its own status is kept; a time-out is not.
   pkg::Options fails{.args = {"-c", "echo no >&2; exit 3"}, .timeout = 10};
-  pkg::Result r = kept::pure_run("/bin/sh", "", fails);
+  pkg::Result r = store.pure_run("/bin/sh", "", fails);
   EXPECT_EQ(r.status, 3);
-  r = kept::pure_run("/bin/sh", "", fails);
+  r = store.pure_run("/bin/sh", "", fails);
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "no\n");
   pkg::Options slow{.args = {"-c", "echo run >> " + counter.string() + "; sleep 5"}, .timeout = 0.3};
-  EXPECT_TRUE(kept::pure_run("/bin/sh", "", slow).timed_out);
-  EXPECT_TRUE(kept::pure_run("/bin/sh", "", slow).timed_out);
+  EXPECT_TRUE(store.pure_run("/bin/sh", "", slow).timed_out);
+  EXPECT_TRUE(store.pure_run("/bin/sh", "", slow).timed_out);
   EXPECT_EQ(out("c"), "8\n");   // both slow runs ran
   // A real program: the reference's answer, once run and once kept.
   string ref = pkg::bin("anno_main");
-  pkg::Result a = kept::pure_run(ref, "AD 1\n1 BC\n", {.timeout = 10}), b = kept::pure_run(ref, "AD 1\n1 BC\n", {.timeout = 10});
+  pkg::Result a = store.pure_run(ref, "AD 1\n1 BC\n", {.timeout = 10}), b = store.pure_run(ref, "AD 1\n1 BC\n", {.timeout = 10});
   EXPECT_EQ(a.status, 0);
   EXPECT_EQ(a.out, b.out);
-  kept::open("");
 }
 
 TEST(PureRun, SharesOneRunBetweenThreadsThatAskAtOnce) {
   fs::path d = pkg::fresh_dir("kept_test", "flying");
-  kept::open(d / "kept");
+  kept::Store store(d / "kept");
   fs::path script = d / "count.sh", counter = d / "counter";
   write(script, "echo run >> " + counter.string() + "; sleep 0.5; cat\n");
   pkg::Options o{.args = {script.string()}, .timeout = 10};
   vector<string> outs(4);
   vector<std::thread> ts;
   for (size_t i = 0; i < outs.size(); ++i)
-    ts.emplace_back([&, i] { outs[i] = kept::pure_run("/bin/sh", i < 3 ? "a" : "b", o).out; });
+    ts.emplace_back([&, i] { outs[i] = store.pure_run("/bin/sh", i < 3 ? "a" : "b", o).out; });
   for (auto& t : ts) t.join();
   // The three that asked for input a share one run; b is a run of its own.
   EXPECT_EQ(outs, (vector<string>{"a", "a", "a", "b"}));
@@ -171,10 +200,10 @@ TEST(PureRun, SharesOneRunBetweenThreadsThatAskAtOnce) {
   string all((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(all, "run\nrun\n");
   // Without a store nothing is shared: each asks for a run of its own.
-  kept::open("");
+  kept::Store none;
   fs::remove(counter);
   ts.clear();
-  for (size_t i = 0; i < 2; ++i) ts.emplace_back([&, i] { outs[i] = kept::pure_run("/bin/sh", "a", o).out; });
+  for (size_t i = 0; i < 2; ++i) ts.emplace_back([&, i] { outs[i] = none.pure_run("/bin/sh", "a", o).out; });
   for (auto& t : ts) t.join();
   std::ifstream again(counter);
   string both((std::istreambuf_iterator<char>(again)), {});

@@ -80,31 +80,31 @@ namespace fs = std::filesystem;
 
 // Everything that can run in parallel with other problems: steps 1 to 4a,
 // the growth chart and the statement PDF.
-void prepare(Build& b) {
+Screened prepare(Build& b) {
   const Problem& pb = b.pb;
   fs::remove_all(b.dir);  // a run interrupted before
   fs::create_directories(b.dir);
   fs::create_directories(b.work);
   if (pb.limits) b.statement = render_statement(pb.dir, pb.name);
   if (pb.limits && fs::exists(pb.dir / "solution.en.tex")) b.slides = read_file((pb.dir / "solution.en.tex").string());
-  write_programs(b);
+  ProgramsMade programs = write_programs(b);
   b.begin("tests", 0);  // counted once the tests are made: their answers
-  build_tests(b);
-  cover(b);
+  TestsMade tests = build_tests(b, programs);
+  Covered covered = cover(b, tests);
   b.begin("tests", pb.reference.empty() ? 0 : b.tests.size());
-  answer(b);
+  Answered answered = answer(b, covered);
   b.done("tests");
-  write_data(b);
-  check_answers(b);
-  list_submissions(b);
+  DataWritten data = write_data(b, answered);
+  Listed listed = list_submissions(b, check_answers(b, data));
   optional<Series> s = series(pb, b.cfg.quick);
   if (!b.cfg.growth || !b.has(pb.generator)) s.reset();
   size_t runs = 0;
   for (auto& sub : pb.submissions) runs += b.judging && b.has(sub.name) ? b.tests.size() : 0;
   b.begin("screening", runs + (s ? s->programs.size() : 0));
-  if (b.judging) screen(b);
-  if (s) chart(b, *s);
+  Screened screened = screen(b, listed);
+  if (s) chart(b, screened, *s);
   b.done("screening");
+  return screened;
 }
 
 int main(int argc, char* argv[]) {
@@ -146,36 +146,41 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   Pool pool(cfg.jobs);
-  kept::open(cfg.out / ".kept", !cfg.fresh, deciders_text(deciders()));
+  kept::Store store(cfg.out / ".kept", !cfg.fresh, deciders_text(deciders()));
   Progress display(stderr);
-  Build::progress = &display;
   const fs::path work = fs::temp_directory_path() / ("package_check." + to_string(getpid()));
   stop_on_signals(cfg.out, work);
   auto start = chrono::steady_clock::now();
   auto since = [](auto from) { return chrono::duration<double>(chrono::steady_clock::now() - from).count(); };
   Timing timing;
-  auto [builds, reports] = declare(cfg, work, pool);
+  auto [builds, reports] = declare(cfg, work, pool, store, display);
+  // Each problem's mark of the phases it is through (build.hpp).
+  const size_t n = builds.size();
+  vector<optional<Screened>> screened(n);
+  vector<optional<Mutated>> mutated(n);
+  vector<optional<Decided>> decided(n);
   auto each = [&](auto step) {  // every problem at once, on all slots
-    parallel_for(builds.size(), static_cast<int>(builds.size()), [&](size_t i) {
-      if (builds[i]) guarded(*builds[i], step);
+    parallel_for(n, static_cast<int>(n), [&](size_t i) {
+      if (builds[i]) step(i, *builds[i]);
     });
   };
-  each(prepare);
+  each([&](size_t i, Build& b) { screened[i] = guarded<Screened>(b, prepare); });
   halt_if_stopping();
   timing.parallel = since(start);
   // The mutation step, timed apart: its table is reported, nothing of the
   // packages depends on it.
   auto mutation_start = chrono::steady_clock::now();
   timing.mutants = cfg.mutants >= 0 ? cfg.mutants : cfg.quick ? 2 : 24;
-  each([&](Build& b) { kept_strength(b, timing.mutants); });
+  each([&](size_t i, Build& b) {
+    mutated[i] = guarded<Mutated>(b, [&](Build& b) { return kept_strength(b, *screened[i], timing.mutants); });
+  });
   timing.mutating = since(mutation_start);
   // Alone, one problem after another: what time decides.
   auto alone_start = chrono::steady_clock::now();
-  for (auto& b : builds)
-    if (b) guarded(*b, decide);
+  for (size_t i = 0; i < n; ++i)
+    if (builds[i]) decided[i] = guarded<Decided>(*builds[i], [&](Build& b) { return decide(b, *mutated[i]); });
   timing.alone = since(alone_start);
-  parallel_for(builds.size(), static_cast<int>(builds.size()),
-               [&](size_t i) { put_in_place(builds[i].get(), reports[i], cfg); });
+  parallel_for(n, static_cast<int>(n), [&](size_t i) { put_in_place(builds[i].get(), decided[i], reports[i], cfg); });
   halt_if_stopping();
   display.close();  // its last redraw, before the reports go to the same terminal
   // A run of every problem removes what earlier runs wrote for problems
@@ -194,7 +199,7 @@ int main(int argc, char* argv[]) {
   timing.writing = since(alone_start) - timing.alone;
   fs::remove_all(work);
   // A run of every problem keeps only what it used; one of some keeps all.
-  if (cfg.only.empty() && !stopping) kept::prune();
+  if (cfg.only.empty() && !stopping) store.prune();
   timing.total = since(start);
   bool ok = summary(cfg, reports, contest, contest_error, contest_warning, timing) && unremoved.empty();
   return ok ? 0 : 1;

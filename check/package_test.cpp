@@ -38,6 +38,24 @@ namespace {
 
 fs::path scratch(const string& name) { return pkg::fresh_dir("pkg_package_test", name); }
 
+// compile(), with its faults as one line in `error` ("" when it built).
+pkg::Program compiled(const fs::path& source, const fs::path& exe, string& error) {
+  pkg::Faults faults;
+  pkg::Program p = pkg::compile(source, exe, faults);
+  EXPECT_EQ(p.path.empty(), !faults.empty()) << faults.joined();
+  error = faults.joined();
+  return p;
+}
+
+// build_with() or builds_with(), with its fault as the answer ("" when it built).
+template <class F>
+string why_not(F build, const pkg::CompileLine& line, const fs::path& source, const fs::path& exe) {
+  pkg::Faults faults;
+  bool built = build(line, source, exe, faults, {});
+  EXPECT_EQ(built, faults.empty()) << faults.joined();
+  return faults.joined();
+}
+
 }  // namespace
 
 // first_main includes two headers of its folder: it must be copied as a folder
@@ -51,7 +69,7 @@ TEST(Submission, CopiedFolderBuildsAloneAndAnswersLikeTheBuild) {
   EXPECT_EQ(std::distance(fs::directory_iterator(copied), {}), 3);
 
   string error;
-  pkg::compile(copied, dir / "bin" / "first_main", error);
+  compiled(copied, dir / "bin" / "first_main", error);
   ASSERT_EQ(error, "");
   string input = pkg::read_file(fs::path(PKG_SOURCE_DIR) / "first/examples/two_rows.in");
   pkg::Result mine = pkg::run((dir / "bin" / "first_main").string(), input);
@@ -87,7 +105,7 @@ TEST(Submission, CompileErrorIsReported) {
   fs::path dir = scratch("broken");
   pkg::write_file(dir / "broken.cpp", "int main() { return x; }\n");
   string e;
-  pkg::compile(dir / "broken.cpp", dir / "broken", e);
+  compiled(dir / "broken.cpp", dir / "broken", e);
   EXPECT_NE(e.find("broken.cpp does not compile"), string::npos) << e;
   EXPECT_NE(e.find("was not declared"), string::npos) << e;
   fs::remove_all(dir);
@@ -112,7 +130,7 @@ TEST(Submission, EveryLanguageBuildsAndRuns) {
     if (c.file == "e/x.cpp") pkg::write_file(dir / "e/y.c", "int f(void) { return 1; }\n");
     fs::path source = c.file == "e/x.cpp" ? dir / "e" : dir / c.file;
     string error;
-    pkg::Program p = pkg::compile(source, dir / "bin" / source.stem(), error);
+    pkg::Program p = compiled(source, dir / "bin" / source.stem(), error);
     if (c.file == "e/x.cpp") {
       EXPECT_EQ(error, "e: C++ and C sources mixed in one submission");
       continue;
@@ -280,24 +298,24 @@ TEST(Languages, AFolderIsInItsCompiledLanguage) {
   pkg::write_file(dir / "py/a.py", "print(42)\n");
   pkg::write_file(dir / "py/b.py", "print(43)\n");
   string error;
-  pkg::Program p = pkg::compile(dir / "cxx", dir / "bin" / "cxx", error);
+  pkg::Program p = compiled(dir / "cxx", dir / "bin" / "cxx", error);
   ASSERT_EQ(error, "");
   EXPECT_EQ(p.language, "C++");
   EXPECT_EQ(pkg::run(p.path.string(), "21\n").out, "42\n");
-  p = pkg::compile(dir / "c", dir / "bin" / "c", error);
+  p = compiled(dir / "c", dir / "bin" / "c", error);
   ASSERT_EQ(error, "");
   EXPECT_EQ(p.language, "C");
   EXPECT_EQ(pkg::run(p.path.string(), "").out, "42\n");
-  pkg::compile(dir / "py", dir / "bin" / "py", error);
+  compiled(dir / "py", dir / "bin" / "py", error);
   EXPECT_EQ(error, "py: a Python submission is one .py file");
 
   // `new` is a name in C, a keyword in C++: the file builds only as C.
   pkg::write_file(dir / "cxx/old.c", "int new = 1;\n");
-  pkg::compile(dir / "cxx", dir / "bin" / "mixed", error);
+  compiled(dir / "cxx", dir / "bin" / "mixed", error);
   EXPECT_EQ(error, "cxx: C++ and C sources mixed in one submission");
-  EXPECT_EQ(pkg::build_with(pkg::compile_lines[1], dir / "cxx", dir / "bin" / "line"), "");
+  EXPECT_EQ(why_not(pkg::build_with, pkg::compile_lines[1], dir / "cxx", dir / "bin" / "line"), "");
   EXPECT_EQ(pkg::run((dir / "bin" / "line").string(), "4\n").out, "8\n");
-  EXPECT_NE(pkg::build_with(pkg::compile_lines[0], dir / "cxx", dir / "bin" / "every"), "")
+  EXPECT_NE(why_not(pkg::build_with, pkg::compile_lines[0], dir / "cxx", dir / "bin" / "every"), "")
       << "DOMjudge's line takes every file of the folder as C++";
   fs::remove_all(dir);
 }
@@ -330,7 +348,7 @@ TEST(Languages, BuildsWithDecidesOnTheLineItself) {
     fs::path source = c.files.count("") ? dir / (c.name + ".cpp") : dir / c.name;
     for (auto& [file, text] : c.files) pkg::write_file(file.empty() ? source : source / file, text);
     for (size_t i = 0; i < pkg::compile_lines.size(); ++i) {
-      string why = pkg::builds_with(pkg::compile_lines[i], source, dir / "bin" / (c.name + std::to_string(i)));
+      string why = why_not(pkg::builds_with, pkg::compile_lines[i], source, dir / "bin" / (c.name + std::to_string(i)));
       if (c.expect[i].empty())
         EXPECT_EQ(why, "") << c.name << " on " << pkg::compile_lines[i].name;
       else
@@ -349,7 +367,7 @@ TEST(Languages, AMissingInterpreterIsNamed) {
   string path = old ? old : "";
   setenv("PATH", (dir / "empty").c_str(), 1);
   string error;
-  pkg::Program p = pkg::compile(dir / "c.py", dir / "bin" / "c", error);
+  pkg::Program p = compiled(dir / "c.py", dir / "bin" / "c", error);
   setenv("PATH", path.c_str(), 1);
   EXPECT_EQ(error, "c.py: neither pypy3 nor python3 is on PATH");
   EXPECT_TRUE(p.path.empty());

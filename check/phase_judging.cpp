@@ -41,7 +41,7 @@ void fill_report(Report& r, const Problem& pb, const vector<TestCase>& tests, co
 Checker checker_of(Build& b) {
   Checker c;
   c.tolerance = tolerance_of(b.pb.validator_flags);
-  if (!b.pb.checker.empty()) c.exe = b.exes[b.pb.checker].path;
+  if (!b.pb.checker.empty()) c.exe = b.built(b.pb.checker).path;
   return c;
 }
 
@@ -53,7 +53,7 @@ Checker checker_of(Build& b) {
 // and the same `repeat` of runs made several times.
 Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone, int repeat) {
   Faults failed;
-  Run x = measure_on(b, {b.exes[p], program_id(b.exes[p])}, t, b.dir / "data" / t.name, cut, alone, repeat, failed);
+  Run x = measure_on(b, {b.built(p), program_id(b.built(p))}, t, b.dir / "data" / t.name, cut, alone, repeat, failed);
   b.faults.add(failed);
   return x;
 }
@@ -67,7 +67,7 @@ Run measure_on(Build& b, const Runnable& prog, const TestCase& t, const fs::path
   string key = kept::pack({"measure", kept::machine(), alone ? "alone" : "among " + to_string(b.pool.jobs()) + " jobs",
                            to_string(repeat), prog.id, b.test_id(t),
                            checker.exe.empty() ? "default check" : kept::hash_of_file(checker.exe), limits});
-  if (auto v = kept::get(key))
+  if (auto v = b.store.get(key))
     if (auto x = run_of(*v)) return *x;
   if (prog.make)
     if (string why = prog.make(); !why.empty()) {
@@ -95,7 +95,7 @@ Run measure_on(Build& b, const Runnable& prog, const TestCase& t, const fs::path
   if (!checking.empty())
     failed.add(checking);
   else if (!stopping)
-    kept::put(key, packed(x));
+    b.store.put(key, packed(x));
   return x;
 }
 
@@ -120,12 +120,13 @@ static vector<string> limit_setters(const Problem& pb) {
 // Step 4a, in parallel: every submission on every test. The accepted ones
 // first, with a generous cut-off; the others under the limit their runs
 // suggest, to be settled alone (step 4b) where time decides.
-void screen(Build& b) {
+Screened screen(Build& b, Listed) {
   const Problem& pb = b.pb;
+  if (!b.judging) return {};
   if (!pb.checker.empty() && !b.has(pb.checker)) {
     b.faults.add("nothing judged: the output validator " + pb.checker + " does not build");
     b.judging = false;
-    return;
+    return {};
   }
   auto all = [&](const vector<string>& progs, double cut) {
     vector<pair<string, size_t>> pairs;
@@ -151,6 +152,7 @@ void screen(Build& b) {
   for (auto& s : pb.submissions)
     if (s.folder != Folder::accepted) others.push_back(s.name);
   all(others, cut);
+  return {};
 }
 
 // How far `product` (slowest accepted run x multiplier) lies from the nearest
@@ -296,7 +298,7 @@ static void interpreted_notes(Build& b) {
     const Cell& c = r.cells[slowest][i];
     double product = c.cpu * r.time_multiplier;
     int needs = derive_time_limit(c.cpu, r.time_multiplier);
-    string line = b.exes[prog.name].language + ": " + prog.name + " (" + prog.folder + ") ",
+    string line = b.built(prog.name).language + ": " + prog.name + " (" + prog.folder + ") ",
            run = seconds_text(c.cpu) + " s on " + r.tests[slowest].name, limit = to_string(r.time_limit) + " s";
     bool holds = !c.cut && needs <= r.time_limit;
     if (holds)
@@ -377,18 +379,19 @@ static void verdicts(Build& b) {
 }
 
 // Alone, one problem after another: steps 4b and 5.
-void decide(Build& b) {
+Decided decide(Build& b, Mutated) {
   if (b.judging) {
     settle(b);
     verdicts(b);  // which fills the report's tests and cells
   } else {
     fill_report(b.report, b.pb, b.tests, b.dir);
   }
+  return {};
 }
 
 // The report's programs: every submission, to be judged; without answers,
 // none, and a note for each.
-void list_submissions(Build& b) {
+Listed list_submissions(Build& b, AnswersChecked) {
   const Problem& pb = b.pb;
   for (auto& s : pb.submissions) {
     if (pb.reference.empty()) {
@@ -400,10 +403,11 @@ void list_submissions(Build& b) {
     prog.name = s.name, prog.folder = s.folder;
     b.report.programs.push_back(prog);
   }
+  return {};
 }
 
 // Their growth: one line per program of the series, its CPU time per size.
-void chart(Build& b, const Series& s) {
+void chart(Build& b, const Screened&, const Series& s) {
   const Problem& pb = b.pb;
   // One program per thread; each run takes a slot like the others (the
   // chart's figures are shown, not judged). A line is kept as its runs
@@ -416,10 +420,10 @@ void chart(Build& b, const Series& s) {
     double cut = b.cfg.quick ? 2 : 3;
     string key = kept::pack({"growth", kept::machine(), "among " + to_string(b.pool.jobs()) + " jobs", one.key,
                              kept::pack(one.call), one.exponential ? "exponential" : "power", to_string(cut),
-                             program_id(b.exes[pb.generator]), b.has(one.programs[0]) ? program_id(b.exes[one.programs[0]]) : "",
+                             program_id(b.built(pb.generator)), b.has(one.programs[0]) ? program_id(b.built(one.programs[0])) : "",
                              one.programs[0]});
     for (long long size : one.sizes) key += kept::pack({to_string(size)});
-    if (auto v = kept::get(key))
+    if (auto v = b.store.get(key))
       if (auto l = line_of(*v); l && l->cpu.size() == one.sizes.size()) {
         lines[i] = *l;
         b.step("screening");
@@ -428,12 +432,12 @@ void chart(Build& b, const Series& s) {
     map<string, fs::path> paths;
     for (auto& [p, x] : b.exes) paths[p] = x.path;
     Faults e;
-    Growth g = growth(b.pool, one, b.exes[pb.generator].path, paths, cut, e);
+    Growth g = growth(b.pool, b.store, one, b.built(pb.generator).path, paths, cut, e);
     if (!g.lines.empty()) lines[i] = g.lines[0];
     b.faults.add(e);
     b.step("screening");
     if (e.empty() && !g.lines.empty() && lines[i].cpu.size() == one.sizes.size() && !stopping)
-      kept::put(key, packed(lines[i]));
+      b.store.put(key, packed(lines[i]));
   });
   Growth g{s.key, s.sizes, {}, s.exponential};
   for (auto& l : lines)

@@ -26,7 +26,7 @@ static string role(const Problem& pb, const string& p) {
 }
 
 // Step 1: the sources into the package, and their binaries.
-void write_programs(Build& b) {
+ProgramsMade write_programs(Build& b) {
   const Problem& pb = b.pb;
   vector<tuple<string, fs::path, fs::path>> jobs;
   auto add = [&](const string& p, const fs::path& folder, bool own) {
@@ -44,27 +44,28 @@ void write_programs(Build& b) {
   size_t lines = compile_lines.size();
   b.begin("build", jobs.size() + cxx.size() * (lines - 1));
   vector<Program> made(jobs.size());
-  vector<string> failed(jobs.size());
+  vector<Faults> failed(jobs.size());
   b.pool.each(jobs.size(), [&](size_t i) {
     auto& [p, copy, exe] = jobs[i];
-    made[i] = kept_compile(b.pool, copy, exe, failed[i], b.dir);
+    made[i] = kept_compile(b.pool, b.store, copy, exe, failed[i], b.dir);
     b.step("build");
   });
   for (size_t i = 0; i < jobs.size(); ++i)
     if (failed[i].empty())
       b.exes[get<0>(jobs[i])] = made[i];
     else
-      b.faults.add(get<0>(jobs[i]) + " (" + role(pb, get<0>(jobs[i])) + "): " + failed[i]);
-  vector<string> why(cxx.size() * lines);
-  b.pool.each(why.size(), [&](size_t i) {
+      b.faults.add(get<0>(jobs[i]) + " (" + role(pb, get<0>(jobs[i])) + "): " + failed[i].joined());
+  vector<char> built(cxx.size() * lines);
+  b.pool.each(built.size(), [&](size_t i) {
     auto& [p, copy] = cxx[i / lines];
     const CompileLine& line = compile_lines[i % lines];
     if (line.args == judge_cxx) {
-      why[i] = b.has(p) ? "" : "fails";
+      built[i] = b.has(p);
       return;
     }
-    why[i] = kept_build(b.pool, line, copy, b.work / "lines" / (p + "." + to_string(i % lines)), b.dir);
-    if (!why[i].empty()) b.faults.add(p + " (" + role(pb, p) + ") does not build with " + line.name + ": " + why[i]);
+    Faults why;
+    built[i] = kept_build(b.pool, b.store, line, copy, b.work / "lines" / (p + "." + to_string(i % lines)), why, b.dir);
+    if (!built[i]) b.faults.add(p + " (" + role(pb, p) + ") does not build with " + line.name + ": " + why.joined());
     b.step("build");
   });
   b.done("build");
@@ -73,8 +74,9 @@ void write_programs(Build& b) {
   for (auto& line : compile_lines) t.head.push_back(line.heading);
   for (size_t k = 0; k < cxx.size(); ++k) {
     t.rows.push_back({cxx[k].first});
-    for (size_t j = 0; j < lines; ++j) t.rows.back().push_back(why[k * lines + j].empty() ? "built" : "fails");
+    for (size_t j = 0; j < lines; ++j) t.rows.back().push_back(built[k * lines + j] ? "built" : "fails");
   }
   if (!t.rows.empty()) b.table(t);
+  return {};
 }
 }  // namespace pkg

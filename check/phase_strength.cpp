@@ -65,8 +65,8 @@ static vector<Probe> probes(Build& b, int seeds, int draws) {
   vector<string> inputs(calls.size());
   b.pool.each(all.size(), [&](size_t i) {
     Faults skipped;  // a draw the generator refuses is no probe: its options forbid it
-    string input = run_generator(b.pool, b.exes[pb.generator].path, calls[i], skipped);
-    if (input.empty() || (b.has(pb.validator) && validate(b.pool, b.exes[pb.validator].path, input).kind != Validity::valid)) return;
+    string input = run_generator(b.pool, b.store, b.built(pb.generator).path, calls[i], skipped);
+    if (input.empty() || (b.has(pb.validator) && validate(b.pool, b.store, b.built(pb.validator).path, input).kind != Validity::valid)) return;
     Result ref = b.run_program(pb.reference, input, 20);
     if (ref.status != 0 || ref.signal != 0 || ref.timed_out) return;
     fs::path base = b.work / "probes" / to_string(i);
@@ -109,8 +109,10 @@ static MutationCallbacks callbacks(Build& b, const vector<Probe>& small) {
     lock_guard g(m.lock);
     if (!m.made && m.error.empty()) {  // not kept: a binary is a few MB, and there are many mutants
       Pool::Slot slot(b.pool);
-      compile(m.source, exe, m.error);
-      m.made = m.error.empty();
+      Faults failed;
+      compile(m.source, exe, failed);
+      m.error = failed.joined();
+      m.made = failed.empty();
     }
     return m.error;
   };
@@ -137,9 +139,9 @@ static MutationCallbacks callbacks(Build& b, const vector<Probe>& small) {
     shared_ptr<Mutant> m = of(exe);
     m->source = source, m->id = build_id(source);
     string built = kept::pack({"mutant built", m->id});
-    if (kept::get(built) == "built") return string();
+    if (b.store.get(built) == "built") return string();
     string e = make(*m, exe);
-    if (e.empty()) kept::put(built, "built");
+    if (e.empty()) b.store.put(built, "built");
     return e;
   };
   calls.judge = [&b, passes](const fs::path& exe) {
@@ -163,7 +165,7 @@ static MutationCallbacks callbacks(Build& b, const vector<Probe>& small) {
     shared_ptr<Mutant> m = of(exe);
     for (auto& p : small) {
       string key = kept::pack({"probe", m->id, judged_by, p.call, kept::hash_of(p.test.input), kept::hash_of(p.out)});
-      optional<string> kept_pass = kept::get(key);
+      optional<string> kept_pass = b.store.get(key);
       bool pass;
       if (kept_pass == "pass" || kept_pass == "fail") {
         pass = *kept_pass == "pass";
@@ -176,7 +178,7 @@ static MutationCallbacks callbacks(Build& b, const vector<Probe>& small) {
         }
         pass = (r.status == 0 && r.signal == 0 && !r.timed_out && !r.cpu_exceeded && r.out == p.out) ||
                passes(exe, p.test, b.work / p.test.name).verdict == Verdict::AC;
-        if (!stopping) kept::put(key, pass ? "pass" : "fail");
+        if (!stopping) b.store.put(key, pass ? "pass" : "fail");
       }
       if (!pass) return Distinction{p.test.input, p.call};
     }
@@ -210,6 +212,16 @@ static string sanitizer_report(const string& err) {
   return line;
 }
 
+// What a problem's sanitized runs share: the lock of the options header
+// they are built with, and whether a run had its shadow memory refused
+// (then the others run without the memory limit at once).
+namespace {
+struct Sanitizing {
+  std::mutex writing;
+  std::atomic<bool> address_space{false};
+};
+}  // namespace
+
 // The runs of `source`'s build with the sanitizers (sanitized_line, kept as
 // its binary at `exe`) on the first sanitized_probes probes but those in
 // `skip`: each failing probe's index and the sanitizer's report, up to the
@@ -218,8 +230,8 @@ static string sanitizer_report(const string& err) {
 // the build (its files, flags, compilers and the sanitizers' runtimes) and
 // the probe; a build that fails, or a sanitized program that cannot start
 // here, sets `cannot` and has no failure.
-static vector<pair<size_t, string>> sanitized_failures(Build& b, const vector<Probe>& small, const fs::path& source,
-                                                       const fs::path& exe, const set<size_t>& skip, bool first,
+static vector<pair<size_t, string>> sanitized_failures(Build& b, Sanitizing& sanitizing, const vector<Probe>& small,
+                                                       const fs::path& source, const fs::path& exe, const set<size_t>& skip, bool first,
                                                        string& cannot) {
   vector<pair<size_t, string>> failures;
   // Slower than the judge's build: four times its cut-off, and room for the
@@ -228,13 +240,13 @@ static vector<pair<size_t, string>> sanitized_failures(Build& b, const vector<Pr
   const long memory = 4L * policy.memory_mb;
   const fs::path options = b.work / "sanitizer_options.hpp";
   {
-    static std::mutex writing;
-    lock_guard g(writing);
+    lock_guard g(sanitizing.writing);
     if (!fs::exists(options)) write_file(options, sanitizer_options(memory));
   }
   string built;
-  if (string why = kept_binary(b.pool, sanitized_line(options), source, exe, {}, built); !why.empty()) {
-    cannot = "does not build with the sanitizers: " + why.substr(0, why.find('\n'));
+  if (Faults why; !kept_binary(b.pool, b.store, sanitized_line(options), source, exe, why, {}, built)) {
+    const string first = why.joined();
+    cannot = "does not build with the sanitizers: " + first.substr(0, first.find('\n'));
     return failures;
   }
   char limits[80];
@@ -244,7 +256,7 @@ static vector<pair<size_t, string>> sanitized_failures(Build& b, const vector<Pr
     if (skip.count(i)) continue;
     const Probe& p = small[i];
     string key = kept::pack({judged_by, kept::hash_of(p.test.input)});
-    optional<string> report = kept::get(key);
+    optional<string> report = b.store.get(key);
     if (!report || (*report != "pass" && report->rfind("fail ", 0) != 0)) {
       // Under the memory limit where a cgroup holds it; where it would be an
       // address-space limit, the sanitizers' shadow memory does not fit in
@@ -256,9 +268,8 @@ static vector<pair<size_t, string>> sanitized_failures(Build& b, const vector<Pr
                     .output_limit_bytes = static_cast<long long>(policy.output_mb) << 20});
       };
       auto unstarted = [](const Result& r) { return r.status != 0 && r.err.find("ReserveShadowMemoryRange failed") != string::npos; };
-      static std::atomic<bool> address_space{false};  // a run here had its shadow memory refused
-      Result r = sanitized_run(address_space ? 0 : memory);
-      if (unstarted(r)) address_space = true, r = sanitized_run(0);
+      Result r = sanitized_run(sanitizing.address_space ? 0 : memory);
+      if (unstarted(r)) sanitizing.address_space = true, r = sanitized_run(0);
       // The runtime's own failure to start is no report on the program.
       if (unstarted(r)) {
         cannot = "a sanitized program does not start here (its shadow memory is refused)";
@@ -266,7 +277,7 @@ static vector<pair<size_t, string>> sanitized_failures(Build& b, const vector<Pr
       }
       string found = sanitizer_report(r.err);
       report = found.empty() ? "pass" : "fail " + found;
-      if (!stopping) kept::put(key, *report);
+      if (!stopping) b.store.put(key, *report);
     }
     if (*report != "pass") {
       failures.push_back({i, report->substr(5)});
@@ -362,6 +373,7 @@ static void strength(Build& b, int count) {
     lock_guard g(counting);
     if (cannot.empty()) cannot = what + " " + why;
   };
+  Sanitizing sanitizing;
   size_t row = 0;
   for (auto& target : targets(b)) {
     // The program itself under the sanitizers, on the same probes, once its
@@ -375,12 +387,12 @@ static void strength(Build& b, int count) {
     };
     auto original = make_shared<Original>();
     fs::path original_exe = b.work / "sanitized" / to_string(row++);
-    calls.sanitize = [&b, &small, original, original_exe, cannot_note, target](const fs::path& source,
+    calls.sanitize = [&b, &sanitizing, &small, original, original_exe, cannot_note, target](const fs::path& source,
                                                                                const fs::path& exe) -> optional<Distinction> {
       string why;
       std::call_once(original->once, [&] {
         fs::create_directories(original_exe.parent_path());
-        for (auto& [i, report] : sanitized_failures(b, small, target.sub, original_exe, {}, false, why)) {
+        for (auto& [i, report] : sanitized_failures(b, sanitizing, small, target.sub, original_exe, {}, false, why)) {
           original->skip.insert(i);
           original->notes.push_back(target.row + " itself fails under the sanitizers on probe " + small[i].call + ": " + report);
         }
@@ -389,7 +401,7 @@ static void strength(Build& b, int count) {
       if (original->broken) return nullopt;
       fs::path sanitized = exe;
       sanitized += ".sanitized";
-      auto f = sanitized_failures(b, small, source, sanitized, original->skip, true, why);
+      auto f = sanitized_failures(b, sanitizing, small, source, sanitized, original->skip, true, why);
       if (!why.empty()) cannot_note("a mutant of " + target.row, why);
       if (f.empty()) return nullopt;
       const Probe& p = small[f[0].first];
@@ -458,7 +470,7 @@ static void strength(Build& b, int count) {
 // make and judge the small inputs, the same declaration lines they come
 // from, count, policy and cut-off, on this machine among as many jobs (a
 // mutant's verdict may be its time).
-void kept_strength(Build& b, int count) {
+Mutated kept_strength(Build& b, Screened, int count) {
   const Problem& pb = b.pb;
   b.begin("mutation", 0);
   vector<string> key = {"strength", kept::machine(), "among " + to_string(b.pool.jobs()) + " jobs", to_string(count),
@@ -480,12 +492,12 @@ void kept_strength(Build& b, int count) {
   if (b.judging && b.has(pb.reference)) key.push_back("probes " + probes_id(b));
   for (auto& [mutant, verdict] : deep_verdicts(b)) key.push_back("deep " + mutant + " " + verdict);
   string k = kept::pack(key);
-  if (auto v = kept::get(k))
+  if (auto v = b.store.get(k))
     if (auto tables = tables_of(*v)) {
       lock_guard g(b.lock);
       b.report.tables.insert(b.report.tables.end(), tables->begin(), tables->end());
       b.done("mutation", "kept");
-      return;
+      return {};
     }
   size_t before;
   {
@@ -498,7 +510,8 @@ void kept_strength(Build& b, int count) {
     lock_guard g(b.lock);
     made.assign(b.report.tables.begin() + static_cast<long>(before), b.report.tables.end());
   }
-  if (!stopping) kept::put(k, packed(made));
+  if (!stopping) b.store.put(k, packed(made));
   b.done("mutation");
+  return {};
 }
 }  // namespace pkg

@@ -49,7 +49,7 @@ static optional<Call> search(Build& b, const string& prog, string& note, Faults&
     return false;
   };
   Faults failed;  // the generator's, on one line
-  auto found = counterexample(b.pool, pb, b.exes[pb.generator].path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, failed);
+  auto found = counterexample(b.pool, b.store, pb, b.built(pb.generator).path, prog, differs, 1001, b.cfg.quick ? 6 : 30, false, failed);
   if (!failed.empty()) faults.add(failed.joined());
   if (!found) {
     // A generator that failed is the fault; else the search ran and found nothing,
@@ -66,13 +66,13 @@ static optional<Call> search(Build& b, const string& prog, string& note, Faults&
 }
 
 // Step 2: samples and secret tests, validated, without duplicates.
-void build_tests(Build& b) {
+TestsMade build_tests(Build& b, ProgramsMade) {
   const Problem& pb = b.pb;
   bool validating = !pb.validator.empty() && b.has(pb.validator);
   if (!pb.validator.empty() && !validating) b.faults.add("no test is validated: the input validator " + pb.validator + " does not build");
   auto check = [&](const vector<TestCase>& tests) {
     vector<Validity> v(tests.size(), Validity{Validity::valid, ""});
-    if (validating) b.pool.each(tests.size(), [&](size_t i) { v[i] = validate(b.pool, b.exes[pb.validator].path, tests[i].input); });
+    if (validating) b.pool.each(tests.size(), [&](size_t i) { v[i] = validate(b.pool, b.store, b.built(pb.validator).path, tests[i].input); });
     return v;
   };
   vector<TestCase> tests;
@@ -118,10 +118,10 @@ void build_tests(Build& b) {
       b.faults.add(faults[i]);
     }
     Faults made;
-    const fs::path& gen = b.exes[pb.generator].path;
-    vector<TestCase> secret = secret_tests(b.pool, pb.generator, gen, calls, 1, made);
+    const fs::path& gen = b.built(pb.generator).path;
+    vector<TestCase> secret = secret_tests(b.pool, b.store, pb.generator, gen, calls, 1, made);
     declared += secret.size();
-    vector<TestCase> more = secret_tests(b.pool, pb.generator, gen, counterexamples, static_cast<int>(calls.size()) + 1, made);
+    vector<TestCase> more = secret_tests(b.pool, b.store, pb.generator, gen, counterexamples, static_cast<int>(calls.size()) + 1, made);
     secret.insert(secret.end(), more.begin(), more.end());
     b.faults.add(made);
     vector<Validity> v = check(secret);
@@ -144,15 +144,16 @@ void build_tests(Build& b) {
   drop_duplicates(tests, declared, notes, b.faults);
   for (auto& n : notes) b.note(n);
   b.tests = tests;
+  return {};
 }
 
 // Step 3: the reference's answers; judging goes on only when every test has one.
-void answer(Build& b) {
+Answered answer(Build& b, Covered) {
   const string& ref = b.pb.reference;
-  if (ref.empty()) return;
+  if (ref.empty()) return {};
   if (!b.has(ref)) {
     b.faults.add("no answers and nothing judged: the reference " + ref + " does not build");
-    return;
+    return {};
   }
   b.pool.each(b.tests.size(), [&](size_t i) {
     TestCase& t = b.tests[i];
@@ -168,30 +169,32 @@ void answer(Build& b) {
     t.answer = answer_file_bytes(res.out);
   });
   b.judging = all_of(b.tests.begin(), b.tests.end(), [](const TestCase& t) { return t.answer.has_value(); });
+  return {};
 }
 
 // Every answer the check holds, in the input validator's answer mode, as
 // BAPCtools validates answers (the 2025-09 version ships the validator as
 // its answer validator too). The answers are the reference's, so one it
 // rejects is a fault of the reference or of the validator's answer rules.
-void check_answers(Build& b) {
+AnswersChecked check_answers(Build& b, DataWritten) {
   const Problem& pb = b.pb;
-  if (pb.validator.empty() || !b.has(pb.validator) || !b.judging) return;
+  if (pb.validator.empty() || !b.has(pb.validator) || !b.judging) return {};
   vector<Validity> v(b.tests.size(), Validity{Validity::valid, ""});
   b.pool.each(b.tests.size(), [&](size_t i) {
-    v[i] = validate_answer(b.pool, b.exes[pb.validator].path, b.dir / "data" / (b.tests[i].name + ".in"), *b.tests[i].answer);
+    v[i] = validate_answer(b.pool, b.store, b.built(pb.validator).path, b.dir / "data" / (b.tests[i].name + ".in"), *b.tests[i].answer);
   });
   for (size_t i = 0; i < v.size(); ++i)
     if (v[i].kind != Validity::valid)
       b.faults.add("data/" + b.tests[i].name + ".ans is rejected by " + pb.validator + " as an answer: " + v[i].why);
+  return {};
 }
 
 // Limit coverage: the input validator's --coverage lines over every test,
 // as a table of each limited quantity's smallest and largest value and the
 // first test that shows it.
-void cover(Build& b) {
+Covered cover(Build& b, TestsMade) {
   const Problem& pb = b.pb;
-  if (pb.validator.empty() || !b.has(pb.validator) || b.tests.empty()) return;
+  if (pb.validator.empty() || !b.has(pb.validator) || b.tests.empty()) return {};
   vector<Result> res(b.tests.size());
   b.pool.each(b.tests.size(),
                [&](size_t i) { res[i] = b.run_program(pb.validator, b.tests[i].input, 60, {"--coverage"}); });
@@ -225,5 +228,6 @@ void cover(Build& b) {
   }
   if (order.empty()) t.notes.push_back("the validator reports no coverage (it does not take --coverage)");
   b.table(t);
+  return {};
 }
 }  // namespace pkg

@@ -31,8 +31,8 @@ namespace fs = std::filesystem;
 // The package's data/, generators/tests.txt and problem.yaml, from the bytes
 // the check holds. Written before the runs, which read them (an output
 // validator takes the files), and again after every run, over anything a run
-// may have changed or left beside them.
-void write_data(Build& b) {
+// may have changed or left beside them (by finish()).
+static void write_package_data(Build& b) {
   const Problem& pb = b.pb;
   vector<string> answers;
   for (auto& t : b.tests) answers.push_back(t.answer.value_or(""));
@@ -44,6 +44,11 @@ void write_data(Build& b) {
   write_yaml(b.dir, pb, policy);
   if (pb.limits) write_file(b.dir / "problem_statement" / "problem.en.tex", b.statement);
   if (b.slides) write_file(b.dir / "problem_statement" / "solution.en.tex", *b.slides);
+}
+
+DataWritten write_data(Build& b, Answered) {
+  write_package_data(b);
+  return {};
 }
 
 // The statement inside the package, as a judge shows it to the teams: the
@@ -66,7 +71,7 @@ static void statement_pdf(Build& b) {
   string key = kept::pack({"pdf", tex, tex.empty() ? "" : kept::hash_of_file(tex), kept::hash_of(b.statement),
                            kept::hash_of(held), to_string(r.time_limit), to_string(policy.memory_mb), b.pb.label});
   string why;
-  if (auto v = kept::get(key); v && !tex.empty()) {
+  if (auto v = b.store.get(key); v && !tex.empty()) {
     write_file(pdf, *v);
   } else {
     // Errors name the setter's own file (whose lines the copy keeps: the
@@ -74,7 +79,7 @@ static void statement_pdf(Build& b) {
     StatementInfo info{static_cast<double>(r.time_limit), policy.memory_mb, b.pb.label, (b.pb.dir / "statement.en.tex").string(),
                        (b.cfg.out / b.pb.name / "statement.log").string()};
     why = render_pdf(b.dir, samples, pdf, b.work / "pdf", info);
-    if (why.empty()) kept::put(key, read_file(pdf.string()));
+    if (why.empty()) b.store.put(key, read_file(pdf.string()));
     else if (fs::exists(b.work / "pdf" / "statement.log")) r.statement_log = read_file((b.work / "pdf" / "statement.log").string());
   }
   if (why.empty())
@@ -101,10 +106,10 @@ static void solution_slides(Build& b) {
   string key = kept::pack({"slides", tex, tex.empty() ? "" : kept::hash_of_file(tex), kept::hash_of(s.body), s.label, s.name,
                            to_string(r.time_limit)});
   string why;
-  if (!kept::get(key) || tex.empty()) {
+  if (!b.store.get(key) || tex.empty()) {
     why = render_solutions(b.pb.name, {s}, b.work / "slides.pdf", b.work / "slides",
                            (b.cfg.out / b.pb.name / "slides.log").string());
-    if (why.empty()) kept::put(key, "rendered");
+    if (why.empty()) b.store.put(key, "rendered");
     else if (fs::exists(b.work / "slides" / "solutions.log")) r.slides_log = read_file((b.work / "slides" / "solutions.log").string());
   }
   if (why.empty())
@@ -117,17 +122,17 @@ static void solution_slides(Build& b) {
 
 // Every problem at once, after the runs alone: the statement, .timelimit,
 // the archives and the 2025-09 version of what is complete and right.
-void finish(Build& b) {
+void finish(Build& b, Decided) {
   const Problem& pb = b.pb;
   Report& r = b.report;
   b.begin("writing", 0);
   // Every submission has run: what they could reach is written anew from
   // the bytes held here before anything is read from the folder.
-  write_data(b);
+  write_package_data(b);
   if (pb.limits) statement_pdf(b);
   if (pb.limits) solution_slides(b);
   Extra2025 extra;  // the 2025-09 version's validation cases, proven here, and how its answers are made
-  prove_2025(b.pool, pb, b.exes, b.dir, b.work / "cases", extra, b.faults);
+  prove_2025(b.pool, b.store, pb, b.exes, b.dir, b.work / "cases", extra, b.faults);
   bool timed = b.judging && b.faults.empty();
   if (timed) write_file(b.dir / ".timelimit", to_string(r.time_limit) + "\n");
   // What write_data, write_programs and this step wrote.
@@ -163,9 +168,9 @@ void finish(Build& b) {
 
 // A problem's end: its package finished and put in place, its scratch space
 // removed, and for a problem with an error what an earlier run left of it.
-void put_in_place(Build* b, Report& r, const Settings& cfg) {
+void put_in_place(Build* b, const optional<Decided>& decided, Report& r, const Settings& cfg) {
   if (b) {
-    guarded(*b, finish);
+    guarded(*b, [&](Build& b) { finish(b, *decided); });
     fs::remove_all(b->work);
     // finish() leaves a broken package with no zip, .timelimit or 2025-09
     // copy, unless it stopped on an exception before putting it in place.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,10 @@
 namespace pkg {
 
 // finish() under guard, and the scratch space gone; `r` takes b's report (b
-// is nullptr for a declaration that did not read); a problem with an error
-// keeps nothing of an earlier run but this run's report.
-void put_in_place(Build* b, Report& r, const Settings& cfg);
+// is nullptr for a declaration that did not read, and then so is
+// `decided`); a problem with an error keeps nothing of an earlier run but
+// this run's report.
+void put_in_place(Build* b, const std::optional<Decided>& decided, Report& r, const Settings& cfg);
 // Every problem's report.txt and report.html, each text printed.
 void write_reports(const Settings& cfg, std::vector<Report>& reports);
 // How long the parts of the run took, for the summary.

@@ -125,12 +125,13 @@ string build_id(const fs::path& source) {
   return kept::pack(fields);
 }
 
-Program kept_compile(Pool& pool, const fs::path& source, const fs::path& exe, string& error, const fs::path& base) {
+Program kept_compile(Pool& pool, kept::Store& store, const fs::path& source, const fs::path& exe, Faults& faults,
+                     const fs::path& base) {
   string key = build_id(source);
   auto compiled = [](const string& name) {
     return std::any_of(languages.begin(), languages.end(), [&](auto& l) { return l.compiled() && l.name == name; });
   };
-  if (auto v = kept::get(key))
+  if (auto v = store.get(key))
     if (auto f = kept::unpack(*v); f && f->size() == 2 && compiled(f->at(0))) {
       write_file(exe, f->at(1));
       // Readable and runnable by the runs, which as root have uids of their own.
@@ -139,27 +140,30 @@ Program kept_compile(Pool& pool, const fs::path& source, const fs::path& exe, st
       return {exe, {}, f->at(0)};
     }
   Program p;
+  Faults failed;
   {
     Pool::Slot slot(pool);
-    p = compile(source, exe, error, base);
+    p = compile(source, exe, failed, base);
   }
-  if (error.empty() && compiled(p.language))
-    kept::put(key, kept::pack({p.language, read_file(exe.string())}));
+  faults.add(failed);
+  if (failed.empty() && compiled(p.language))
+    store.put(key, kept::pack({p.language, read_file(exe.string())}));
   return p;
 }
 
-string kept_build(Pool& pool, const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base) {
+bool kept_build(Pool& pool, kept::Store& store, const CompileLine& line, const fs::path& source, const fs::path& exe,
+                Faults& faults, const fs::path& base) {
   string key = kept::pack({"line", compilers(), kept::pack(line.args), kept::pack(unoptimised(line).args),
                            line.every_file ? "every file" : "sources", source.filename().string(),
                            kept::hash_of_tree(source)});
-  if (kept::get(key) == "built") return "";
-  string why;
+  if (store.get(key) == "built") return true;
+  bool built;
   {
     Pool::Slot slot(pool);
-    why = builds_with(line, source, exe, base);
+    built = builds_with(line, source, exe, faults, base);
   }
-  if (why.empty()) kept::put(key, "built");
-  return why;
+  if (built) store.put(key, "built");
+  return built;
 }
 
 CompileLine sanitized_line(const fs::path& options) {
@@ -194,25 +198,25 @@ const string& sanitizer_runtimes() {
   return id;
 }
 
-string kept_binary(Pool& pool, const CompileLine& line, const fs::path& source, const fs::path& exe, const fs::path& base,
-                   string& key) {
+bool kept_binary(Pool& pool, kept::Store& store, const CompileLine& line, const fs::path& source, const fs::path& exe,
+                 Faults& faults, const fs::path& base, string& key) {
   vector<string> args;
   for (auto& a : line.args) args.push_back(a[0] == '/' && fs::is_regular_file(a) ? "file " + kept::hash_of_file(a) : a);
   key = kept::pack({"binary", compilers(), sanitizer_runtimes(), kept::pack(args),
                            line.every_file ? "every file" : "sources", source.filename().string(), kept::hash_of_tree(source)});
-  if (auto v = kept::get(key); v && !v->empty()) {
+  if (auto v = store.get(key); v && !v->empty()) {
     write_file(exe, *v);
     fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
-    return "";
+    return true;
   }
-  string why;
+  bool built;
   {
     Pool::Slot slot(pool);
-    why = build_with(line, source, exe, base);
+    built = build_with(line, source, exe, faults, base);
   }
-  if (why.empty()) kept::put(key, read_file(exe.string()));
-  return why;
+  if (built) store.put(key, read_file(exe.string()));
+  return built;
 }
 
 namespace {

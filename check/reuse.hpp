@@ -13,6 +13,7 @@
 
 #include "judge.hpp"
 #include "policy.hpp"
+#include "kept.hpp"
 #include "pool.hpp"
 #include "results.hpp"
 
@@ -48,13 +49,13 @@ std::string deciders_text(const Deciders& d);
 // compile() with the judge's command in a slot of its own, or the binary an
 // earlier run built from the same files with the same compilers (written to
 // `exe`). Only a C or C++ build is kept; a failure never is.
-Program kept_compile(Pool& pool, const std::filesystem::path& source, const std::filesystem::path& exe, std::string& error,
-                     const std::filesystem::path& base);
+Program kept_compile(Pool& pool, kept::Store& store, const std::filesystem::path& source,
+                     const std::filesystem::path& exe, Faults& faults, const std::filesystem::path& base);
 
-// builds_with() in a slot of its own, or "" when an earlier run built the
+// builds_with() in a slot of its own, or true when an earlier run built the
 // same files on the same line.
-std::string kept_build(Pool& pool, const CompileLine& line, const std::filesystem::path& source, const std::filesystem::path& exe,
-                       const std::filesystem::path& base);
+bool kept_build(Pool& pool, kept::Store& store, const CompileLine& line, const std::filesystem::path& source,
+                const std::filesystem::path& exe, Faults& faults, const std::filesystem::path& base);
 
 // The build of a survivor of the mutation step with the sanitizers: the
 // judge's language and standard at -O1, AddressSanitizer and
@@ -77,8 +78,8 @@ const std::string& sanitizer_runtimes();
 // by its bytes) with the same compilers and sanitizer runtimes, written to
 // `exe`. A failure is never kept. `key` is set to what decides the build
 // (a binary's bytes hold the paths it was built at, which differ per run).
-std::string kept_binary(Pool& pool, const CompileLine& line, const std::filesystem::path& source,
-                        const std::filesystem::path& exe, const std::filesystem::path& base, std::string& key);
+bool kept_binary(Pool& pool, kept::Store& store, const CompileLine& line, const std::filesystem::path& source,
+                 const std::filesystem::path& exe, Faults& faults, const std::filesystem::path& base, std::string& key);
 
 // A judged run's figures, exactly (the CPU time to its last bit).
 std::string packed(const Run& x);

@@ -106,32 +106,35 @@ TEST(Packed, EachFieldOfAKeptRunIsChecked) {
 
 TEST(KeptCompile, TakesTheBinaryOnlyForTheSameFiles) {
   fs::path d = pkg::fresh_dir("reuse_test", "compile");
-  pkg::kept::open(d / "kept");
+  pkg::kept::Store store(d / "kept");
   fs::create_directories(d / "src");
   std::ofstream(d / "src" / "hello.cpp") << "#include <cstdio>\nint main() { std::puts(\"hello\"); }\n";
-  string error;
   pkg::Pool pool(2);
-  pkg::Program p = pkg::kept_compile(pool, d / "src" / "hello.cpp", d / "bin" / "one", error, d);
-  ASSERT_EQ(error, "");
+  pkg::Faults faults;
+  pkg::Program p = pkg::kept_compile(pool, store, d / "src" / "hello.cpp", d / "bin" / "one", faults, d);
+  ASSERT_TRUE(faults.empty()) << faults.joined();
   EXPECT_EQ(p.language, "C++");
-  EXPECT_EQ(pkg::kept_build(pool, pkg::compile_lines[0], d / "src" / "hello.cpp", d / "lines" / "one", d), "");
+  EXPECT_TRUE(pkg::kept_build(pool, store, pkg::compile_lines[0], d / "src" / "hello.cpp", d / "lines" / "one", faults, d));
   // No compiler now: what is built comes from the store, and a changed file cannot be built.
   const char* old = getenv("PATH");
   string path = old ? old : "";
   setenv("PATH", (d / "nothing").c_str(), 1);
-  pkg::Program q = pkg::kept_compile(pool, d / "src" / "hello.cpp", d / "bin" / "two", error, d);
-  EXPECT_EQ(error, "");
+  pkg::Program q = pkg::kept_compile(pool, store, d / "src" / "hello.cpp", d / "bin" / "two", faults, d);
+  EXPECT_TRUE(faults.empty()) << faults.joined();
   EXPECT_EQ(q.path, d / "bin" / "two");
-  EXPECT_EQ(pkg::kept_build(pool, pkg::compile_lines[0], d / "src" / "hello.cpp", d / "lines" / "two", d), "");
-  EXPECT_NE(pkg::kept_build(pool, pkg::compile_lines[2], d / "src" / "hello.cpp", d / "lines" / "three", d), "");  // never built on it
+  EXPECT_TRUE(pkg::kept_build(pool, store, pkg::compile_lines[0], d / "src" / "hello.cpp", d / "lines" / "two", faults, d));
+  EXPECT_TRUE(faults.empty()) << faults.joined();
+  pkg::Faults never;  // never built on that line
+  EXPECT_FALSE(pkg::kept_build(pool, store, pkg::compile_lines[2], d / "src" / "hello.cpp", d / "lines" / "three", never, d));
+  EXPECT_FALSE(never.empty());
   std::ofstream(d / "src" / "hello.cpp", std::ios::app) << "// changed\n";
-  pkg::kept_compile(pool, d / "src" / "hello.cpp", d / "bin" / "three", error, d);
-  EXPECT_NE(error, "");
+  pkg::Faults changed;
+  EXPECT_TRUE(pkg::kept_compile(pool, store, d / "src" / "hello.cpp", d / "bin" / "three", changed, d).path.empty());
+  EXPECT_FALSE(changed.empty());
   setenv("PATH", path.c_str(), 1);
   pkg::Result r = pkg::run((d / "bin" / "two").string(), "", {.timeout = 10});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "hello\n");
-  pkg::kept::open("");
 }
 
 // Every decider is in the key: a change of any policy constant, of the
@@ -189,14 +192,10 @@ TEST(Deciders, EachOneChangesTheKey) {
     EXPECT_NE(base.compilers.find(part), string::npos) << part;
   // The store takes the deciders with every key.
   fs::path dir = pkg::fresh_dir("reuse_test", "deciders");
-  pkg::kept::open(dir / "kept", true, text);
-  pkg::kept::put("a key", "a value");
-  EXPECT_EQ(pkg::kept::get("a key"), "a value");
-  pkg::kept::open(dir / "kept", true, texts[0]);
-  EXPECT_FALSE(pkg::kept::get("a key")) << "taken under other deciders";
-  pkg::kept::open(dir / "kept", true, text);
-  EXPECT_EQ(pkg::kept::get("a key"), "a value");
-  pkg::kept::open("");
+  pkg::kept::Store(dir / "kept", true, text).put("a key", "a value");
+  EXPECT_EQ(pkg::kept::Store(dir / "kept", true, text).get("a key"), "a value");
+  EXPECT_FALSE(pkg::kept::Store(dir / "kept", true, texts[0]).get("a key")) << "taken under other deciders";
+  EXPECT_EQ(pkg::kept::Store(dir / "kept", true, text).get("a key"), "a value");
   fs::remove_all(dir);
 }
 
@@ -207,7 +206,7 @@ TEST(Deciders, EachOneChangesTheKey) {
 // same files take it from the store without a compiler, other options miss.
 TEST(KeptBinary, TakesTheSanitizedBinaryOnlyForTheSameFilesAndOptions) {
   fs::path d = pkg::fresh_dir("reuse_test", "binary");
-  pkg::kept::open(d / "kept");
+  pkg::kept::Store store(d / "kept");
   fs::create_directories(d / "src");
   std::ofstream(d / "src" / "past.cpp") << "#include <cstdio>\n#include <vector>\n"
                                            "int main() { std::vector<int> v(2, 7); std::printf(\"%d\\n\", v[0] + (v[2] == 123456789)); }\n";
@@ -215,20 +214,22 @@ TEST(KeptBinary, TakesTheSanitizedBinaryOnlyForTheSameFilesAndOptions) {
   pkg::Pool pool(2);
   const pkg::CompileLine line = pkg::sanitized_line(d / "options.hpp");
   string key, again, other;
-  ASSERT_EQ(pkg::kept_binary(pool, line, d / "src" / "past.cpp", d / "one", d, key), "");
+  pkg::Faults faults;
+  ASSERT_TRUE(pkg::kept_binary(pool, store, line, d / "src" / "past.cpp", d / "one", faults, d, key)) << faults.joined();
   pkg::Result r = pkg::run((d / "one").string(), "", {.timeout = 60});
   EXPECT_NE(r.err.find("ERROR: AddressSanitizer: heap-buffer-overflow"), string::npos) << r.status << r.err;
   EXPECT_EQ(r.out, "");
   const char* old = getenv("PATH");
   string path = old ? old : "";
   setenv("PATH", (d / "nothing").c_str(), 1);
-  EXPECT_EQ(pkg::kept_binary(pool, line, d / "src" / "past.cpp", d / "two", d, again), "");
+  EXPECT_TRUE(pkg::kept_binary(pool, store, line, d / "src" / "past.cpp", d / "two", faults, d, again)) << faults.joined();
   EXPECT_EQ(again, key);
   EXPECT_EQ(pkg::read_file((d / "two").string()), pkg::read_file((d / "one").string()));
   std::ofstream(d / "options.hpp") << pkg::sanitizer_options(2000);
-  EXPECT_NE(pkg::kept_binary(pool, line, d / "src" / "past.cpp", d / "three", d, other), "") << "other options: built anew";
+  pkg::Faults anew;
+  EXPECT_FALSE(pkg::kept_binary(pool, store, line, d / "src" / "past.cpp", d / "three", anew, d, other)) << "other options: built anew";
+  EXPECT_FALSE(anew.empty());
   EXPECT_NE(other, key);
   setenv("PATH", path.c_str(), 1);
-  pkg::kept::open("");
   fs::remove_all(d);
 }

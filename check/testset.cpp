@@ -23,12 +23,12 @@ string first_line(const string& s) {
 
 // The generator's output for `args`, run here (kept: the output of an
 // earlier run of the same bytes and arguments).
-string generator_output(Pool& pool, const fs::path& gen, const vector<string>& args, Faults& faults, bool kept) {
+string generator_output(Pool& pool, kept::Store& store, const fs::path& gen, const vector<string>& args, Faults& faults, bool kept) {
   string name = gen.filename().string();
   Result r;
   {
     Pool::Slot slot(pool);
-    r = kept ? kept::pure_run(gen, "", {.args = args, .timeout = 120}) : run(gen.string(), "", {.args = args, .timeout = 120});
+    r = kept ? store.pure_run(gen, "", {.args = args, .timeout = 120}) : run(gen.string(), "", {.args = args, .timeout = 120});
   }
   if (r.status == 0 && !r.timed_out) return r.out;
   faults.add(name + " (generator) failed on " + call_text(name, args) + ": " +
@@ -44,22 +44,22 @@ string call_text(const string& gen, const vector<string>& args) {
   return s;
 }
 
-string run_generator(Pool& pool, const fs::path& gen, const vector<string>& args, Faults& faults) {
-  return generator_output(pool, gen, args, faults, true);
+string run_generator(Pool& pool, kept::Store& store, const fs::path& gen, const vector<string>& args, Faults& faults) {
+  return generator_output(pool, store, gen, args, faults, true);
 }
 
-string generate(Pool& pool, const fs::path& gen, const vector<string>& args, Faults& faults) {
+string generate(Pool& pool, kept::Store& store, const fs::path& gen, const vector<string>& args, Faults& faults) {
   // Kept once both runs agreed: the same generator bytes and arguments give these bytes.
   string key = kept::pack({"generated", kept::hash_of_file(gen), kept::pack(args)});
-  if (auto v = kept::get(key); v && !v->empty()) return *v;
-  string first = generator_output(pool, gen, args, faults, false);
+  if (auto v = store.get(key); v && !v->empty()) return *v;
+  string first = generator_output(pool, store, gen, args, faults, false);
   if (first.empty()) return "";
-  if (generator_output(pool, gen, args, faults, false) != first) {
+  if (generator_output(pool, store, gen, args, faults, false) != first) {
     faults.add(gen.filename().string() + " (generator) printed different bytes for the same arguments: " +
                      call_text(gen.filename().string(), args));
     return "";
   }
-  kept::put(key, first);
+  store.put(key, first);
   return first;
 }
 
@@ -78,13 +78,13 @@ vector<TestCase> examples(const Problem& pb) {
   return tests;
 }
 
-vector<TestCase> secret_tests(Pool& pool, const string& gen_name, const fs::path& gen, const vector<Call>& calls,
+vector<TestCase> secret_tests(Pool& pool, kept::Store& store, const string& gen_name, const fs::path& gen, const vector<Call>& calls,
                               int first, Faults& faults) {
   vector<string> out(calls.size());
   vector<Faults> failed(calls.size());
   pool.each(calls.size(), [&](size_t i) {
     if (calls[i].file.empty())
-      out[i] = generate(pool, gen, calls[i].args, failed[i]);
+      out[i] = generate(pool, store, gen, calls[i].args, failed[i]);
     else
       out[i] = read_file(calls[i].file.string());
   });
@@ -102,11 +102,11 @@ vector<TestCase> secret_tests(Pool& pool, const string& gen_name, const fs::path
   return tests;
 }
 
-static Validity validity(Pool& pool, const fs::path& validator, const string& input, const vector<string>& args) {
+static Validity validity(Pool& pool, kept::Store& store, const fs::path& validator, const string& input, const vector<string>& args) {
   Result r;
   {
     Pool::Slot slot(pool);
-    r = kept::pure_run(validator, input, {.args = args, .timeout = 60});
+    r = store.pure_run(validator, input, {.args = args, .timeout = 60});
   }
   if (r.status == 42) return {Validity::valid, ""};
   if (r.status == 43) return {Validity::invalid, r.err.empty() ? "rejected without a reason" : first_line(r.err)};
@@ -115,10 +115,12 @@ static Validity validity(Pool& pool, const fs::path& validator, const string& in
                                "): " + first_line(r.err)};
 }
 
-Validity validate(Pool& pool, const fs::path& validator, const string& input) { return validity(pool, validator, input, {}); }
+Validity validate(Pool& pool, kept::Store& store, const fs::path& validator, const string& input) {
+  return validity(pool, store, validator, input, {});
+}
 
-Validity validate_answer(Pool& pool, const fs::path& validator, const fs::path& in, const string& answer) {
-  return validity(pool, validator, answer, {fs::absolute(in).string()});
+Validity validate_answer(Pool& pool, kept::Store& store, const fs::path& validator, const fs::path& in, const string& answer) {
+  return validity(pool, store, validator, answer, {fs::absolute(in).string()});
 }
 
 void drop_duplicates(vector<TestCase>& tests, size_t declared, vector<string>& notes, Faults& faults) {

@@ -12,6 +12,7 @@
 
 #include "judge.hpp"
 #include "faults.hpp"
+#include "kept.hpp"
 #include "pool.hpp"
 #include "problems.hpp"
 #include "results.hpp"
@@ -35,12 +36,12 @@ struct TestCase {
 // Every run here takes one of the pool's slots. The runs here
 // and the validator's are taken from the kept store when an earlier run had
 // the same program bytes, arguments and input (kept.hpp).
-std::string run_generator(Pool& pool, const std::filesystem::path& gen, const std::vector<std::string>& args,
+std::string run_generator(Pool& pool, kept::Store& store, const std::filesystem::path& gen, const std::vector<std::string>& args,
                           Faults& faults);
 
 // The same for a test that goes into a package: run twice, and different
 // bytes the second time are an error too; kept once both runs agree.
-std::string generate(Pool& pool, const std::filesystem::path& gen, const std::vector<std::string>& args,
+std::string generate(Pool& pool, kept::Store& store, const std::filesystem::path& gen, const std::vector<std::string>& args,
                      Faults& faults);
 
 // The problem's bundled examples (examples/NAME.in with NAME.ans), in the
@@ -49,7 +50,7 @@ std::vector<TestCase> examples(const Problem& pb);
 
 // One secret test per call, numbered in call order from `first`, made on
 // the pool's threads.
-std::vector<TestCase> secret_tests(Pool& pool, const std::string& gen_name, const std::filesystem::path& gen,
+std::vector<TestCase> secret_tests(Pool& pool, kept::Store& store, const std::string& gen_name, const std::filesystem::path& gen,
                                    const std::vector<Call>& calls, int first,
                                    Faults& faults);
 
@@ -60,10 +61,10 @@ struct Validity {
   enum { valid, invalid, failed } kind;
   std::string why;
 };
-Validity validate(Pool& pool, const std::filesystem::path& validator, const std::string& input);
+Validity validate(Pool& pool, kept::Store& store, const std::filesystem::path& validator, const std::string& input);
 // The same verdict in the validator's answer mode on a test's answer:
 // `<validator> <in> < answer`, `in` the test's .in file (validate.hpp).
-Validity validate_answer(Pool& pool, const std::filesystem::path& validator, const std::filesystem::path& in,
+Validity validate_answer(Pool& pool, kept::Store& store, const std::filesystem::path& validator, const std::filesystem::path& in,
                          const std::string& answer);
 
 // Removes every test whose bytes equal an earlier one's. The first `declared`
