@@ -14,11 +14,14 @@
 // running, and that run counts: the verdicts do not depend on the machine's
 // load. Runs go on in rounds until every test up to the first failing one
 // (as the runs that count say) has run: a test skipped after a failure that
-// its run alone undid is run in the next round. A submission's verdict is CE
-// when it does not build, else the first non-AC cell in test order (AC when
-// none). What it is expected to be: expect= when
-// given (exactly), else what its judge folder asks for (where OLE counts as
-// WA and MLE as RTE, as for the package's own submissions), else AC.
+// its run alone undid is run in the next round. With all=1 the runs after
+// the deciding test (the first failing one, as the runs that count say) are
+// shown as they ran among the others, marked: they cannot change the
+// verdict, so they are not run again. A submission's verdict is CE when it
+// does not build, else the first non-AC cell in test order (AC when none).
+// What it is expected to be: expect= when given (exactly), else what its
+// judge folder asks for (where OLE counts as WA and MLE as RTE, as for the
+// package's own submissions), else AC.
 //
 // The package is read into the check's own model: problem.yaml as its Meta,
 // each test as a TestCase whose answer is its .ans (the files an output
@@ -251,15 +254,21 @@ struct Judge {
   // among other runs stands.
   bool near_limit(const Outcome& o) const { return again_alone(o.run, limits.time, limits.cut(), std::nullopt); }
   // The first test whose run counts (alone, or not near the limit) and
-  // fails; the number of tests when none.
-  size_t first_failing(const Entry& s) const {
+  // fails, which decides the verdict; the number of tests when none.
+  size_t deciding(const Entry& s) const {
     for (size_t t = 0; t < tests.size(); ++t) {
       const Outcome& o = s.runs[t];
-      if (all || !o.done) continue;
+      if (!o.done) continue;
       if (failed(o) && (jobs == 1 || o.alone || !near_limit(o))) return t;
     }
     return tests.size();
   }
+  // Where a submission's runs end: at its deciding test, or (all=1) after
+  // the last test.
+  size_t first_failing(const Entry& s) const { return all ? tests.size() : deciding(s); }
+  // A run that no run alone stands behind, though its time may decide: one
+  // after the deciding test, which all=1 shows as it ran among others.
+  bool among_others(const Outcome& o) const { return o.done && jobs > 1 && !o.alone && near_limit(o); }
 };
 
 // Every submission built, on the pool's slots, each into a folder of its own below `work`.
@@ -306,12 +315,13 @@ Runs run_round(Pool& pool, const Judge& j, vector<Entry>& subs) {
   return runs;
 }
 
-// Each run of the round near the limit, up to its submission's first failing
-// test, run again with nothing else running: that run counts.
+// Each run of the round near the limit, up to its submission's deciding
+// test, run again with nothing else running, in test order: that run counts.
+// A later run cannot change the verdict, so all=1 does not run it again.
 void rerun_alone(const Judge& j, vector<Entry>& subs, const Runs& runs) {
   for (auto [i, t] : runs) {
     Outcome& o = subs[i].runs[t];
-    if (o.done && !o.alone && j.near_limit(o) && t <= j.first_failing(subs[i])) {
+    if (o.done && !o.alone && j.near_limit(o) && t <= j.deciding(subs[i])) {
       o.alone = true;
       j.run(subs[i], t);
     }
@@ -376,7 +386,7 @@ string table(const Entry& s, const Judge& j, Verdict& v, string& fault) {
                 " s, cut-off " + seconds_text(j.limits.cut()) + " s\n";
   text += pad("test", name_w) + "  " + pad("bytes", bytes_w, true) + "  verdict\n";
   const size_t shown = std::min(tests.size(), j.first_failing(s) + 1);
-  int failing = -1, alone = 0;
+  int failing = -1, alone = 0, others = 0;
   long peak = 0;
   v = Verdict::AC;
   for (size_t t = 0; t < tests.size(); ++t) {
@@ -391,10 +401,12 @@ string table(const Entry& s, const Judge& j, Verdict& v, string& fault) {
     if (c.verdict != Verdict::AC && failing < 0) failing = static_cast<int>(t), v = c.verdict;
     peak = std::max(peak, c.kb);
     alone += o.alone;
-    text += row(t) + cell_text(c) + (failing == static_cast<int>(t) ? " *" : "") + "\n";
+    others += j.among_others(o);
+    text += row(t) + cell_text(c) + (failing == static_cast<int>(t) ? " *" : j.among_others(o) ? " ~" : "") + "\n";
   }
   text += string("(* = the first failing test") + (j.all ? "" : ", where judging stops");
   if (alone > 0) text += "; " + std::to_string(alone) + " run(s) near the limit re-run alone";
+  if (others > 0) text += "; ~ = near the limit, as run among others: after the first failing test it decides nothing";
   text += ")\n";
   if (failing >= 0) {
     const Outcome& o = s.runs[failing];

@@ -502,20 +502,30 @@ TEST_F(JudgeMode, CustomCheckerJudgesAndExplains) {
 }
 
 // all=1 runs every test: the ones after the first failing one are shown with
-// their own verdicts, the verdict is still the first failing test's.
+// their own verdicts, the verdict is still the first failing test's. Only
+// the runs up to that test are run again alone: a later one cut off among
+// the others is shown so, marked, since it decides nothing.
 TEST_F(JudgeMode, AllRunsEveryTest) {
-  JudgeRequest q{package, {sub("wrong.cpp"), sub("ole.cpp")}, "", 4, true};
+  JudgeRequest q{package, {sub("wrong.cpp"), sub("ole.cpp"), sub("loop.cpp")}, "", 4, true};
   Judged j = judge(q);
-  EXPECT_EQ(last_lines(j.text, 2), (vector<string>{sub("wrong.cpp").string() + ": WA", sub("ole.cpp").string() + ": OLE"}))
+  EXPECT_EQ(last_lines(j.text, 3), (vector<string>{sub("wrong.cpp").string() + ": WA", sub("ole.cpp").string() + ": OLE",
+                                                   sub("loop.cpp").string() + ": TLE"}))
       << j.text;
   EXPECT_EQ(j.text.find("not run"), string::npos) << j.text;
-  size_t wrong = j.text.find("== " + sub("wrong.cpp").string()), ole = j.text.find("== " + sub("ole.cpp").string());
+  size_t wrong = j.text.find("== " + sub("wrong.cpp").string()), ole = j.text.find("== " + sub("ole.cpp").string()),
+         loop = j.text.find("== " + sub("loop.cpp").string());
   EXPECT_EQ(table(j.text.substr(wrong, ole - wrong)),
             (vector<string>{"sample/both_ad 10 AC T", "sample/both_bc 10 AC T", "secret/across_year_zero 10 WA T *",
                             "secret/caesar_to_augustus 12 WA T"}));
-  EXPECT_EQ(table(j.text.substr(ole)),
+  EXPECT_EQ(table(j.text.substr(ole, loop - ole)),
             (vector<string>{"sample/both_ad 10 OLE T *", "sample/both_bc 10 OLE T", "secret/across_year_zero 10 OLE T",
                             "secret/caesar_to_augustus 12 OLE T"}));
+  const string looped = j.text.substr(loop);
+  EXPECT_EQ(table(looped), (vector<string>{"sample/both_ad 10 TLE >T *", "sample/both_bc 10 TLE >T ~",
+                                           "secret/across_year_zero 10 TLE >T ~", "secret/caesar_to_augustus 12 TLE >T ~"}))
+      << looped;
+  EXPECT_NE(looped.find("; 1 run(s) near the limit re-run alone; ~ = near the limit, as run among others"), string::npos)
+      << looped;
 }
 
 // A checker that leaves judgemessage.txt as a FIFO or as a link to a secret
