@@ -37,9 +37,10 @@ Declared declare(const Settings& cfg, const fs::path& work, Pool& pool, kept::St
       pb.rights_owner = contest.rights_owner;
       for (auto& e : contest.problems)
         if (e.problem == name) pb.label = e.label;
-      if (!own) r.notes.push_back("the declaration is not compared with a build's program list: another source folder");
       d.builds.push_back(make_unique<Build>(pb, cfg, pool, store, progress, cfg.out / (".writing." + name),
                                             work / name, cfg.out / name, map<string, Program>{}, r));
+      if (!own)
+        d.builds.back()->faults.warn("the declaration is not compared with a build's program list: another source folder");
       if (own)
         for (auto& m : compare_with_build(pb, built[name])) d.builds.back()->faults.add(m);
     } catch (const exception& e) {

@@ -177,6 +177,7 @@ void put_in_place(Build* b, const optional<Decided>& decided, Report& r, const S
     error_code ec;
     if (fs::exists(b->dir, ec)) fs::remove_all(b->dir, ec);
     b->report.errors = b->faults.lines();
+    b->report.warnings = b->faults.warnings();
     r = b->report;
   }
   if (!r.errors.empty()) {
@@ -337,6 +338,7 @@ bool summary(const Settings& cfg, const vector<Report>& reports, const ContestFo
            limit.c_str(), r.tests.size());
     if (r.ok() && r.partial()) printf("  partial: %s: %s\n", utf8_shown(r.problem).c_str(), utf8_shown(missing_text(r)).c_str());
     for (auto& e : r.errors) printf("  BROKEN: %s: %s\n", utf8_shown(r.problem).c_str(), utf8_shown(e).c_str());
+    for (auto& w : r.warnings) printf("  warning: %s: %s\n", utf8_shown(r.problem).c_str(), utf8_shown(w).c_str());
     ok &= r.ok();
     judged += r.programs.size();
   }

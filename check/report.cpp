@@ -207,6 +207,8 @@ string status_line(const Report& r) {
   string s = r.problem + ": " + status_text(r) + " (" + std::to_string(matching(r)) + " of " +
              std::to_string(r.programs.size()) + " programs match their folders";
   if (!r.errors.empty()) s += ", " + std::to_string(r.errors.size()) + " broken";
+  if (!r.warnings.empty())
+    s += ", " + std::to_string(r.warnings.size()) + (r.warnings.size() == 1 ? " warning" : " warnings");
   if (r.partial()) s += "; " + missing_text(r);
   return s + ")";
 }
@@ -693,6 +695,8 @@ static string report_lines(const Report& r) {
   }
   if (!r.notes.empty()) out += "\n";
   for (auto& n : r.notes) out += n + "\n";
+  if (!r.warnings.empty()) out += "\n";
+  for (auto& w : r.warnings) out += "WARNING: " + w + "\n";
   if (!r.errors.empty()) out += "\n";
   for (auto& e : r.errors) out += "BROKEN: " + e + "\n";
   return out + "\n" + status_line(r) + "\n";
@@ -731,6 +735,11 @@ string report_html(const Report& r) {
   if (!r.notes.empty()) {
     out += "<h2 id=\"notes\">Notes</h2>\n<ul>\n";
     for (auto& n : r.notes) out += "<li>" + esc(n) + "</li>\n";
+    out += "</ul>\n";
+  }
+  if (!r.warnings.empty()) {
+    out += "<h2 id=\"warnings\">Warnings</h2>\n<ul>\n";
+    for (auto& w : r.warnings) out += "<li>WARNING: " + esc(w) + "</li>\n";
     out += "</ul>\n";
   }
   if (!r.errors.empty()) {

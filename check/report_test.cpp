@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "faults.hpp"
 #include "growth.hpp"
 
 #include <cmath>
@@ -436,6 +437,36 @@ TEST(Report, TextProgramsGrowthNotesErrors) {
   EXPECT_NE(text.find("\nBROKEN: day_wa: passes every test\nBROKEN: kaleidoscopic: no reference\n"), string::npos);
   EXPECT_EQ(ls.back(), "day: NOT OK (3 of 4 programs match their folders, 2 broken)");
   EXPECT_EQ(lines(pkg::report_text(small())).back(), "day: OK (4 of 4 programs match their folders)");
+}
+
+// A warning is the lower level of Faults: kept apart from the faults (which
+// alone fail a problem), joined with them in order, and shown and counted in
+// the report while the problem holds.
+TEST(Report, WarningsAreShownAndCountedAndTheProblemHolds) {
+  pkg::Faults f, more;
+  f.warn("first warning");
+  EXPECT_TRUE(f.empty());
+  more.warn("second warning");
+  more.add("a fault");
+  f.add(more);
+  EXPECT_EQ(f.lines(), vector<string>{"a fault"});
+  EXPECT_EQ(f.warnings(), (vector<string>{"first warning", "second warning"}));
+  EXPECT_EQ(pkg::Faults(f).warnings(), f.warnings());
+
+  Report r = small();
+  r.warnings = f.warnings();
+  EXPECT_TRUE(r.ok());
+  string text = pkg::report_text(r);
+  EXPECT_NE(text.find("\nWARNING: first warning\nWARNING: second warning\n"), string::npos) << text;
+  EXPECT_EQ(lines(text).back(), "day: OK (4 of 4 programs match their folders, 2 warnings)");
+  r.warnings.pop_back();
+  r.errors = {"a fault"};
+  text = pkg::report_text(r);
+  EXPECT_LT(text.find("WARNING: first warning\n"), text.find("BROKEN: a fault\n")) << text;
+  EXPECT_EQ(lines(text).back(), "day: NOT OK (4 of 4 programs match their folders, 1 broken, 1 warning)");
+  string page = pkg::report_html(r);
+  EXPECT_NE(page.find("<h2 id=\"warnings\">Warnings</h2>\n<ul>\n<li>WARNING: first warning</li>\n</ul>"), string::npos);
+  EXPECT_EQ(pkg::report_text(small()).find("WARNING"), string::npos);
 }
 
 // ---------------------------------------------------------------- html

@@ -100,6 +100,7 @@ struct Report {
   }
   bool partial() const { return !missing.empty(); }
   std::vector<std::string> errors;       // what does not hold (the check exits non-zero when any)
+  std::vector<std::string> warnings;     // what the setter should know of: shown and counted, and the problem holds
 };
 
 // The contest folder as the summary shows it.
