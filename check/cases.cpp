@@ -79,7 +79,9 @@ void prove_2025(Pool& pool, kept::Store& store, const Problem& pb, const std::ma
       fault(failed.lines().front());
     else if (check.accepted != (d.kind == "valid_output"))
       fault(string("the output check ") + (check.accepted ? "accepts" : "rejects") + " it" +
-            (check.message.empty() ? "" : " (" + check.message.substr(0, check.message.find('\n')).substr(0, 200) + ")"));
+            (!check.message.empty() ? " (" + check.message.substr(0, check.message.find('\n')).substr(0, 200) + ")"
+             : checker.exe.empty() && !check.accepted ? " (" + string(output_differs) + ")"
+                                                      : ""));
     cases.push_back(c);
   }
 }

@@ -366,7 +366,6 @@ CheckResult check_output(const Checker& checker, const TestFiles& given, const f
     std::istringstream answer(test.answer);
     std::ifstream out("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
     c.accepted = default_check(answer, out, checker.tolerance);
-    if (!c.accepted) c.message = "the output differs from the answer";
     close(fd);
     return c;
   }

@@ -122,11 +122,13 @@ struct Checker {
 // is not the submission's fault), also when it leaves a feedback file that
 // is not a regular file, that goes to the caller's faults. An output that is
 // not a regular file (a FIFO, a link) is judged wrong with a message saying
-// so.
+// so. The default check gives no message: where one is shown, its
+// rejection reads as `output_differs`.
 struct CheckResult {
   bool accepted = false;
   std::string message;
 };
+inline constexpr const char* output_differs = "the output differs from the answer";
 
 // One test of a package as the judge sees it: its files, which an output
 // validator reads, and their bytes, held once for all the runs on it.

@@ -351,7 +351,7 @@ string what_happened(const Cell& c, const Run& run, const RunLimits& l) {
     case Verdict::WA: {
       string m = trim(run.message);
       if (m.size() > 500) m = m.substr(0, 500) + "...";
-      return "wrong answer: " + (m.empty() ? "the output differs from the answer" : m);
+      return "wrong answer: " + (m.empty() ? string(output_differs) : m);
     }
     case Verdict::TLE:
       if (c.cut && (run.wall_bound || (run.cpu < l.cut() && run.wall > l.cut() + wall_slack)))

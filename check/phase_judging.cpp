@@ -249,7 +249,7 @@ static string wrong_on(Build& b, const string& p, Folder folder, const TestCase&
   }
   string answer = output_excerpt(*t.answer), digest = output_digest(*t.answer);
   line += "it prints \"" + x.excerpt + "\", the answer (the reference " + pb.reference + "'s output) is \"" + answer + "\"";
-  if (!x.message.empty() && x.message != "the output differs from the answer")
+  if (!x.message.empty())
     line += " (" + x.message.substr(0, x.message.find('\n')).substr(0, 200) + ")";
   vector<string> same = {p}, with_answer = {pb.reference};
   for (auto& s : pb.submissions) {
