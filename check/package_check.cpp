@@ -194,13 +194,13 @@ int main(int argc, char* argv[]) {
   map<string, string> titles;
   for (auto& b : builds)
     if (b) titles[b->pb.name] = b->pb.title;
-  string contest_error, contest_warning;
-  ContestFolder contest = write_contest_folder(cfg, reports, titles, work / "contest", contest_error, contest_warning);
+  Faults contest_faults;
+  ContestFolder contest = write_contest_folder(cfg, reports, titles, work / "contest", contest_faults);
   timing.writing = since(alone_start) - timing.alone;
   fs::remove_all(work);
   // A run of every problem keeps only what it used; one of some keeps all.
   if (cfg.only.empty() && !stopping) store.prune();
   timing.total = since(start);
-  bool ok = summary(cfg, reports, contest, contest_error, contest_warning, timing) && unremoved.empty();
+  bool ok = summary(cfg, reports, contest, contest_faults, timing) && unremoved.empty();
   return ok ? 0 : 1;
 }

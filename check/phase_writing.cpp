@@ -209,10 +209,10 @@ void write_reports(const Settings& cfg, vector<Report>& reports) {
 // packages just written, in contest order; partial problems are left out.
 // It is written only when every problem was checked and none is broken, and
 // removed otherwise, so that it never holds a package older than its
-// neighbours. Returns whether it was written and the summary's line;
-// `error` is set for a fault.
+// neighbours. Returns whether it was written and the summary's line; what
+// does not hold goes to `faults`.
 ContestFolder write_contest_folder(const Settings& cfg, const vector<Report>& reports, const map<string, string>& titles,
-                            const fs::path& work, string& error, string& warning) {
+                                   const fs::path& work, Faults& faults) {
   fs::path dir = cfg.out / "contest", file = cfg.source / "contest.txt";
   auto drop = [&](const string& why) {
     error_code ec;
@@ -224,7 +224,7 @@ ContestFolder write_contest_folder(const Settings& cfg, const vector<Report>& re
   try {
     c = read_contest(file);
   } catch (const exception& e) {
-    error = e.what();
+    faults.add(e.what());
     return drop("contest.txt does not read");
   }
   // A folder without a problem line is checked but not in the contest: its
@@ -236,8 +236,8 @@ ContestFolder write_contest_folder(const Settings& cfg, const vector<Report>& re
       unlisted += (unlisted.empty() ? "" : ", ") + p;
   for (auto& e : c.problems)
     if (find(problems.begin(), problems.end(), e.problem) == problems.end())
-      error += (error.empty() ? "" : "; ") + file.string() + ": " + e.problem + " (label " + e.label + ") is not a problem folder";
-  if (!error.empty()) return drop("contest.txt does not match the problem folders");
+      faults.add(file.string() + ": " + e.problem + " (label " + e.label + ") is not a problem folder");
+  if (!faults.empty()) return drop("contest.txt does not match the problem folders");
   vector<ContestProblem> in;
   string left, no_slides;
   for (auto& e : c.problems)
@@ -257,7 +257,7 @@ ContestFolder write_contest_folder(const Settings& cfg, const vector<Report>& re
       try {
         samples = in_sample_order(read_problem(cfg.source, r.problem), samples);
       } catch (const exception& x) {
-        error = x.what();
+        faults.add(x.what());
         return drop(r.problem + "'s declaration does not read");
       }
       in.push_back({r.problem, titles.at(r.problem), static_cast<double>(r.time_limit), cfg.out / r.problem,
@@ -269,7 +269,7 @@ ContestFolder write_contest_folder(const Settings& cfg, const vector<Report>& re
   try {
     write_contest(dir, c, in, work);
   } catch (const exception& e) {
-    error = e.what();
+    faults.add(e.what());
     return drop("it could not be written");
   }
   string line = dir.string() + ":";
@@ -277,10 +277,10 @@ ContestFolder write_contest_folder(const Settings& cfg, const vector<Report>& re
   for (auto& e : c.problems)
     for (auto& p : in)
       if (p.id == e.problem) line += " " + e.label + " " + e.problem, ids.push_back(p.id);
-  warning = letters_warning(c, ids);
+  if (string w = letters_warning(c, ids); !w.empty()) faults.warn(w);
   if (!no_slides.empty())
-    warning += (warning.empty() ? "" : "; ") + string("no solution slides for ") + no_slides + " (solutions.pdf leaves " +
-               (no_slides.find(',') == string::npos ? "it" : "them") + " out)";
+    faults.warn("no solution slides for " + no_slides + " (solutions.pdf leaves " +
+                (no_slides.find(',') == string::npos ? "it" : "them") + " out)");
   return ContestFolder{true, line + (left.empty() ? "" : "; left out, partial: " + left) +
                                  (unlisted.empty() ? "" : "; left out, no problem line in contest.txt: " + unlisted)};
 }
@@ -320,8 +320,8 @@ vector<string> remove_deleted(const fs::path& out, const vector<string>& problem
   return {removed.begin(), removed.end()};
 }
 
-bool summary(const Settings& cfg, const vector<Report>& reports, const ContestFolder& contest, const string& contest_error,
-             const string& contest_warning, const Timing& t) {
+bool summary(const Settings& cfg, const vector<Report>& reports, const ContestFolder& contest, const Faults& contest_faults,
+             const Timing& t) {
   bool ok = true;
   try {
     write_file(cfg.out / "index.html",
@@ -343,9 +343,11 @@ bool summary(const Settings& cfg, const vector<Report>& reports, const ContestFo
     judged += r.programs.size();
   }
   printf("%-14s %s\n", "contest", utf8_shown(contest.line).c_str());
-  if (!contest_error.empty()) printf("  BROKEN: contest: %s\n", utf8_shown(contest_error).c_str());
-  if (!contest_warning.empty()) printf("  warning: contest: %s\n", utf8_shown(contest_warning).c_str());
-  ok &= contest_error.empty();
+  if (!contest_faults.empty()) printf("  BROKEN: contest: %s\n", utf8_shown(contest_faults.joined()).c_str());
+  string warnings;
+  for (auto& w : contest_faults.warnings()) warnings += (warnings.empty() ? "" : "; ") + w;
+  if (!warnings.empty()) printf("  warning: contest: %s\n", utf8_shown(warnings).c_str());
+  ok &= contest_faults.empty();
   printf("%-14s %s\n", "sandbox", sandbox_text().c_str());
   printf("packages in %s (%.1f s: package phase %.1f s, %.1f s on %d jobs, %.1f s of runs alone and %.1f s writing; mutation step %.1f s, %d mutants per accepted program)\n",
          cfg.out.c_str(), t.total, t.parallel + t.alone + t.writing, t.parallel, cfg.jobs, t.alone, t.writing, t.mutating,

@@ -32,7 +32,7 @@ struct Timing {
 // index.html and the summary on stdout; whether everything holds (a
 // contest warning is shown, and holds).
 bool summary(const Settings& cfg, const std::vector<Report>& reports, const ContestFolder& contest,
-             const std::string& contest_error, const std::string& contest_warning, const Timing& t);
+             const Faults& contest_faults, const Timing& t);
 
 // What an earlier run left in `out` of problem p that could look current,
 // removed; what could not be removed goes to `faults`.
@@ -47,11 +47,11 @@ std::vector<std::string> remove_deleted(const std::filesystem::path& out, const 
                                         Faults& faults);
 
 // The contest folder <out>/contest from contest.txt and the complete
-// packages; whether it was written and the summary's line, `error` set for a
-// fault, `warning` when the letters of the problems in it are not A, B, C...
-// in order.
+// packages; whether it was written and the summary's line. What does not
+// hold goes to `faults`; a warning when the letters of the problems in it
+// are not A, B, C... in order, or when a problem has no solution slides.
 ContestFolder write_contest_folder(const Settings& cfg, const std::vector<Report>& reports,
-                                 const std::map<std::string, std::string>& titles, const std::filesystem::path& work,
-                                 std::string& error, std::string& warning);
+                                   const std::map<std::string, std::string>& titles, const std::filesystem::path& work,
+                                   Faults& faults);
 
 }  // namespace pkg
