@@ -44,6 +44,10 @@ bool read_all(const fs::path& file, string& bytes) {
 
 // The entry's file for a key's hash, marked as used.
 fs::path entry(const string& h) {
+  if (Recording* r = recording) {
+    std::lock_guard g(r->lock);
+    r->entries.insert(h);
+  }
   std::lock_guard g(touched_lock);
   touched.insert(h);
   return store / h.substr(0, 2) / h;
@@ -128,6 +132,11 @@ void prune() {
   for (auto& d : fs::directory_iterator(store, ec))
     for (auto& e : fs::directory_iterator(d.path(), ec))
       if (!touched.count(e.path().filename().string())) fs::remove_all(e.path(), ec);
+}
+
+void touch(const std::set<string>& entries) {
+  std::lock_guard g(touched_lock);
+  touched.insert(entries.begin(), entries.end());
 }
 
 std::optional<string> get(const string& key) {

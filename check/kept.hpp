@@ -7,10 +7,13 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "pool.hpp"
 #include "process.hpp"
 
 namespace pkg::kept {
@@ -55,6 +58,18 @@ void put(const std::string& key, const std::string& value);
 // open, and what an interrupted put left: the store holds what the last
 // run used, not every run's.
 void prune();
+
+// The entries (entry_of names) that the gets and puts of a piece of work
+// used, noted while it runs with `pkg::recording` (pool.hpp) pointing here:
+// what a result made of many kept ones rests on. A later run that takes
+// that result whole touches them, so that prune keeps them for the run
+// after, which may need them one by one.
+struct Recording {
+  std::mutex lock;
+  std::set<std::string> entries;
+};
+// Marks the entries as used, as a get of each would, without reading them.
+void touch(const std::set<std::string>& entries);
 
 // Where and how a timing figure is measured: host name, CPU model and core
 // count; a figure is reused only under the same.

@@ -479,25 +479,47 @@ void kept_strength(Build& b, int count) {
   if (b.judging && b.has(pb.reference)) key.push_back("probes " + probes_id(b));
   for (auto& [mutant, verdict] : deep_verdicts(b)) key.push_back("deep " + mutant + " " + verdict);
   string k = kept::pack(key);
+  // With the table, the entries the step that made it used (each mutant's
+  // runs and builds, the probes): taken with it, they stay kept for the
+  // next change of the tests, which takes them one by one.
+  const string used = kept::pack({"used by", k});
   if (auto v = kept::get(k))
-    if (auto tables = tables_of(*v)) {
-      lock_guard g(b.lock);
-      b.report.tables.insert(b.report.tables.end(), tables->begin(), tables->end());
-      b.done("mutation", "kept");
-      return;
-    }
+    if (auto tables = tables_of(*v))
+      if (auto entries = kept::get(used); entries && entries->size() % 65 == 0) {
+        std::set<string> names;
+        for (size_t at = 0; at < entries->size(); at += 65) names.insert(entries->substr(at, 64));
+        kept::touch(names);
+        lock_guard g(b.lock);
+        b.report.tables.insert(b.report.tables.end(), tables->begin(), tables->end());
+        b.done("mutation", "kept");
+        return;
+      }
   size_t before;
   {
     lock_guard g(b.lock);
     before = b.report.tables.size();
   }
-  strength(b, count);
+  kept::Recording noted;
+  kept::Recording* const outer = recording;
+  recording = &noted;
+  try {
+    strength(b, count);
+  } catch (...) {
+    recording = outer;
+    throw;
+  }
+  recording = outer;
   vector<Table> made;
   {
     lock_guard g(b.lock);
     made.assign(b.report.tables.begin() + static_cast<long>(before), b.report.tables.end());
   }
-  if (!stopping) kept::put(k, packed(made));
+  if (!stopping) {
+    string names;
+    for (auto& e : noted.entries) names += e + "\n";
+    kept::put(used, names);
+    kept::put(k, packed(made));
+  }
   b.done("mutation");
 }
 }  // namespace pkg
