@@ -1,6 +1,7 @@
 #include "cases.hpp"
 
 #include "files.hpp"
+#include "kept.hpp"
 #include "testset.hpp"
 
 namespace pkg {
@@ -21,7 +22,7 @@ void prove_2025(Pool& pool, kept::Store& store, const Problem& pb, const std::ma
       if (e.path().extension() != ".in" || !fs::exists(ans)) continue;
       const Program& ref = exes.at(pb.reference);
       Pool::Slot slot(pool);
-      Result r = run(ref.path.string(), read_file(e.path().string()), {.args = ref.args, .timeout = 120, .readable = ref.files});
+      Result r = store.pure_run(ref.path, read_file(e.path().string()), {.args = ref.args, .timeout = 120, .readable = ref.files});
       if (r.out != read_file(ans.string())) extra.answers_by_hand.insert("secret/" + e.path().stem().string());
     }
   Checker checker{built(pb.checker) ? exes.at(pb.checker).path : fs::path(), tolerance_of(pb.validator_flags)};
@@ -56,7 +57,7 @@ void prove_2025(Pool& pool, kept::Store& store, const Problem& pb, const std::ma
     Result r;
     {
       Pool::Slot slot(pool);
-      r = run(ref.path.string(), c.input, {.args = ref.args, .timeout = 60, .readable = ref.files});
+      r = store.pure_run(ref.path, c.input, {.args = ref.args, .timeout = 60, .readable = ref.files});
     }
     if (r.status != 0 || r.signal != 0 || r.timed_out) {
       fault("the reference " + pb.reference + " fails on its input: " + r.err.substr(0, 300));

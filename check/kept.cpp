@@ -38,6 +38,10 @@ bool read_all(const fs::path& file, string& bytes) {
 
 // The entry's file for a key's hash, marked as used.
 fs::path Store::entry(const string& h) {
+  if (Recording* r = recording) {
+    std::lock_guard g(r->lock);
+    r->entries.insert(h);
+  }
   std::lock_guard g(touched_lock_);
   touched_.insert(h);
   return dir_ / h.substr(0, 2) / h;
@@ -116,6 +120,11 @@ void Store::prune() {
   for (auto& d : fs::directory_iterator(dir_, ec))
     for (auto& e : fs::directory_iterator(d.path(), ec))
       if (!touched_.count(e.path().filename().string())) fs::remove_all(e.path(), ec);
+}
+
+void Store::touch(const std::set<string>& entries) {
+  std::lock_guard g(touched_lock_);
+  touched_.insert(entries.begin(), entries.end());
 }
 
 std::optional<string> Store::get(const string& key) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "pool.hpp"
 #include "process.hpp"
 
 namespace pkg::kept {
@@ -67,6 +68,10 @@ class Store {
   // every run's.
   void prune();
 
+  // Marks the entries (entry_of names) as used, as a get of each would,
+  // without reading them.
+  void touch(const std::set<std::string>& entries);
+
   // run() for a program whose result follows from its bytes, its arguments
   // (an argument naming a file counts by its bytes), its input and the
   // options' limits: a kept result when there is one; else the run, kept
@@ -89,6 +94,16 @@ class Store {
   std::set<std::string> written_;  // those this store put: a fresh run's own
   std::mutex flying_lock_;
   std::map<std::string, std::shared_future<Result>> flying_;  // the runs going on now, by key
+};
+
+// The entries (entry_of names) that the gets and puts of a piece of work
+// used, noted while it runs with `pkg::recording` (pool.hpp) pointing here:
+// what a result made of many kept ones rests on. A later run that takes
+// that result whole touches them, so that prune keeps them for the run
+// after, which may need them one by one.
+struct Recording {
+  std::mutex lock;
+  std::set<std::string> entries;
 };
 
 // Where and how a timing figure is measured: host name, CPU model and core

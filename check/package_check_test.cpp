@@ -1123,57 +1123,78 @@ TEST(Kept, ARerunTakesWhatItKeptAndMakesAnewOnlyWhatChanged) {
 // A mutant's runs are kept test by test: after one test changes, a rerun
 // runs each mutant on that test at most (where it gets that far), not on the
 // tests that did not change; its strength table and its package are a fresh
-// run's on the edited declaration. anno_main counts its runs in a file
-// outside its folder, so its runs here are bare.
+// run's on the edited declaration. So too when a rerun of every problem
+// with nothing changed came between, which took the strength table whole
+// and pruned the store of what it did not use. anno_main counts its runs in
+// a file outside its folder, so its runs here are bare.
 TEST(Kept, AChangedTestRunsTheMutantsOnlyOnIt) {
-  fs::path root = anno_copy("kept_mutants"), out = scratch("kept_mutants_out"), fresh_out = scratch("kept_mutants_fresh");
-  fs::path log = scratch("kept_mutants_log") / "runs";
-  fs::path main = root / "anno" / "anno_main.cpp";
-  string src = pkg::read_file(main.string());
-  size_t at = src.find("int main() {\n");
-  ASSERT_NE(at, string::npos);
-  src.insert(at + 13, "  if (FILE* f = fopen(\"" + log.string() + "\", \"a\")) fputs(\"run\\n\", f), fclose(f);\n");
-  write(main, "#include <cstdio>\n" + src);
-  auto runs = [&] {
-    string text = std::filesystem::exists(log) ? pkg::read_file(log.string()) : "";
-    fs::remove(log);
-    return std::count(text.begin(), text.end(), '\n');
+  struct Case {
+    string name;
+    bool every_problem;  // no only=: the store is pruned after each run
+    bool rerun_first;    // a rerun with nothing changed before the edit
   };
-  auto check_it = [&](const fs::path& to, bool fresh) {
-    setenv("PKG_SANDBOX_WITHOUT", "bwrap,cgroup,tmpfs", 1);
-    vector<string> args = {"quick=1", "growth=0", "only=anno", "mutants=8", "source=" + root.string(), "out=" + to.string()};
-    if (fresh) args.push_back("fresh=1");
-    pkg::Result r = pkg::run(check, "", {.args = args, .timeout = 600});
-    unsetenv("PKG_SANDBOX_WITHOUT");
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-    return r;
-  };
-  auto strength = [](const fs::path& to) {
-    string report = pkg::read_file((to / "anno" / "report.txt").string());
-    size_t from = report.find("test strength"), end = report.find("\nprobes: ", from);
-    return from == string::npos ? string() : report.substr(from, end - from);
-  };
-  check_it(out, false);
-  long first = runs();
-  ASSERT_GT(first, 50) << "anno_main's runs are not counted";
+  for (const Case& c : vector<Case>{{"only anno", false, false}, {"every problem, after a rerun", true, true}}) {
+    SCOPED_TRACE(c.name);
+    fs::path root = anno_copy("kept_mutants"), out = scratch("kept_mutants_out"), fresh_out = scratch("kept_mutants_fresh");
+    fs::path log = scratch("kept_mutants_log") / "runs";
+    fs::path main = root / "anno" / "anno_main.cpp";
+    string src = pkg::read_file(main.string());
+    size_t at = src.find("int main() {\n");
+    ASSERT_NE(at, string::npos);
+    src.insert(at + 13, "  if (FILE* f = fopen(\"" + log.string() + "\", \"a\")) fputs(\"run\\n\", f), fclose(f);\n");
+    write(main, "#include <cstdio>\n" + src);
+    if (c.every_problem) {  // the copy's problems, anno and cleanup, as a contest
+      string t = pkg::read_file((fs::path(PKG_SOURCE_DIR) / "contest.txt").string());
+      write(root / "contest.txt", t.substr(0, t.find("\nproblem: ") + 1) + "problem: E cleanup #f58231\nproblem: G anno #42d4f4\n");
+    }
+    auto runs = [&] {
+      string text = std::filesystem::exists(log) ? pkg::read_file(log.string()) : "";
+      fs::remove(log);
+      return std::count(text.begin(), text.end(), '\n');
+    };
+    auto check_it = [&](const fs::path& to, bool fresh) {
+      setenv("PKG_SANDBOX_WITHOUT", "bwrap,cgroup,tmpfs", 1);
+      vector<string> args = {"quick=1", "growth=0", "mutants=8", "source=" + root.string(), "out=" + to.string()};
+      if (!c.every_problem) args.push_back("only=anno");
+      if (fresh) args.push_back("fresh=1");
+      pkg::Result r = pkg::run(check, "", {.args = args, .timeout = 600});
+      unsetenv("PKG_SANDBOX_WITHOUT");
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+      return r;
+    };
+    auto strength = [](const fs::path& to) {
+      string report = pkg::read_file((to / "anno" / "report.txt").string());
+      size_t from = report.find("test strength"), end = report.find("\nprobes: ", from);
+      return from == string::npos ? string() : report.substr(from, end - from);
+    };
+    check_it(out, false);
+    long first = runs();
+    ASSERT_GT(first, 50) << "anno_main's runs are not counted";
+    if (c.rerun_first) {
+      pkg::Result again = check_it(out, false);
+      EXPECT_NE(again.err.find("anno: mutation done"), string::npos) << again.err;
+      EXPECT_NE(again.err.find("kept\n"), string::npos) << again.err;
+      EXPECT_EQ(runs(), 0) << "a rerun with nothing changed runs nothing";
+    }
 
-  string decl = pkg::read_file((root / "anno" / "package.txt").string());
-  at = decl.find("max_year=", decl.find("test both_ad "));
-  ASSERT_NE(at, string::npos);
-  write(root / "anno" / "package.txt", decl.insert(at + 9, "1"));
-  check_it(out, false);
-  long rerun = runs();
-  check_it(fresh_out, true);
-  long fresh = runs();
-  EXPECT_GT(rerun, 0);
-  EXPECT_LT(rerun * 4, fresh) << rerun << " runs after one changed test, " << fresh << " in a fresh run";
-  EXPECT_NE(strength(out), "");
-  EXPECT_EQ(strength(out), strength(fresh_out));
-  EXPECT_EQ(files(out / "anno", false), files(fresh_out / "anno", false));
-  fs::remove_all(root);
-  fs::remove_all(out);
-  fs::remove_all(fresh_out);
-  fs::remove_all(log.parent_path());
+    string decl = pkg::read_file((root / "anno" / "package.txt").string());
+    at = decl.find("max_year=", decl.find("test both_ad "));
+    ASSERT_NE(at, string::npos);
+    write(root / "anno" / "package.txt", decl.insert(at + 9, "1"));
+    check_it(out, false);
+    long rerun = runs();
+    check_it(fresh_out, true);
+    long fresh = runs();
+    EXPECT_GT(rerun, 0);
+    EXPECT_LT(rerun * 4, fresh) << rerun << " runs after one changed test, " << fresh << " in a fresh run";
+    EXPECT_NE(strength(out), "");
+    EXPECT_EQ(strength(out), strength(fresh_out));
+    EXPECT_EQ(files(out / "anno", false), files(fresh_out / "anno", false));
+    fs::remove_all(root);
+    fs::remove_all(out);
+    fs::remove_all(fresh_out);
+    fs::remove_all(log.parent_path());
+  }
 }
 
 // The problems are the source's folders holding a package.txt: a copy with

@@ -492,25 +492,47 @@ Mutated kept_strength(Build& b, Screened, int count) {
   if (b.judging && b.has(pb.reference)) key.push_back("probes " + probes_id(b));
   for (auto& [mutant, verdict] : deep_verdicts(b)) key.push_back("deep " + mutant + " " + verdict);
   string k = kept::pack(key);
+  // With the table, the entries the step that made it used (each mutant's
+  // runs and builds, the probes): taken with it, they stay kept for the
+  // next change of the tests, which takes them one by one.
+  const string used = kept::pack({"used by", k});
   if (auto v = b.store.get(k))
-    if (auto tables = tables_of(*v)) {
-      lock_guard g(b.lock);
-      b.report.tables.insert(b.report.tables.end(), tables->begin(), tables->end());
-      b.done("mutation", "kept");
-      return {};
-    }
+    if (auto tables = tables_of(*v))
+      if (auto entries = b.store.get(used); entries && entries->size() % 65 == 0) {
+        std::set<string> names;
+        for (size_t at = 0; at < entries->size(); at += 65) names.insert(entries->substr(at, 64));
+        b.store.touch(names);
+        lock_guard g(b.lock);
+        b.report.tables.insert(b.report.tables.end(), tables->begin(), tables->end());
+        b.done("mutation", "kept");
+        return {};
+      }
   size_t before;
   {
     lock_guard g(b.lock);
     before = b.report.tables.size();
   }
-  strength(b, count);
+  kept::Recording noted;
+  kept::Recording* const outer = recording;
+  recording = &noted;
+  try {
+    strength(b, count);
+  } catch (...) {
+    recording = outer;
+    throw;
+  }
+  recording = outer;
   vector<Table> made;
   {
     lock_guard g(b.lock);
     made.assign(b.report.tables.begin() + static_cast<long>(before), b.report.tables.end());
   }
-  if (!stopping) b.store.put(k, packed(made));
+  if (!stopping) {
+    string names;
+    for (auto& e : noted.entries) names += e + "\n";
+    b.store.put(used, names);
+    b.store.put(k, packed(made));
+  }
   b.done("mutation");
   return {};
 }
