@@ -43,7 +43,7 @@ std::optional<std::vector<std::string>> unpack(const std::string& bytes);
 // fresh run renews the store, and still makes each result once: nothing
 // earlier runs kept is used). `deciders` is what decides every result
 // besides its own key (the check's code, the runner, the compilers, the
-// policy: reuse.hpp's deciders_text); an entry is found under the key and
+// policy: kept_results.hpp's deciders_text); an entry is found under the key and
 // those together only (entry_of). main makes one and hands it to what keeps
 // results; every member may be called from any thread at once.
 class Store {

@@ -64,12 +64,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "build.hpp"
+#include "making.hpp"
 #include "judge_mode.hpp"
 #include "outdir.hpp"
 #include "phase_writing.hpp"
 #include "report.hpp"
-#include "reuse.hpp"
+#include "kept_results.hpp"
 #include "settings.hpp"
 #include "statement.hpp"
 #include "stop.hpp"
@@ -80,7 +80,7 @@ namespace fs = std::filesystem;
 
 // Everything that can run in parallel with other problems: steps 1 to 4a,
 // the growth chart and the statement PDF.
-Screened prepare(Build& b) {
+Screened prepare(Making& b) {
   const Problem& pb = b.pb;
   fs::remove_all(b.dir);  // a run interrupted before
   fs::create_directories(b.dir);
@@ -154,7 +154,7 @@ int main(int argc, char* argv[]) {
   auto since = [](auto from) { return chrono::duration<double>(chrono::steady_clock::now() - from).count(); };
   Timing timing;
   auto [builds, reports] = declare(cfg, work, pool, store, display);
-  // Each problem's mark of the phases it is through (build.hpp).
+  // Each problem's mark of the phases it is through (making.hpp).
   const size_t n = builds.size();
   vector<optional<Screened>> screened(n);
   vector<optional<Mutated>> mutated(n);
@@ -164,21 +164,21 @@ int main(int argc, char* argv[]) {
       if (builds[i]) step(i, *builds[i]);
     });
   };
-  each([&](size_t i, Build& b) { screened[i] = guarded<Screened>(b, prepare); });
+  each([&](size_t i, Making& b) { screened[i] = guarded<Screened>(b, prepare); });
   halt_if_stopping();
   timing.parallel = since(start);
   // The mutation step, timed apart: its table is reported, nothing of the
   // packages depends on it.
   auto mutation_start = chrono::steady_clock::now();
   timing.mutants = cfg.mutants >= 0 ? cfg.mutants : cfg.quick ? 2 : 24;
-  each([&](size_t i, Build& b) {
-    mutated[i] = guarded<Mutated>(b, [&](Build& b) { return kept_strength(b, *screened[i], timing.mutants); });
+  each([&](size_t i, Making& b) {
+    mutated[i] = guarded<Mutated>(b, [&](Making& b) { return kept_strength(b, *screened[i], timing.mutants); });
   });
   timing.mutating = since(mutation_start);
   // Alone, one problem after another: what time decides.
   auto alone_start = chrono::steady_clock::now();
   for (size_t i = 0; i < n; ++i)
-    if (builds[i]) decided[i] = guarded<Decided>(*builds[i], [&](Build& b) { return decide(b, *mutated[i]); });
+    if (builds[i]) decided[i] = guarded<Decided>(*builds[i], [&](Making& b) { return decide(b, *mutated[i]); });
   timing.alone = since(alone_start);
   parallel_for(n, static_cast<int>(n), [&](size_t i) { put_in_place(builds[i].get(), decided[i], reports[i], cfg); });
   halt_if_stopping();

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "build.hpp"
+#include "making.hpp"
 #include "growth.hpp"
 #include "language.hpp"
 #include "policy.hpp"
 #include "report.hpp"
-#include "reuse.hpp"
+#include "kept_results.hpp"
 
 namespace pkg {
 
@@ -38,7 +38,7 @@ void fill_report(Report& r, const Problem& pb, const vector<TestCase>& tests, co
 }
 
 // How one test's output is checked.
-Checker checker_of(Build& b) {
+Checker checker_of(Making& b) {
   Checker c;
   c.tolerance = tolerance_of(b.pb.validator_flags);
   if (!b.pb.checker.empty()) c.exe = b.built(b.pb.checker).path;
@@ -51,14 +51,14 @@ Checker checker_of(Build& b) {
 // the test's bytes, the checker, the cut-off and memory limit, and, for its
 // time, this machine, measured the same way (alone, or among as many jobs),
 // and the same `repeat` of runs made several times.
-Run measure_on(Build& b, const string& p, TestCase& t, double cut, bool alone, int repeat) {
+Run measure_on(Making& b, const string& p, TestCase& t, double cut, bool alone, int repeat) {
   Faults failed;
   Run x = measure_on(b, {b.built(p), program_id(b.built(p))}, t, b.dir / "data" / t.name, cut, alone, repeat, failed);
   b.faults.add(failed);
   return x;
 }
 
-Run measure_on(Build& b, const Runnable& prog, const TestCase& t, const fs::path& base, double cut, bool alone, int repeat,
+Run measure_on(Making& b, const Runnable& prog, const TestCase& t, const fs::path& base, double cut, bool alone, int repeat,
                Faults& failed) {
   Checker checker = checker_of(b);
   char limits[120];
@@ -120,7 +120,7 @@ static vector<string> limit_setters(const Problem& pb) {
 // Step 4a, in parallel: every submission on every test. The accepted ones
 // first, with a generous cut-off; the others under the limit their runs
 // suggest, to be settled alone (step 4b) where time decides.
-Screened screen(Build& b, Listed) {
+Screened screen(Making& b, Listed) {
   const Problem& pb = b.pb;
   if (!b.judging) return {};
   if (!pb.checker.empty() && !b.has(pb.checker)) {
@@ -166,7 +166,7 @@ static double headroom(double product, int limit) {
 // programs it does not derive from, whose folder their time decides),
 // repeated, the minimum CPU time taken; then every run whose verdict its time
 // may decide, once more.
-static void settle(Build& b) {
+static void settle(Making& b) {
   const Problem& pb = b.pb;
   Report& r = b.report;
   const int repeats = b.cfg.quick ? 2 : 5;
@@ -237,7 +237,7 @@ static void settle(Build& b) {
 // line naming both outputs and who prints what. Programs that print the same
 // (token for token) are grouped; when p's output is shared by another program
 // besides the reference, the reference is named the suspect.
-static string wrong_on(Build& b, const string& p, Folder folder, const TestCase& t, Verdict v) {
+static string wrong_on(Making& b, const string& p, Folder folder, const TestCase& t, Verdict v) {
   const Problem& pb = b.pb;
   const Run& x = t.runs.at(p);
   string line = p + " (" + folder + ") gets " + v + " on " + t.name + ": ";
@@ -281,7 +281,7 @@ static string wrong_on(Build& b, const string& p, Folder folder, const TestCase&
 // at the limit x the safety margin (or slower), as the time_limit_exceeded
 // folder asks; between the two neither folder holds. The note gives the limit
 // it would need. An accepted one that does not hold the limit is an error.
-static void interpreted_notes(Build& b) {
+static void interpreted_notes(Making& b) {
   const Report& r = b.report;
   vector<string> setters = limit_setters(b.pb);
   double cut = r.time_limit * r.time_safety_margin;
@@ -318,7 +318,7 @@ static void interpreted_notes(Build& b) {
 }
 
 // Step 5: the verdicts, and what does not match its folder.
-static void verdicts(Build& b) {
+static void verdicts(Making& b) {
   Report& r = b.report;
   const Problem& pb = b.pb;
   double cut = r.time_limit * r.time_safety_margin;
@@ -379,7 +379,7 @@ static void verdicts(Build& b) {
 }
 
 // Alone, one problem after another: steps 4b and 5.
-Decided decide(Build& b, Mutated) {
+Decided decide(Making& b, Mutated) {
   if (b.judging) {
     settle(b);
     verdicts(b);  // which fills the report's tests and cells
@@ -391,7 +391,7 @@ Decided decide(Build& b, Mutated) {
 
 // The report's programs: every submission, to be judged; without answers,
 // none, and a note for each.
-Listed list_submissions(Build& b, AnswersChecked) {
+Listed list_submissions(Making& b, AnswersChecked) {
   const Problem& pb = b.pb;
   for (auto& s : pb.submissions) {
     if (pb.reference.empty()) {
@@ -407,7 +407,7 @@ Listed list_submissions(Build& b, AnswersChecked) {
 }
 
 // Their growth: one line per program of the series, its CPU time per size.
-void chart(Build& b, const Screened&, const Series& s) {
+void chart(Making& b, const Screened&, const Series& s) {
   const Problem& pb = b.pb;
   // One program per thread; each run takes a slot like the others (the
   // chart's figures are shown, not judged). A line is kept as its runs

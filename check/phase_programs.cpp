@@ -5,10 +5,10 @@
 
 #include <tuple>
 
-#include "build.hpp"
+#include "making.hpp"
 #include "language.hpp"
 #include "package.hpp"
-#include "reuse.hpp"
+#include "kept_results.hpp"
 
 namespace pkg {
 
@@ -26,7 +26,7 @@ static string role(const Problem& pb, const string& p) {
 }
 
 // Step 1: the sources into the package, and their binaries.
-ProgramsMade write_programs(Build& b) {
+ProgramsMade write_programs(Making& b) {
   const Problem& pb = b.pb;
   vector<tuple<string, fs::path, fs::path>> jobs;
   auto add = [&](const string& p, const fs::path& folder, bool own) {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <set>
 
-#include "build.hpp"
+#include "making.hpp"
 #include "files.hpp"
 #include "format2025.hpp"
 #include "language.hpp"
@@ -14,7 +14,7 @@
 #include "package.hpp"
 #include "policy.hpp"
 #include "probes.hpp"
-#include "reuse.hpp"
+#include "kept_results.hpp"
 
 namespace pkg {
 
@@ -37,7 +37,7 @@ struct Probe {
 // the programs that make and check them (not their binaries, which hold the
 // folder they were built in), the compilers, and the deep run's calls
 // (quick=1 draws fewer, so its verdicts are its own); 16 hex digits.
-static string probes_id(Build& b) {
+static string probes_id(Making& b) {
   const Problem& pb = b.pb;
   vector<string> id = {b.cfg.quick ? "quick" : "full", compilers()};
   for (const string& p : {pb.generator, pb.validator, pb.reference}) {
@@ -52,13 +52,13 @@ static string probes_id(Build& b) {
 
 // The deep verdicts this run takes: <out>/.deep/<problem>.txt, and the
 // problem folder's deep.txt where a setter keeps a deep run's file.
-static DeepVerdicts deep_verdicts(const Build& b) {
+static DeepVerdicts deep_verdicts(const Making& b) {
   DeepVerdicts v = read_deep(b.pb.dir / "deep.txt");
   for (auto& [key, verdict] : read_deep(b.cfg.out / ".deep" / (b.pb.name + ".txt"))) v[key] = verdict;
   return v;
 }
 
-static vector<Probe> probes(Build& b, int seeds, int draws) {
+static vector<Probe> probes(Making& b, int seeds, int draws) {
   const Problem& pb = b.pb;
   vector<vector<string>> calls = probe_calls(pb, seeds, draws);
   vector<Probe> all(calls.size());
@@ -86,7 +86,7 @@ static vector<Probe> probes(Build& b, int seeds, int draws) {
 // A mutant's runs are kept under what it is built from, not its binary's
 // bytes, and it is built only when a run is not kept: a rerun after an edit
 // of the tests builds and runs a mutant only where it reaches a changed test.
-static MutationCallbacks callbacks(Build& b, const vector<Probe>& small) {
+static MutationCallbacks callbacks(Making& b, const vector<Probe>& small) {
   static const string cxx_language = "C++";
   double limit = b.screen_limit, cut = b.screen_cut();
   // Each mutant's build, by the binary's path: its sources, what decides
@@ -230,7 +230,7 @@ struct Sanitizing {
 // the build (its files, flags, compilers and the sanitizers' runtimes) and
 // the probe; a build that fails, or a sanitized program that cannot start
 // here, sets `cannot` and has no failure.
-static vector<pair<size_t, string>> sanitized_failures(Build& b, Sanitizing& sanitizing, const vector<Probe>& small,
+static vector<pair<size_t, string>> sanitized_failures(Making& b, Sanitizing& sanitizing, const vector<Probe>& small,
                                                        const fs::path& source, const fs::path& exe, const set<size_t>& skip, bool first,
                                                        string& cannot) {
   vector<pair<size_t, string>> failures;
@@ -297,7 +297,7 @@ struct Target {
 };
 }  // namespace
 
-static vector<Target> targets(Build& b) {
+static vector<Target> targets(Making& b) {
   const Problem& pb = b.pb;
   vector<Target> targets;
   map<string, vector<string>> holders;  // header -> the accepted programs that ship it
@@ -334,7 +334,7 @@ static vector<Target> targets(Build& b) {
 // finds equivalent in <out>/.deep/<problem>.txt; later runs read that file and the
 // problem folder's deep.txt (a copy kept with the problem), and take a
 // verdict for the very mutant on the very probes it was found on.
-static void strength(Build& b, int count) {
+static void strength(Making& b, int count) {
   const Problem& pb = b.pb;
   if (!b.judging || count == 0 || !b.has(pb.reference)) return;
   bool deep = count > 100;
@@ -470,7 +470,7 @@ static void strength(Build& b, int count) {
 // make and judge the small inputs, the same declaration lines they come
 // from, count, policy and cut-off, on this machine among as many jobs (a
 // mutant's verdict may be its time).
-Mutated kept_strength(Build& b, Screened, int count) {
+Mutated kept_strength(Making& b, Screened, int count) {
   const Problem& pb = b.pb;
   b.begin("mutation", 0);
   vector<string> key = {"strength", kept::machine(), "among " + to_string(b.pool.jobs()) + " jobs", to_string(count),

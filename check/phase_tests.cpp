@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "build.hpp"
+#include "making.hpp"
 #include "counterexample.hpp"
 #include "format2025.hpp"
 
@@ -27,7 +27,7 @@ static string shown(const string& s) {
 // and the note (or fault) that says what it is. A problem without search:
 // lines has no search and nothing is said of one; without a reference too,
 // that is a fault, for then nothing shows the program wrong.
-static optional<Call> search(Build& b, const string& prog, string& note, Faults& faults) {
+static optional<Call> search(Making& b, const string& prog, string& note, Faults& faults) {
   const Problem& pb = b.pb;
   if (pb.shapes.empty()) {
     if (pb.reference.empty())
@@ -66,7 +66,7 @@ static optional<Call> search(Build& b, const string& prog, string& note, Faults&
 }
 
 // Step 2: samples and secret tests, validated, without duplicates.
-TestsMade build_tests(Build& b, ProgramsMade) {
+TestsMade build_tests(Making& b, ProgramsMade) {
   const Problem& pb = b.pb;
   bool validating = !pb.validator.empty() && b.has(pb.validator);
   if (!pb.validator.empty() && !validating) b.faults.add("no test is validated: the input validator " + pb.validator + " does not build");
@@ -148,7 +148,7 @@ TestsMade build_tests(Build& b, ProgramsMade) {
 }
 
 // Step 3: the reference's answers; judging goes on only when every test has one.
-Answered answer(Build& b, Covered) {
+Answered answer(Making& b, Covered) {
   const string& ref = b.pb.reference;
   if (ref.empty()) return {};
   if (!b.has(ref)) {
@@ -176,7 +176,7 @@ Answered answer(Build& b, Covered) {
 // BAPCtools validates answers (the 2025-09 version ships the validator as
 // its answer validator too). The answers are the reference's, so one it
 // rejects is a fault of the reference or of the validator's answer rules.
-AnswersChecked check_answers(Build& b, DataWritten) {
+AnswersChecked check_answers(Making& b, DataWritten) {
   const Problem& pb = b.pb;
   if (pb.validator.empty() || !b.has(pb.validator) || !b.judging) return {};
   vector<Validity> v(b.tests.size(), Validity{Validity::valid, ""});
@@ -192,7 +192,7 @@ AnswersChecked check_answers(Build& b, DataWritten) {
 // Limit coverage: the input validator's --coverage lines over every test,
 // as a table of each limited quantity's smallest and largest value and the
 // first test that shows it.
-Covered cover(Build& b, TestsMade) {
+Covered cover(Making& b, TestsMade) {
   const Problem& pb = b.pb;
   if (pb.validator.empty() || !b.has(pb.validator) || b.tests.empty()) return {};
   vector<Result> res(b.tests.size());

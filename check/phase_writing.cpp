@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <set>
 
-#include "build.hpp"
+#include "making.hpp"
 #include "cases.hpp"
 #include "contest_folder.hpp"
 #include "files.hpp"
@@ -19,7 +19,7 @@
 #include "pdf.hpp"
 #include "policy.hpp"
 #include "report.hpp"
-#include "reuse.hpp"
+#include "kept_results.hpp"
 #include "statement.hpp"
 #include "zip.hpp"
 
@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 // the check holds. Written before the runs, which read them (an output
 // validator takes the files), and again after every run, over anything a run
 // may have changed or left beside them (by finish()).
-static void write_package_data(Build& b) {
+static void write_package_data(Making& b) {
   const Problem& pb = b.pb;
   vector<string> answers;
   for (auto& t : b.tests) answers.push_back(t.answer.value_or(""));
@@ -46,7 +46,7 @@ static void write_package_data(Build& b) {
   if (b.slides) write_file(b.dir / "problem_statement" / "solution.en.tex", *b.slides);
 }
 
-DataWritten write_data(Build& b, Answered) {
+DataWritten write_data(Making& b, Answered) {
   write_package_data(b);
   return {};
 }
@@ -55,7 +55,7 @@ DataWritten write_data(Build& b, Answered) {
 // PDF with its samples and the limits the judging derived. One that does not
 // render is an error; so is a missing pdflatex, but for quick runs, which
 // the test suite makes without TeX.
-static void statement_pdf(Build& b) {
+static void statement_pdf(Making& b) {
   Report& r = b.report;
   fs::path pdf = b.dir / "problem_statement" / "problem.pdf";
   // The samples as data/sample holds them, in the declaration's order (the
@@ -94,7 +94,7 @@ static void statement_pdf(Build& b) {
 // them: one that does not render is an error at the setter's line (and a
 // missing pdflatex, but for quick runs); a problem without slides gets a
 // note.
-static void solution_slides(Build& b) {
+static void solution_slides(Making& b) {
   Report& r = b.report;
   fs::path source = b.pb.dir / "solution.en.tex";
   if (!b.slides) {
@@ -122,7 +122,7 @@ static void solution_slides(Build& b) {
 
 // Every problem at once, after the runs alone: the statement, .timelimit,
 // the archives and the 2025-09 version of what is complete and right.
-void finish(Build& b, Decided) {
+void finish(Making& b, Decided) {
   const Problem& pb = b.pb;
   Report& r = b.report;
   b.begin("writing", 0);
@@ -168,9 +168,9 @@ void finish(Build& b, Decided) {
 
 // A problem's end: its package finished and put in place, its scratch space
 // removed, and for a problem with an error what an earlier run left of it.
-void put_in_place(Build* b, const optional<Decided>& decided, Report& r, const Settings& cfg) {
+void put_in_place(Making* b, const optional<Decided>& decided, Report& r, const Settings& cfg) {
   if (b) {
-    guarded(*b, [&](Build& b) { finish(b, *decided); });
+    guarded(*b, [&](Making& b) { finish(b, *decided); });
     fs::remove_all(b->work);
     // finish() leaves a broken package with no zip, .timelimit or 2025-09
     // copy, unless it stopped on an exception before putting it in place.

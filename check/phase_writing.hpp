@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "build.hpp"
+#include "making.hpp"
 #include "faults.hpp"
 #include "results.hpp"
 #include "settings.hpp"
@@ -21,7 +21,7 @@ namespace pkg {
 // is nullptr for a declaration that did not read, and then so is
 // `decided`); a problem with an error keeps nothing of an earlier run but
 // this run's report.
-void put_in_place(Build* b, const std::optional<Decided>& decided, Report& r, const Settings& cfg);
+void put_in_place(Making* b, const std::optional<Decided>& decided, Report& r, const Settings& cfg);
 // Every problem's report.txt and report.html, each text printed.
 void write_reports(const Settings& cfg, std::vector<Report>& reports);
 // How long the parts of the run took, for the summary.

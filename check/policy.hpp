@@ -6,7 +6,7 @@ namespace pkg {
 
 //
 // Every constant that decides a verdict or a compile is a field here: a kept
-// result's key holds them all (reuse.cpp's deciders binds every field by
+// result's key holds them all (kept_results.cpp's deciders binds every field by
 // name, so a field added here does not build until the key holds it too).
 struct Policy {
   double time_multiplier = 2;       // time limit = slowest accepted run x this, rounded up

@@ -9,7 +9,7 @@
 
 #include "harness.hpp"
 #include "kept.hpp"
-#include "reuse.hpp"
+#include "kept_results.hpp"
 
 namespace fs = std::filesystem;
 using std::string;
@@ -105,7 +105,7 @@ TEST(Packed, EachFieldOfAKeptRunIsChecked) {
 }
 
 TEST(KeptCompile, TakesTheBinaryOnlyForTheSameFiles) {
-  fs::path d = pkg::fresh_dir("reuse_test", "compile");
+  fs::path d = pkg::fresh_dir("kept_results_test", "compile");
   pkg::kept::Store store(d / "kept");
   fs::create_directories(d / "src");
   std::ofstream(d / "src" / "hello.cpp") << "#include <cstdio>\nint main() { std::puts(\"hello\"); }\n";
@@ -191,7 +191,7 @@ TEST(Deciders, EachOneChangesTheKey) {
   for (string part : {"cc1plus", "libstdc++.a", "libc.a", "as"})
     EXPECT_NE(base.compilers.find(part), string::npos) << part;
   // The store takes the deciders with every key.
-  fs::path dir = pkg::fresh_dir("reuse_test", "deciders");
+  fs::path dir = pkg::fresh_dir("kept_results_test", "deciders");
   pkg::kept::Store(dir / "kept", true, text).put("a key", "a value");
   EXPECT_EQ(pkg::kept::Store(dir / "kept", true, text).get("a key"), "a value");
   EXPECT_FALSE(pkg::kept::Store(dir / "kept", true, texts[0]).get("a key")) << "taken under other deciders";
@@ -205,7 +205,7 @@ TEST(Deciders, EachOneChangesTheKey) {
 // line's flags and the bytes of the options header the line names: the
 // same files take it from the store without a compiler, other options miss.
 TEST(KeptBinary, TakesTheSanitizedBinaryOnlyForTheSameFilesAndOptions) {
-  fs::path d = pkg::fresh_dir("reuse_test", "binary");
+  fs::path d = pkg::fresh_dir("kept_results_test", "binary");
   pkg::kept::Store store(d / "kept");
   fs::create_directories(d / "src");
   std::ofstream(d / "src" / "past.cpp") << "#include <cstdio>\n#include <vector>\n"

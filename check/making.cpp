@@ -1,8 +1,8 @@
-// The problems' Builds, made from their declarations: each read, compared
+// Each problem's Making (making.hpp), made from its declaration: read, compared
 // with the program lists of the build it came with, and given the contest's
 // name as problem.yaml's source unless it names one, its letter in the
 // contest, and the contest's license and rights owner.
-#include "build.hpp"
+#include "making.hpp"
 
 #include <algorithm>
 #include <type_traits>
@@ -37,7 +37,7 @@ Declared declare(const Settings& cfg, const fs::path& work, Pool& pool, kept::St
       pb.rights_owner = contest.rights_owner;
       for (auto& e : contest.problems)
         if (e.problem == name) pb.label = e.label;
-      d.builds.push_back(make_unique<Build>(pb, cfg, pool, store, progress, cfg.out / (".writing." + name),
+      d.builds.push_back(make_unique<Making>(pb, cfg, pool, store, progress, cfg.out / (".writing." + name),
                                             work / name, cfg.out / name, map<string, Program>{}, r));
       if (!own)
         d.builds.back()->faults.warn("the declaration is not compared with a build's program list: another source folder");
@@ -59,9 +59,9 @@ static_assert(!is_default_constructible_v<ProgramsMade> && !is_default_construct
               !is_default_constructible_v<DataWritten> && !is_default_constructible_v<AnswersChecked> &&
               !is_default_constructible_v<Listed> && !is_default_constructible_v<Screened> &&
               !is_default_constructible_v<Mutated> && !is_default_constructible_v<Decided>);
-static_assert(is_invocable_v<decltype(build_tests), Build&, ProgramsMade> &&
-              !is_invocable_v<decltype(build_tests), Build&, Covered>);
-static_assert(is_invocable_v<decltype(decide), Build&, Mutated> && !is_invocable_v<decltype(decide), Build&, Screened>);
-static_assert(is_invocable_v<decltype(finish), Build&, Decided> && !is_invocable_v<decltype(finish), Build&, Mutated>);
+static_assert(is_invocable_v<decltype(build_tests), Making&, ProgramsMade> &&
+              !is_invocable_v<decltype(build_tests), Making&, Covered>);
+static_assert(is_invocable_v<decltype(decide), Making&, Mutated> && !is_invocable_v<decltype(decide), Making&, Screened>);
+static_assert(is_invocable_v<decltype(finish), Making&, Decided> && !is_invocable_v<decltype(finish), Making&, Mutated>);
 
 }  // namespace pkg

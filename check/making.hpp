@@ -1,5 +1,6 @@
-// One problem's package while the check makes and judges it: the declaration,
-// the settings of the run, the programs built from the package's copies, the
+// A package in the making (`Making`; a build is a compile): one problem's
+// package while the check makes and judges it. It holds the declaration, the
+// settings of the run, the programs built from the package's copies, the
 // tests with every run on them, and the report they fill. It is made once from
 // the declaration (package_check.cpp) and filled in by the phases below, in
 // their order, which their marks hold: each phase reads what the earlier ones
@@ -40,7 +41,7 @@
 
 namespace pkg {
 
-struct Build {
+struct Making {
   const Problem pb;
   const Settings& cfg;
   Pool& pool;                    // every run takes one of its slots
@@ -105,11 +106,11 @@ struct Build {
 };
 
 // Every problem the run checks (cfg.only, else all), each with its report;
-// a declaration that does not read leaves no Build (nullptr), its fault in
+// a declaration that does not read leaves no Making (nullptr), its fault in
 // the report. `work` is the run's scratch folder; the pool, the store and
-// the display are main's, shared by every Build.
+// the display are main's, shared by every Making.
 struct Declared {
-  std::vector<std::unique_ptr<Build>> builds;
+  std::vector<std::unique_ptr<Making>> builds;
   std::vector<Report> reports;
 };
 Declared declare(const Settings& cfg, const std::filesystem::path& work, Pool& pool, kept::Store& store,
@@ -119,90 +120,90 @@ Declared declare(const Settings& cfg, const std::filesystem::path& work, Pool& p
 // chart and the statement run for every problem at once; the mutation step
 // too; 4b and 5 alone, one problem after another; the writing at once again.
 // The order is held by types: each phase takes the mark of the phase before
-// it, which says that what it reads is in the Build, and returns its own.
+// it, which says that what it reads is in the Making, and returns its own.
 // A mark is made only by its phase, or by guarded() for a problem whose
 // phase stopped on an exception (it is then not judged: the later phases
 // only report it).
-template <class Mark> Mark stopped(Build& b);
+template <class Mark> Mark stopped(Making& b);
 class ProgramsMade {
   ProgramsMade() = default;
-  friend ProgramsMade write_programs(Build&);
-  friend ProgramsMade stopped<ProgramsMade>(Build&);
+  friend ProgramsMade write_programs(Making&);
+  friend ProgramsMade stopped<ProgramsMade>(Making&);
 };
 // 1: the sources into the package, and their binaries (phase_programs.cpp)
-ProgramsMade write_programs(Build& b);
+ProgramsMade write_programs(Making& b);
 class TestsMade {
   TestsMade() = default;
-  friend TestsMade build_tests(Build&, ProgramsMade);
-  friend TestsMade stopped<TestsMade>(Build&);
+  friend TestsMade build_tests(Making&, ProgramsMade);
+  friend TestsMade stopped<TestsMade>(Making&);
 };
 // 2: samples and secret tests, validated, without duplicates (phase_tests.cpp)
-TestsMade build_tests(Build& b, ProgramsMade);
+TestsMade build_tests(Making& b, ProgramsMade);
 class Covered {
   Covered() = default;
-  friend Covered cover(Build&, TestsMade);
-  friend Covered stopped<Covered>(Build&);
+  friend Covered cover(Making&, TestsMade);
+  friend Covered stopped<Covered>(Making&);
 };
 // the validator's limit coverage table
-Covered cover(Build& b, TestsMade);
+Covered cover(Making& b, TestsMade);
 class Answered {
   Answered() = default;
-  friend Answered answer(Build&, Covered);
-  friend Answered stopped<Answered>(Build&);
+  friend Answered answer(Making&, Covered);
+  friend Answered stopped<Answered>(Making&);
 };
 // 3: the reference's answers; sets `judging`
-Answered answer(Build& b, Covered);
+Answered answer(Making& b, Covered);
 class DataWritten {
   DataWritten() = default;
-  friend DataWritten write_data(Build&, Answered);
-  friend DataWritten stopped<DataWritten>(Build&);
+  friend DataWritten write_data(Making&, Answered);
+  friend DataWritten stopped<DataWritten>(Making&);
 };
 // data/, generators/tests.txt, problem.yaml, the statement (phase_writing.cpp)
-DataWritten write_data(Build& b, Answered);
+DataWritten write_data(Making& b, Answered);
 class AnswersChecked {
   AnswersChecked() = default;
-  friend AnswersChecked check_answers(Build&, DataWritten);
-  friend AnswersChecked stopped<AnswersChecked>(Build&);
+  friend AnswersChecked check_answers(Making&, DataWritten);
+  friend AnswersChecked stopped<AnswersChecked>(Making&);
 };
 // every answer in the validator's answer mode (phase_tests.cpp)
-AnswersChecked check_answers(Build& b, DataWritten);
+AnswersChecked check_answers(Making& b, DataWritten);
 class Listed {
   Listed() = default;
-  friend Listed list_submissions(Build&, AnswersChecked);
-  friend Listed stopped<Listed>(Build&);
+  friend Listed list_submissions(Making&, AnswersChecked);
+  friend Listed stopped<Listed>(Making&);
 };
 // the report's programs (phase_judging.cpp)
-Listed list_submissions(Build& b, AnswersChecked);
+Listed list_submissions(Making& b, AnswersChecked);
 class Screened {
   Screened() = default;
-  friend Screened screen(Build&, Listed);
-  friend Screened stopped<Screened>(Build&);
+  friend Screened screen(Making&, Listed);
+  friend Screened stopped<Screened>(Making&);
 };
 // 4a: every submission on every test, in parallel, when judging
-Screened screen(Build& b, Listed);
+Screened screen(Making& b, Listed);
 // The growth chart, with the screening's runs.
-void chart(Build& b, const Screened&, const Series& s);
+void chart(Making& b, const Screened&, const Series& s);
 class Mutated {
   Mutated() = default;
-  friend Mutated kept_strength(Build&, Screened, int);
-  friend Mutated stopped<Mutated>(Build&);
+  friend Mutated kept_strength(Making&, Screened, int);
+  friend Mutated stopped<Mutated>(Making&);
 };
 // 6: the mutants' table, or the kept one (phase_strength.cpp)
-Mutated kept_strength(Build& b, Screened, int count);
+Mutated kept_strength(Making& b, Screened, int count);
 class Decided {
   Decided() = default;
-  friend Decided decide(Build&, Mutated);
-  friend Decided stopped<Decided>(Build&);
+  friend Decided decide(Making&, Mutated);
+  friend Decided stopped<Decided>(Making&);
 };
 // 4b, 5: what time decides, alone; the verdicts (phase_judging.cpp)
-Decided decide(Build& b, Mutated);
-void finish(Build& b, Decided);  // the statement PDF, .timelimit, archives, 2025-09 (phase_writing.cpp)
+Decided decide(Making& b, Mutated);
+void finish(Making& b, Decided);  // the statement PDF, .timelimit, archives, 2025-09 (phase_writing.cpp)
 
 // What the phases share: the checker of a test's output, one measured run.
-Checker checker_of(Build& b);
+Checker checker_of(Making& b);
 // A run of the problem's program `p` on `t`, or the one an earlier run kept
 // for the same deciders; a checker's failure is a fault of the problem.
-Run measure_on(Build& b, const std::string& p, TestCase& t, double cut, bool alone, int repeat = 0);
+Run measure_on(Making& b, const std::string& p, TestCase& t, double cut, bool alone, int repeat = 0);
 // A program to measure: what it is, what decides what it does (program_id,
 // or what it is built from), and, when it may not be built yet, how to make
 // it: called only when a run is not kept, "" or why it cannot be made.
@@ -214,7 +215,7 @@ struct Runnable {
 // The same for any program (a mutant) on the test's files at `base` (.in,
 // .ans); the checker's failure, or the program's when it cannot be made,
 // goes to `failed`.
-Run measure_on(Build& b, const Runnable& prog, const TestCase& t, const std::filesystem::path& base, double cut, bool alone,
+Run measure_on(Making& b, const Runnable& prog, const TestCase& t, const std::filesystem::path& base, double cut, bool alone,
                int repeat, Faults& failed);
 // The report's view of the tests: their list and every submission's cells.
 void fill_report(Report& r, const Problem& pb, const std::vector<TestCase>& tests, const std::filesystem::path& dir);
@@ -222,7 +223,7 @@ void fill_report(Report& r, const Problem& pb, const std::vector<TestCase>& test
 // The mark of a problem whose phase stopped on an exception: it is not
 // judged.
 template <class Mark>
-Mark stopped(Build& b) {
+Mark stopped(Making& b) {
   assert(!b.judging);
   return Mark();
 }
@@ -231,7 +232,7 @@ Mark stopped(Build& b) {
 // mark, or stopped()'s when it threw (`Mark` is void for a step that makes
 // none).
 template <class Mark = void, class F>
-Mark guarded(Build& b, F step) {
+Mark guarded(Making& b, F step) {
   try {
     return step(b);
   } catch (const std::exception& e) {

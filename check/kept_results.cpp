@@ -1,4 +1,4 @@
-#include "reuse.hpp"
+#include "kept_results.hpp"
 
 #include <unistd.h>
 
