@@ -38,13 +38,13 @@ bool read_all(const fs::path& file, string& bytes) {
 
 // The entry's file for a key's hash, marked as used.
 fs::path Store::entry(const string& h) {
-  if (Recording* r = recording) {
-    std::lock_guard g(r->lock);
-    r->entries.insert(h);
+  if (noted_) {
+    std::lock_guard g(noted_->lock);
+    noted_->entries.insert(h);
   }
-  std::lock_guard g(touched_lock_);
-  touched_.insert(h);
-  return dir_ / h.substr(0, 2) / h;
+  std::lock_guard g(s_->touched_lock);
+  s_->touched.insert(h);
+  return s_->dir / h.substr(0, 2) / h;
 }
 
 string hash_of(const string& bytes) {
@@ -108,31 +108,34 @@ std::optional<vector<string>> unpack(const string& bytes) {
   return fields;
 }
 
-Store::Store(const fs::path& dir, bool reuse, const string& deciders)
-    : dir_(dir), reusing_(reuse), decided_by_(deciders) {}
+Store::Store() : s_(std::make_shared<Shared>()) {}
 
-string Store::entry_of(const string& key) const { return hash_of(pack({decided_by_, key})); }
+Store::Store(const fs::path& dir, bool reuse, const string& deciders) : Store() {
+  s_->dir = dir, s_->reusing = reuse, s_->decided_by = deciders;
+}
+
+string Store::entry_of(const string& key) const { return hash_of(pack({s_->decided_by, key})); }
 
 void Store::prune() {
-  if (dir_.empty()) return;
-  std::lock_guard g(touched_lock_);
+  if (s_->dir.empty()) return;
+  std::lock_guard g(s_->touched_lock);
   std::error_code ec;
-  for (auto& d : fs::directory_iterator(dir_, ec))
+  for (auto& d : fs::directory_iterator(s_->dir, ec))
     for (auto& e : fs::directory_iterator(d.path(), ec))
-      if (!touched_.count(e.path().filename().string())) fs::remove_all(e.path(), ec);
+      if (!s_->touched.count(e.path().filename().string())) fs::remove_all(e.path(), ec);
 }
 
 void Store::touch(const std::set<string>& entries) {
-  std::lock_guard g(touched_lock_);
-  touched_.insert(entries.begin(), entries.end());
+  std::lock_guard g(s_->touched_lock);
+  s_->touched.insert(entries.begin(), entries.end());
 }
 
 std::optional<string> Store::get(const string& key) {
-  if (dir_.empty()) return std::nullopt;
+  if (s_->dir.empty()) return std::nullopt;
   string h = entry_of(key);
-  if (!reusing_) {
-    std::lock_guard g(touched_lock_);
-    if (!written_.count(h)) return std::nullopt;
+  if (!s_->reusing) {
+    std::lock_guard g(s_->touched_lock);
+    if (!s_->written.count(h)) return std::nullopt;
   }
   string bytes;
   if (!read_all(entry(h), bytes) || bytes.size() < 65 || bytes[64] != '\n') return std::nullopt;
@@ -142,11 +145,11 @@ std::optional<string> Store::get(const string& key) {
 }
 
 void Store::put(const string& key, const string& value) {
-  if (dir_.empty()) return;
+  if (s_->dir.empty()) return;
   fs::path to = entry(entry_of(key));
   std::error_code ec;
   fs::create_directories(to.parent_path(), ec);
-  fs::path tmp = to.string() + ".tmp." + std::to_string(getpid()) + "." + std::to_string(serial_++);
+  fs::path tmp = to.string() + ".tmp." + std::to_string(getpid()) + "." + std::to_string(s_->serial++);
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
     string head = hash_of(value) + "\n";
@@ -162,8 +165,8 @@ void Store::put(const string& key, const string& value) {
     fs::remove(tmp, ec);
     return;
   }
-  std::lock_guard g(touched_lock_);
-  written_.insert(to.filename().string());
+  std::lock_guard g(s_->touched_lock);
+  s_->written.insert(to.filename().string());
 }
 
 string machine() {
@@ -212,18 +215,18 @@ Result Store::pure_run(const fs::path& exe, const string& input, const Options& 
   // wrong programs try the same seeds together) share one run: the second
   // waits for the first's result instead of starting the program again.
   // Without a store nothing is kept, nor shared.
-  if (dir_.empty()) return kept_or_run(exe, input, o, k);
+  if (s_->dir.empty()) return kept_or_run(exe, input, o, k);
   std::promise<Result> mine;
   std::shared_future<Result> theirs;
   {
-    std::lock_guard g(flying_lock_);
-    auto [at, first] = flying_.try_emplace(k, mine.get_future().share());
+    std::lock_guard g(s_->flying_lock);
+    auto [at, first] = s_->flying.try_emplace(k, mine.get_future().share());
     if (!first) theirs = at->second;
   }
   if (theirs.valid()) return theirs.get();
   auto landed = [&] {
-    std::lock_guard g(flying_lock_);
-    flying_.erase(k);
+    std::lock_guard g(s_->flying_lock);
+    s_->flying.erase(k);
   };
   try {
     Result r = kept_or_run(exe, input, o, k);

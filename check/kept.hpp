@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "pool.hpp"
 #include "process.hpp"
 
 namespace pkg::kept {
@@ -45,13 +45,25 @@ std::optional<std::vector<std::string>> unpack(const std::string& bytes);
 // besides its own key (the check's code, the runner, the compilers, the
 // policy: kept_results.hpp's deciders_text); an entry is found under the key and
 // those together only (entry_of). main makes one and hands it to what keeps
-// results; every member may be called from any thread at once.
+// results; every member may be called from any thread at once. A copy is a
+// handle on the same store.
+// The entries (entry_of names) that the gets and puts of a piece of work
+// used, noted by a view (below): what a result made of many kept ones rests
+// on. A later run that takes that result whole touches them, so that prune
+// keeps them for the run after, which may need them one by one.
+struct Recording {
+  std::mutex lock;
+  std::set<std::string> entries;
+};
 class Store {
  public:
-  Store() = default;
+  Store();
   explicit Store(const std::filesystem::path& dir, bool reuse = true, const std::string& deciders = "");
-  Store(const Store&) = delete;
-  Store& operator=(const Store&) = delete;
+  // A view of `of`: the same entries, with every entry its gets and puts
+  // use noted in `noted` as well.
+  Store(const Store& of, Recording& noted) : s_(of.s_), noted_(&noted) {}
+  Store(const Store&) = default;
+  Store& operator=(const Store&) = default;
 
   // The name of the entry of `key`: the SHA-256 of the store's deciders
   // with the key. Every get and put goes through it.
@@ -85,25 +97,19 @@ class Store {
   std::filesystem::path entry(const std::string& h);
   Result kept_or_run(const std::filesystem::path& exe, const std::string& input, const Options& o, const std::string& k);
 
-  const std::filesystem::path dir_;  // "" keeps nothing
-  const bool reusing_ = true;
-  const std::string decided_by_;
-  std::atomic<unsigned> serial_{0};
-  std::mutex touched_lock_;
-  std::set<std::string> touched_;  // the entries' file names used since made
-  std::set<std::string> written_;  // those this store put: a fresh run's own
-  std::mutex flying_lock_;
-  std::map<std::string, std::shared_future<Result>> flying_;  // the runs going on now, by key
-};
-
-// The entries (entry_of names) that the gets and puts of a piece of work
-// used, noted while it runs with `pkg::recording` (pool.hpp) pointing here:
-// what a result made of many kept ones rests on. A later run that takes
-// that result whole touches them, so that prune keeps them for the run
-// after, which may need them one by one.
-struct Recording {
-  std::mutex lock;
-  std::set<std::string> entries;
+  struct Shared {
+    std::filesystem::path dir;  // "" keeps nothing
+    bool reusing = true;
+    std::string decided_by;
+    std::atomic<unsigned> serial{0};
+    std::mutex touched_lock;
+    std::set<std::string> touched;  // the entries' file names used since made
+    std::set<std::string> written;  // those this store put: a fresh run's own
+    std::mutex flying_lock;
+    std::map<std::string, std::shared_future<Result>> flying;  // the runs going on now, by key
+  };
+  std::shared_ptr<Shared> s_;  // shared by every handle and view of the store
+  Recording* noted_ = nullptr;  // a view's notes
 };
 
 // Where and how a timing figure is measured: host name, CPU model and core

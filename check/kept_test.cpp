@@ -149,6 +149,39 @@ TEST(Store, KeepsApartFromAnotherAndTakesManyThreads) {
   EXPECT_FALSE(kept::Store(d / "b").get("unused"));
 }
 
+// A view notes exactly the entries its own gets, puts and kept runs use,
+// and is the same store: what it puts the store reads, and what it used
+// counts as used when the store is pruned. A copy is a handle on the same
+// store; touch() keeps entries as a get would.
+TEST(Store, AViewNotesTheEntriesItUses) {
+  fs::path d = pkg::fresh_dir("kept_test", "view");
+  kept::Store store(d / "kept");
+  store.put("before", "x");
+  store.put("untouched", "y");
+  kept::Recording noted;
+  kept::Store view(store, noted);
+  EXPECT_EQ(view.get("before"), string("x"));
+  view.put("made", "z");
+  EXPECT_FALSE(view.get("missing"));
+  pkg::Options o{.args = {"-c", "echo ran"}, .timeout = 10};
+  EXPECT_EQ(view.pure_run("/bin/sh", "", o).out, "ran\n");
+  store.get("by the store");  // not the view's
+  EXPECT_EQ(store.get("made"), string("z"));
+  EXPECT_EQ(noted.entries.size(), 4u);  // before, made, missing, the run
+  for (const char* k : {"before", "made", "missing"}) EXPECT_EQ(noted.entries.count(store.entry_of(k)), 1u) << k;
+  EXPECT_EQ(noted.entries.count(store.entry_of("untouched")), 0u);
+  EXPECT_EQ(noted.entries.count(store.entry_of("by the store")), 0u);
+  kept::Store handle = store;
+  EXPECT_EQ(handle.get("made"), string("z"));
+  // A later store that only touches what the view noted keeps just that.
+  kept::Store later(d / "kept");
+  later.touch(noted.entries);
+  later.prune();
+  EXPECT_EQ(kept::Store(d / "kept").get("before"), string("x"));
+  EXPECT_EQ(kept::Store(d / "kept").get("made"), string("z"));
+  EXPECT_FALSE(kept::Store(d / "kept").get("untouched"));
+}
+
 TEST(PureRun, ReusesARunOnlyForTheSameBytes) {
   fs::path d = pkg::fresh_dir("kept_test", "run");
   kept::Store store(d / "kept");

@@ -45,7 +45,7 @@ struct Making {
   const Problem pb;
   const Settings& cfg;
   Pool& pool;                    // every run takes one of its slots
-  kept::Store& store;            // the results kept for the same deciders (main's)
+  kept::Store store;             // the results kept for the same deciders (a handle on main's)
   Progress& progress;            // the display of where each problem is (main's)
   std::filesystem::path dir, work;    // where the package is written; scratch space outside the output
   std::filesystem::path final;        // where it goes once complete (<out>/<problem>)

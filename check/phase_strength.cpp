@@ -512,16 +512,18 @@ Mutated kept_strength(Making& b, Screened, int count) {
     lock_guard g(b.lock);
     before = b.report.tables.size();
   }
+  // The step's own work sees the store through a view that notes every
+  // entry it uses, on whatever slot it runs.
   kept::Recording noted;
-  kept::Recording* const outer = recording;
-  recording = &noted;
+  const kept::Store outer = b.store;
+  b.store = kept::Store(outer, noted);
   try {
     strength(b, count);
   } catch (...) {
-    recording = outer;
+    b.store = outer;
     throw;
   }
-  recording = outer;
+  b.store = outer;
   vector<Table> made;
   {
     lock_guard g(b.lock);

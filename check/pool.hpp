@@ -17,14 +17,6 @@
 
 namespace pkg {
 
-namespace kept {
-struct Recording;
-}
-// Where the kept store notes the entries this thread uses (kept.hpp): every
-// worker of parallel_for takes it over from the thread that starts it, so
-// that the work of one step is noted whatever threads it runs on.
-inline thread_local kept::Recording* recording = nullptr;
-
 // f(i) for i in 0..n-1 on up to `threads` threads; f must only touch item i's
 // own results. The first exception of any item stops the items not started
 // yet and is rethrown here.
@@ -40,8 +32,7 @@ void parallel_for(size_t n, int threads, F f) {
   std::exception_ptr failed;
   std::vector<std::thread> pool;
   for (size_t w = 0; w < t; ++w)
-    pool.emplace_back([&, from = recording] {
-      recording = from;
+    pool.emplace_back([&] {
       for (;;) {
         size_t i;
         {
