@@ -37,6 +37,15 @@ std::string hash_of_tree(const std::filesystem::path& path);
 std::string pack(const std::vector<std::string>& fields);
 std::optional<std::vector<std::string>> unpack(const std::string& bytes);
 
+// The entries (entry_of names) that the gets and puts of a piece of work
+// used, noted by a view (below): what a result made of many kept ones rests
+// on. A later run that takes that result whole touches them, so that prune
+// keeps them for the run after, which may need them one by one.
+struct Recording {
+  std::mutex lock;
+  std::set<std::string> entries;
+};
+
 // The store: where the entries go, `dir`, made on first use; an empty path
 // (the default) keeps nothing (every get is a miss, every put is dropped).
 // With `reuse` false only what this store put since it was made is taken (a
@@ -47,14 +56,6 @@ std::optional<std::vector<std::string>> unpack(const std::string& bytes);
 // those together only (entry_of). main makes one and hands it to what keeps
 // results; every member may be called from any thread at once. A copy is a
 // handle on the same store.
-// The entries (entry_of names) that the gets and puts of a piece of work
-// used, noted by a view (below): what a result made of many kept ones rests
-// on. A later run that takes that result whole touches them, so that prune
-// keeps them for the run after, which may need them one by one.
-struct Recording {
-  std::mutex lock;
-  std::set<std::string> entries;
-};
 class Store {
  public:
   Store();

@@ -49,22 +49,29 @@ namespace fs = std::filesystem;
   exit(1);
 }
 
-// Milliseconds per run of /bin/true, `runs` runs on `jobs` threads.
-double startup_ms(bool sandboxed, int runs, int jobs) {
-  pkg::Options o{.timeout = 30, .cpu_limit = 2, .memory_mb = 1024, .output_limit_bytes = 64 << 20,
-                 .sandbox = sandboxed ? 1 : 0};
-  pkg::run("/bin/true", "", o);  // the sandbox's one-time set-up is not counted
+// Milliseconds per call of once(), `runs` calls on `jobs` threads; a call
+// that fails (once() gives false) ends the benchmark, naming `what`.
+template <class F>
+double per_run_ms(int runs, int jobs, F once, const string& what) {
   atomic<int> next{0}, bad{0};
   auto start = chrono::steady_clock::now();
   vector<thread> pool;
   for (int j = 0; j < jobs; ++j)
     pool.emplace_back([&] {
       while (next++ < runs)
-        if (pkg::Result r = pkg::run("/bin/true", "", o); r.status != 0) ++bad;
+        if (!once()) ++bad;
     });
   for (auto& t : pool) t.join();
-  if (bad) fail(to_string(bad.load()) + " runs of /bin/true failed");
+  if (bad) fail(to_string(bad.load()) + " runs of " + what + " failed");
   return 1000 * chrono::duration<double>(chrono::steady_clock::now() - start).count() / runs;
+}
+
+// Milliseconds per run of /bin/true, `runs` runs on `jobs` threads.
+double startup_ms(bool sandboxed, int runs, int jobs) {
+  pkg::Options o{.timeout = 30, .cpu_limit = 2, .memory_mb = 1024, .output_limit_bytes = 64 << 20,
+                 .sandbox = sandboxed ? 1 : 0};
+  pkg::run("/bin/true", "", o);  // the sandbox's one-time set-up is not counted
+  return per_run_ms(runs, jobs, [&] { return pkg::run("/bin/true", "", o).status == 0; }, "/bin/true");
 }
 
 extern char** environ;
@@ -81,17 +88,7 @@ double bwrap_ms(int runs, int jobs) {
     return WIFEXITED(st) && WEXITSTATUS(st) == 0;
   };
   if (!once()) fail("bwrap --unshare-all --ro-bind / / /bin/true failed");
-  atomic<int> next{0}, bad{0};
-  auto start = chrono::steady_clock::now();
-  vector<thread> pool;
-  for (int j = 0; j < jobs; ++j)
-    pool.emplace_back([&] {
-      while (next++ < runs)
-        if (!once()) ++bad;
-    });
-  for (auto& t : pool) t.join();
-  if (bad) fail(to_string(bad.load()) + " runs of bwrap alone failed");
-  return 1000 * chrono::duration<double>(chrono::steady_clock::now() - start).count() / runs;
+  return per_run_ms(runs, jobs, once, "bwrap alone");
 }
 
 // The processes on the machine, as /proc lists them.
